@@ -1,0 +1,3 @@
+#include "app/StandAlone.h"
+
+int main() { return quarlen::run_stand_alone(); }

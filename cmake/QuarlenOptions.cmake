@@ -1,0 +1,15 @@
+# Warnings, standard, include paths, feature switches and sanitizers for every target.
+function(quarlen_target_options target)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  target_include_directories(${target} PUBLIC
+    $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}> $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/include>)
+  target_compile_definitions(${target} PUBLIC
+    QUARLEN_ENABLE_PLANET=$<BOOL:${ENABLE_PLANET}>
+    QUARLEN_ENABLE_ARRIVAL_SEQUENCE=$<BOOL:${ENABLE_ARRIVAL_SEQUENCE}>)
+  if(QUARLEN_SANITIZE)
+    target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer
+                                            -fno-sanitize-recover=undefined)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+endfunction()

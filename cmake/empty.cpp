@@ -1,0 +1,1 @@
+// Keeps a subsystem's object library valid while the subsystem has no source of its own.

@@ -1,0 +1,39 @@
+#include "tests/support/TestSdl.h"
+
+#include "platform/Draw.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace quarlen::test {
+
+void ensure_sdl() {
+    static bool started = false;
+    if (started) {
+        return;
+    }
+    // Never let SDL pick the offscreen driver or a real sound card behind a test's back.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    started = true;
+}
+
+void ensure_audio() {
+    ensure_sdl();
+    static bool opened = false;
+    if (opened) {
+        return;
+    }
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 256), 0) << Mix_GetError();
+    Mix_AllocateChannels(8);
+    opened = true;
+}
+
+SurfacePtr make_frame(int w, int h) { return create_opaque(w, h, SDL_PIXELFORMAT_RGB888); }
+
+}  // namespace quarlen::test

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/Sdl.h"
+
+namespace quarlen::test {
+
+// Starts SDL (video, events, joystick) and SDL_ttf once per test program, on the dummy drivers.
+void ensure_sdl();
+// Also opens the audio output on the dummy driver: 44100 Hz, signed 16-bit, stereo, 256 samples,
+// 8 mixing channels.
+void ensure_audio();
+// An opaque frame in the window surface's format (RGB888), filled black.
+SurfacePtr make_frame(int w, int h);
+
+}  // namespace quarlen::test
