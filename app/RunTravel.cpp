@@ -1,0 +1,36 @@
+#include "flight/TravelGame.h"
+#include "platform/Fonts.h"
+#include "quarlen/run_travel.h"
+
+namespace quarlen {
+
+namespace {
+// Closes the fonts the flights opened when the run ends, however it ends, so that a host can shut
+// SDL_ttf down right after run_travel returns.
+struct FontRelease {
+    FontRelease() = default;
+    FontRelease(const FontRelease&) = delete;
+    FontRelease& operator=(const FontRelease&) = delete;
+    ~FontRelease() { release_fonts(); }
+};
+}  // namespace
+
+FlightResult run_travel(SDL_Surface* screen, bool mars_on) {
+    const FontRelease font_release;
+    bool show_controls = true;
+    while (true) {
+        FlightResult result;
+        {
+            // The flight is dropped before the next one is built, so a restart never holds two
+            // flights' images and sounds at once.
+            TravelGame flight(screen, mars_on, show_controls);
+            result = flight.loop();
+        }
+        if (!result.asks_restart()) {
+            return result;
+        }
+        show_controls = false;
+    }
+}
+
+}  // namespace quarlen

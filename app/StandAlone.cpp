@@ -1,0 +1,103 @@
+#include "app/StandAlone.h"
+
+#include "app/Settings.h"
+#include "platform/Fonts.h"
+#include "platform/GameError.h"
+#include "platform/Sdl.h"
+#include "quarlen/flight_audio.h"
+#include "quarlen/run_travel.h"
+
+#include <iostream>
+
+namespace quarlen {
+
+namespace {
+constexpr const char* WINDOW_CAPTION = "Quarlen FPS";
+
+struct WindowDeleter {
+    void operator()(SDL_Window* window) const noexcept { SDL_DestroyWindow(window); }
+};
+using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
+
+// Everything the platform layer started, shut down in reverse order however the run ends.
+class PlatformSession {
+public:
+    PlatformSession() {
+        // Present through X11 shared memory rather than software OpenGL: far cheaper per frame.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) {
+            throw sdl_failure("cannot start SDL", "");
+        }
+        sdl_started_ = true;
+        if (TTF_Init() != 0) {
+            throw sdl_failure("cannot start SDL_ttf", "");
+        }
+        ttf_started_ = true;
+    }
+    PlatformSession(const PlatformSession&) = delete;
+    PlatformSession& operator=(const PlatformSession&) = delete;
+    ~PlatformSession() {
+        release_fonts();
+        if (audio_open_) {
+            close_flight_audio();
+        }
+        if (ttf_started_) {
+            TTF_Quit();
+        }
+        if (sdl_started_) {
+            SDL_Quit();
+        }
+    }
+
+    void open_audio() {
+        open_flight_audio();
+        audio_open_ = true;
+    }
+
+private:
+    bool sdl_started_ = false;
+    bool ttf_started_ = false;
+    bool audio_open_ = false;
+};
+
+WindowPtr open_window() {
+    const Settings& display = settings();
+    SDL_Window* window =
+        SDL_CreateWindow(WINDOW_CAPTION, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                         display.SCREEN_WIDTH, display.SCREEN_HEIGHT, SDL_WINDOW_BORDERLESS);
+    if (window == nullptr) {
+        throw sdl_failure("cannot open the window", "");
+    }
+    SDL_SetWindowTitle(window, WINDOW_CAPTION);
+    return WindowPtr(window);
+}
+
+FlightResult play(PlatformSession& session) {
+    // The settings are read from the display before any window exists.
+    settings();
+    session.open_audio();
+    SDL_ShowCursor(SDL_DISABLE);
+    const WindowPtr window = open_window();
+    SDL_Surface* screen = SDL_GetWindowSurface(window.get());
+    if (screen == nullptr) {
+        throw sdl_failure("cannot get the window surface", "");
+    }
+    const bool mars_on = false;
+    return run_travel(screen, mars_on);
+}
+}  // namespace
+
+int run_stand_alone() {
+    try {
+        PlatformSession session;
+        const FlightResult result = play(session);
+        std::cout << result.to_string() << std::endl;
+        return 0;
+    } catch (const std::exception& error) {
+        std::cerr << "quarlen-fps: " << error.what() << std::endl;
+        return 1;
+    }
+}
+
+}  // namespace quarlen

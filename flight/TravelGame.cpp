@@ -1,0 +1,447 @@
+#include "flight/TravelGame.h"
+
+#include "app/ScoreCounters.h"
+#include "app/Settings.h"
+#include "hud/AimAssist.h"
+#include "hud/Crosshair.h"
+#include "platform/Draw.h"
+#include "platform/Fonts.h"
+#include "platform/Image.h"
+#include "platform/Presenter.h"
+#include "platform/Random.h"
+#include "platform/WallClock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quarlen {
+
+namespace {
+constexpr int GAMEPAD_BUTTON_A = 0;
+constexpr int GAMEPAD_BUTTON_B = 1;
+constexpr int GAMEPAD_BUTTON_START = 7;
+// Speed the ship always returns to, world units per frame.
+constexpr double CRUISE_SPEED = STAR_SPEED;
+
+SurfacePtr load_cockpit(int width, int height) {
+    const SurfacePtr image = load_image("images/cockpit.png");
+    return scale(image.get(), width, height);
+}
+
+SurfacePtr load_logo(int width) {
+    const SurfacePtr image = load_image("images/logo_big.png");
+    const int logo_width = static_cast<int>(width * 0.45);
+    const int logo_height = static_cast<int>(static_cast<double>(image->h) * logo_width / image->w);
+    return smooth_scale(image.get(), logo_width, logo_height);
+}
+
+SurfacePtr load_background(SDL_Surface* screen) {
+    const SurfacePtr image = load_image_opaque("images/background.png", screen->format->format);
+    SurfacePtr scaled_image = smooth_scale(image.get(), screen->w, screen->h);
+    // Copied whole every start-screen frame: keep it opaque and in the frame's own format.
+    return convert(scaled_image.get(), screen->format->format);
+}
+
+std::vector<DeepStar> make_deep_stars(int width, int height) {
+    std::vector<DeepStar> stars;
+    stars.reserve(STAR_COUNT);
+    for (int i = 0; i < STAR_COUNT; ++i) {
+        stars.emplace_back(width, height);
+    }
+    return stars;
+}
+
+std::vector<SDL_Event> take_events() {
+    std::vector<SDL_Event> events;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        events.push_back(event);
+    }
+    return events;
+}
+
+bool is_key_press(const SDL_Event& event, SDL_Keycode key) {
+    return event.type == SDL_KEYDOWN && event.key.repeat == 0 && event.key.keysym.sym == key;
+}
+
+bool is_button_press(const SDL_Event& event, int button) {
+    return event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == button;
+}
+}  // namespace
+
+TravelGame::TravelGame(SDL_Surface* screen_surface, bool mars, bool controls)
+    : screen(screen_surface),
+      width(screen_surface->w),
+      height(screen_surface->h),
+      mars_on(mars),
+      starting_distance(mars ? MARS_DISTANCE : MOON_DISTANCE),
+      starfield(width, height),
+      asteroid_field(width, height),
+      start_time(WallClock::now()),
+      cockpit(load_cockpit(width, height)),
+      turn_factor(TURN_FACTOR),
+      cruise_speed(CRUISE_SPEED),
+      max_cruise_speed(STAR_SPEED * 6.0),
+      speed(cruise_speed),
+      end_seconds(mars ? 4 : 8),
+      fade_seconds(mars ? 1 : 3),
+      logo_seconds(mars ? 1 : 4),
+      distance_m(starting_distance),
+      logo(load_logo(width)),
+      sounds(std::make_unique<FlightSounds>()),
+      background(load_background(screen_surface)),
+      deep_stars(make_deep_stars(width, height)),
+      show_controls(controls),
+      fps_font(game_font(scaled(18))),
+      energy_ring_timer(Random::uniform(30.0, 45.0)),
+      total_distance(starting_distance),
+      start_screen(width, height),
+      instruments(width, height),
+      game_over_screen(width, height),
+      exit_confirmation(width, height),
+      input(std::make_unique<InputFPS>(width, height)) {}
+
+double TravelGame::speed_ratio() const {
+    const double ratio = (speed - STAR_SPEED) / (max_cruise_speed - STAR_SPEED);
+    return std::clamp(ratio, 0.0, 1.0);
+}
+
+// ---- Frame loop and events ----
+
+FlightResult TravelGame::loop() {
+    while (true) {
+        if (auto result = run_frame()) {
+            return *result;
+        }
+    }
+}
+
+std::optional<FlightResult> TravelGame::run_frame() {
+    clock.tick(frame_cap);
+    const std::vector<SDL_Event> events = take_events();
+    input->update(events);
+    for (const SDL_Event& event : events) {
+        if (handle_event(event) == EventOutcome::restart) {
+            return FlightResult::restart_request();
+        }
+    }
+    if (!game_over && !show_controls && input->just_fired()) {
+        fire();
+    }
+    if (!game_over) {
+        handle_input();
+        update();
+    }
+    draw();
+    if (!running) {
+        return FlightResult::ended(WallClock::now() - start_time);
+    }
+    return std::nullopt;
+}
+
+TravelGame::EventOutcome TravelGame::handle_event(const SDL_Event& event) {
+    if (confirm_exit) {
+        handle_exit_confirmation_event(event);
+        return EventOutcome::handled;
+    }
+    if (event.type == SDL_JOYBUTTONDOWN && !game_over && !show_controls && input->just_fired()) {
+        fire();
+    }
+    if (event.type == SDL_QUIT) {
+        running = false;
+    }
+    if (show_controls) {
+        if (is_key_press(event, SDLK_RETURN) || event.type == SDL_MOUSEBUTTONDOWN ||
+            is_button_press(event, GAMEPAD_BUTTON_A)) {
+            leave_controls_screen();
+        }
+        return EventOutcome::handled;
+    }
+    if (game_over &&
+        (is_key_press(event, SDLK_RETURN) || is_button_press(event, GAMEPAD_BUTTON_A))) {
+        return EventOutcome::restart;
+    }
+    if (is_key_press(event, SDLK_ESCAPE) || is_button_press(event, GAMEPAD_BUTTON_START)) {
+        open_exit_confirmation();
+    }
+    return EventOutcome::handled;
+}
+
+void TravelGame::handle_exit_confirmation_event(const SDL_Event& event) {
+    if (is_key_press(event, SDLK_RETURN) || is_button_press(event, GAMEPAD_BUTTON_A)) {
+        running = false;
+    } else if (is_key_press(event, SDLK_ESCAPE) || is_button_press(event, GAMEPAD_BUTTON_B)) {
+        close_exit_confirmation();
+    }
+}
+
+void TravelGame::leave_controls_screen() {
+    show_controls = false;
+    control_particles.clear();
+    sounds->resume();
+}
+
+void TravelGame::open_exit_confirmation() {
+    confirm_exit = true;
+    sounds->pause();
+}
+
+void TravelGame::close_exit_confirmation() {
+    confirm_exit = false;
+    sounds->resume();
+}
+
+// ---- Steering, throttle and the world step ----
+
+void TravelGame::handle_input() {
+    if (arrival_sequence) {
+        return;
+    }
+    const auto [move_x, move_y] = input->get_move();
+    const bool accelerating = input->is_accelerating();
+    if (accelerating) {
+        cruise_speed = std::min(cruise_speed + ACCEL, max_cruise_speed);
+    } else {
+        cruise_speed = std::max(cruise_speed - DECEL, CRUISE_SPEED);
+    }
+    speed += (cruise_speed - speed) * 0.08;
+    const double ratio = speed_ratio();
+    turn_factor = TURN_FACTOR - ratio * 0.06;
+    sounds->engine_mix_step(engine_volume, low_engine_volume, accelerating, ratio);
+    view_dx += (move_x - view_dx) * TURN_ACCEL;
+    view_dy += (move_y - view_dy) * TURN_ACCEL;
+    view_dx *= TURN_RETURN;
+    view_dy *= TURN_RETURN;
+    camera_yaw += view_dx * LOOK_SPEED;
+    camera_pitch += view_dy * LOOK_SPEED;
+}
+
+void TravelGame::update() {
+    if (show_controls || confirm_exit) {
+        return;
+    }
+    const double dt = clock.get_time() / 1000.0;
+    step_energy_ring(dt);
+    if (laser_charge < max_laser_charge) {
+        laser_charge = std::min(max_laser_charge, laser_charge + laser_recharge_rate * dt);
+    }
+    step_odometer(dt);
+    move_scene();
+    update_whoosh();
+    if (!game_over) {
+        check_collisions();
+    }
+    pick_up_energy_ring();
+    arrival_timing();
+}
+
+void TravelGame::step_energy_ring(double dt) {
+    if (energy_ring) {
+        return;
+    }
+    energy_ring_timer -= dt;
+    if (energy_ring_timer <= 0) {
+        energy_ring.emplace(width, height);
+    }
+}
+
+void TravelGame::step_odometer(double dt) {
+    distance_m = std::max(0.0, distance_m - display_kmh / 3.6 * dt);
+    distance_m = std::max(0.0, distance_m - speed);
+    distance_travelled = total_distance - distance_m;
+    if (distance_m > 0) {
+        display_travelled += (distance_travelled - display_travelled) * 0.08;
+    } else {
+        display_travelled += speed;
+    }
+}
+
+void TravelGame::move_scene() {
+    starfield.update(speed, camera_x, camera_y, view_dx, view_dy, turn_factor);
+    for (DeepStar& star : deep_stars) {
+        star.update(camera_x, camera_y, view_dx, view_dy, turn_factor);
+    }
+    asteroid_field.update(speed, camera_x, camera_y, view_dx, view_dy, turn_factor,
+                          arrival_sequence, distance_m);
+    if (energy_ring) {
+        energy_ring->update(speed, camera_x, camera_y, view_dx, view_dy, turn_factor);
+    }
+}
+
+void TravelGame::pick_up_energy_ring() {
+    if (energy_ring && energy_ring->check_collision(width / 2, height / 2)) {
+        laser_charge = max_laser_charge;
+        sounds->play_recharge();
+        energy_ring.reset();
+        energy_ring_timer = Random::uniform(20.0, 35.0);
+    }
+}
+
+void TravelGame::arrival_timing() {
+    if (!arrival_sequence) {
+        min_kmh = 30000;
+    }
+}
+
+void TravelGame::check_collisions() {
+    if (arrival_sequence) {
+        return;
+    }
+    const int cx = width / 2;
+    const int cy = height / 2;
+    const double collision_distance = COLLISION_DISTANCE + speed * 0.5;
+    for (const Asteroid& asteroid : asteroid_field.asteroids) {
+        if (!asteroid.visible || asteroid.z > collision_distance) {
+            continue;
+        }
+        const double dx = asteroid.sx - cx;
+        const double dy = asteroid.sy - cy;
+        const double radius = asteroid.real_radius * 0.9;
+        if (dx * dx + dy * dy <= radius * radius) {
+            crashed = true;
+            game_over = true;
+            counters().clear();
+            return;
+        }
+    }
+}
+
+void TravelGame::update_whoosh() {
+    if (arrival_sequence || game_over) {
+        return;
+    }
+    const double cx = width * 0.5;
+    const double cy = height * 0.5;
+    const double collision_distance = COLLISION_DISTANCE + speed * 0.5;
+    const double whoosh_distance = 8 * collision_distance;
+    for (Asteroid& asteroid : asteroid_field.asteroids) {
+        if (asteroid.whoosh_played || !asteroid.visible) {
+            continue;
+        }
+        if (!(asteroid.last_z > whoosh_distance && asteroid.z <= whoosh_distance)) {
+            continue;
+        }
+        const WhooshMix mix =
+            FlightSounds::whoosh_mix(asteroid.sx - cx, asteroid.sy - cy, asteroid.speed_factor, width);
+        if (mix.audible && sounds->play_whoosh(mix)) {
+            asteroid.whoosh_played = true;
+        }
+    }
+}
+
+// ---- Weapons ----
+
+void TravelGame::fire() {
+    if (laser_charge < laser_cost) {
+        sounds->play_empty_cannon();
+        return;
+    }
+    laser_charge -= laser_cost;
+    sounds->play_cannon();
+    fire_laser(input->get_aim_pos());
+}
+
+void TravelGame::fire_laser(SDL_Point aim) {
+    const int gun_offset_x = scaled(65);
+    const int gun_offset_y = scaled(150);
+    const SDL_Point left_gun{width / 2 - gun_offset_x, height - gun_offset_y};
+    const SDL_Point right_gun{width / 2 + gun_offset_x, height - gun_offset_y};
+    lasers.emplace_back(left_gun, aim);
+    lasers.emplace_back(right_gun, aim);
+
+    auto& asteroids = asteroid_field.asteroids;
+    for (auto it = asteroids.rbegin(); it != asteroids.rend(); ++it) {
+        Asteroid& asteroid = *it;
+        if (!asteroid.visible || !asteroid.hitbox_contains(aim.x, aim.y)) {
+            continue;
+        }
+        const double factor = std::clamp(1 - (asteroid.z - MIN_Z) / (MAX_Z - MIN_Z), 0.0, 1.0);
+        sounds->play_asteroid_explosion(factor);
+        create_explosion(asteroid.sx, asteroid.sy, factor, asteroid.size);
+        const double size_score = 500 / asteroid.scale_factor;
+        const double distance_score = asteroid.z / 1600 * 300;
+        const double speed_score = (asteroid.speed_factor - 0.8) * 500;
+        const double ship_speed_score = speed_ratio() * 400;
+        ScoreCounters& totals = counters();
+        totals.score = static_cast<long long>(size_score + distance_score + speed_score +
+                                              ship_speed_score);
+        totals.points += totals.score;
+        score_popups.emplace_back(asteroid.sx, asteroid.sy, totals.score);
+        totals.asteroids_destroyed += 1;
+        asteroid.reset();
+        return;
+    }
+}
+
+void TravelGame::create_explosion(double x, double y, double factor, int size) {
+    const auto count = static_cast<long long>((8 + factor * 20) * (0.8 + size * 0.2));
+    explosions.reserve(explosions.size() + static_cast<std::size_t>(std::max(0LL, count)));
+    for (long long i = 0; i < count; ++i) {
+        explosions.emplace_back(x, y, factor);
+    }
+}
+
+// ---- Drawing ----
+
+void TravelGame::draw_control_particles() {
+    start_screen.draw_control_particles(screen, control_particles);
+}
+
+void TravelGame::draw() {
+    if (show_controls) {
+        start_screen.draw(screen, background.get(), control_particles);
+        Presenter::present(screen);
+        return;
+    }
+    compose_flight_frame();
+    Presenter::present(screen);
+}
+
+template <typename Effect>
+void TravelGame::effect_pass(std::vector<Effect>& effects) {
+    // Stepping and drawing never add effects, so one walk followed by one sweep of the spent ones
+    // is the same as walking a copy and removing each spent effect on the way.
+    for (Effect& effect : effects) {
+        effect.update();
+        effect.draw(screen);
+    }
+    std::erase_if(effects, [](const Effect& effect) { return effect.life <= 0; });
+}
+
+void TravelGame::compose_flight_frame() {
+    fill(screen, BLACK);
+    for (const DeepStar& star : deep_stars) {
+        star.draw(screen);
+    }
+    starfield.draw(screen);
+    asteroid_field.draw(screen);
+    if (energy_ring) {
+        energy_ring->draw(screen);
+    }
+    effect_pass(explosions);
+    effect_pass(score_popups);
+    const SDL_Point aim = input->get_aim_pos();
+    if (AIM_ASSIST_ENABLED && input->using_gamepad_aim()) {
+        input->aim_friction = AimAssist::friction(asteroid_field.asteroids, aim.x, aim.y);
+    }
+    Crosshair::draw(screen, aim.x, aim.y);
+    effect_pass(lasers);
+    blit(cockpit.get(), screen, 0, 0);
+
+    const double ratio = speed_ratio();
+    Instruments::advance_kmh(current_kmh, display_kmh, min_kmh, ratio);
+    const ScoreCounters& totals = counters();
+    instruments.draw(screen, InstrumentReadings{ratio, arrival_sequence, display_kmh,
+                                                display_travelled, laser_charge, max_laser_charge,
+                                                totals.asteroids_destroyed, totals.points});
+    if (game_over) {
+        sounds->game_over_silence(crashed, explosion_played);
+        game_over_screen.draw(screen);
+    }
+    instruments.draw_fps(screen, clock.get_fps());
+    if (confirm_exit) {
+        exit_confirmation.draw(screen);
+    }
+}
+
+}  // namespace quarlen

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "hud/ExitConfirmation.h"
+#include "hud/GameOverScreen.h"
+#include "hud/Instruments.h"
+#include "hud/StartScreen.h"
+#include "input/InputFPS.h"
+#include "platform/FrameClock.h"
+#include "platform/Sdl.h"
+#include "quarlen/run_travel.h"
+#include "scene/AsteroidField.h"
+#include "scene/DeepStar.h"
+#include "scene/EnergyRing.h"
+#include "scene/ExplosionParticle.h"
+#include "scene/LaserShot.h"
+#include "scene/ScorePopup.h"
+#include "scene/StarField.h"
+#include "sound/FlightSounds.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quarlen {
+
+// One flight: from the controls screen (first flight of a run only) through flying to a restart
+// request, a confirmed exit, a window close or the end of the arrival. It owns every object,
+// image and sound of the attempt and runs the frame loop.
+class TravelGame {
+public:
+    // Throttle rise and fall per frame, world units per frame.
+    static constexpr double ACCEL = 0.5;
+    static constexpr double DECEL = 0.6;
+    // Share by which the view drift moves toward the input each frame, then its decay factor.
+    static constexpr double TURN_ACCEL = 0.15;
+    static constexpr double TURN_RETURN = 0.92;
+    // Look angle gained per unit of view drift per frame.
+    static constexpr double LOOK_SPEED = 2.0;
+    // Depth range of the hit depth factor: 1 at MIN_Z or nearer, 0 at MAX_Z or farther.
+    static constexpr double MIN_Z = 150;
+    static constexpr double MAX_Z = 1600;
+
+    TravelGame(SDL_Surface* screen, bool mars_on, bool show_controls = true);
+    TravelGame(const TravelGame&) = delete;
+    TravelGame& operator=(const TravelGame&) = delete;
+
+    void draw_control_particles();
+    void create_explosion(double x, double y, double factor, int size);
+    void check_collisions();
+    void update_whoosh();
+    void handle_input();
+    void update();
+    void draw();
+    void fire();
+    void fire_laser(SDL_Point aim);
+    // Runs frames until the flight ends; returns a restart request or the duration.
+    FlightResult loop();
+    // One turn of the loop; a result once the flight has ended or asks for a restart.
+    std::optional<FlightResult> run_frame();
+
+    // Speed ratio of the current speed: 0 at cruise speed, 1 at the top.
+    double speed_ratio() const;
+
+    SDL_Surface* screen;
+    int width;
+    int height;
+    FrameClock clock;
+    // Frame-rate cap of the loop; tests and the benchmark lift it (0).
+    int frame_cap = 60;
+    bool running = true;
+    bool confirm_exit = false;
+    bool mars_on;
+    double starting_distance;
+    double camera_x = 0;
+    double camera_y = 0;
+    StarField starfield;
+    AsteroidField asteroid_field;
+    // Wall-clock seconds at construction.
+    double start_time;
+    SurfacePtr cockpit;
+    bool crashed = false;
+    bool explosion_played = false;
+    bool audio_fade_started = false;
+    double view_dx = 0.0;
+    double view_dy = 0.0;
+    double camera_yaw = 0.0;
+    double camera_pitch = 0.0;
+    double turn_factor;
+    bool arrival_sequence = false;
+    bool game_over = false;
+    std::optional<double> moon_out_time;
+    std::optional<double> arrival_start_time;
+    // Throttle: the speed the ship eases toward, world units per frame.
+    double cruise_speed;
+    double max_cruise_speed;
+    // Ship speed, world units per frame.
+    double speed;
+    int end_seconds;
+    int fade_seconds;
+    int logo_seconds;
+    // Lowest km/h the readout shows, the readout's target and its smoothed value.
+    int min_kmh = 30000;
+    double current_kmh = 30000;
+    double display_kmh = 30000;
+    // Remaining distance to the destination, metres.
+    double distance_m;
+    int fade_alpha = 0;
+    int logo_alpha = 0;
+    SurfacePtr logo;
+    std::unique_ptr<FlightSounds> sounds;
+    SurfacePtr background;
+    double engine_volume = 0.0;
+    double low_engine_volume = 0.35;
+    std::vector<LaserShot> lasers;
+    std::vector<ExplosionParticle> explosions;
+    std::vector<DeepStar> deep_stars;
+    bool show_controls;
+    std::vector<DustMote> control_particles;
+    std::vector<ScorePopup> score_popups;
+    TTF_Font* fps_font;
+    std::optional<EnergyRing> energy_ring;
+    // Seconds of world steps until the next ring.
+    double energy_ring_timer;
+    double max_laser_charge = 100;
+    double laser_charge = 100;
+    double laser_cost = 2.5;
+    // Charge regained per second of world steps.
+    double laser_recharge_rate = 3.0;
+    double total_distance;
+    double distance_travelled = 0.0;
+    double display_travelled = 0.0;
+    // Screens and instruments, made once per flight.
+    StartScreen start_screen;
+    Instruments instruments;
+    GameOverScreen game_over_screen;
+    ExitConfirmation exit_confirmation;
+    // Built last, so that its aim point starts at the pointer.
+    std::unique_ptr<InputFPS> input;
+
+private:
+    enum class EventOutcome { handled, restart };
+
+    EventOutcome handle_event(const SDL_Event& event);
+    void handle_exit_confirmation_event(const SDL_Event& event);
+    void leave_controls_screen();
+    void open_exit_confirmation();
+    void close_exit_confirmation();
+    void step_energy_ring(double dt);
+    void step_odometer(double dt);
+    void move_scene();
+    void pick_up_energy_ring();
+    void arrival_timing();
+    void compose_flight_frame();
+    template <typename Effect>
+    void effect_pass(std::vector<Effect>& effects);
+};
+
+}  // namespace quarlen

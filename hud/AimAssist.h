@@ -1,0 +1,18 @@
+#pragma once
+
+#include "scene/Asteroid.h"
+
+#include <vector>
+
+namespace quarlen {
+
+// Slows the gamepad aim near asteroids so that the crosshair settles on them.
+class AimAssist {
+public:
+    // Aim friction for the aim point (mx, my), in pixels: 1.0 without a visible asteroid strictly
+    // inside AIM_ASSIST_RADIUS, else AIM_FRICTION_MIN on the nearest centre, rising linearly to
+    // 1.0 at the radius.
+    static double friction(const std::vector<Asteroid>& asteroids, int mx, int my);
+};
+
+}  // namespace quarlen

@@ -1,0 +1,218 @@
+#include "hud/Instruments.h"
+
+#include "app/Settings.h"
+#include "platform/Draw.h"
+#include "platform/Fonts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quarlen {
+
+namespace {
+
+constexpr SDL_Color COCKPIT_TEXT_COL{3, 218, 64, 255};
+constexpr SDL_Color LASER_TEXT_COL{70, 180, 255, 255};
+constexpr SDL_Color LASER_DARK_COL{40, 60, 40, 255};
+constexpr SDL_Color SHADOW_COL{40, 40, 40, 255};
+constexpr SDL_Color FPS_TEXT_COL{0, 255, 120, 255};
+constexpr SDL_Color SEGMENT_LIT_FILL{0, 255, 80, 180};
+constexpr SDL_Color SEGMENT_LIT_OUTLINE{80, 255, 120, 220};
+constexpr SDL_Color SEGMENT_DARK_FILL{0, 80, 30, 60};
+constexpr SDL_Color SEGMENT_DARK_OUTLINE{0, 180, 60, 80};
+
+// Top speed shown by the readout, km/h.
+constexpr double TOP_KMH = 90000;
+// Share of the gap to the current speed the readout closes each frame.
+constexpr double KMH_SMOOTHING = 0.02;
+
+// Nearest whole number, halves to the even neighbour whatever the floating-point rounding mode.
+double round_half_even(double value) {
+    const double lower = std::floor(value);
+    const double fraction = value - lower;
+    if (fraction > 0.5) {
+        return lower + 1;
+    }
+    if (fraction < 0.5) {
+        return lower;
+    }
+    return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
+}
+
+SurfacePtr segment_image(int w, int h, int radius, SDL_Color fill_color, SDL_Color outline) {
+    SurfacePtr image = create_transparent(w, h);
+    const SDL_Rect area{0, 0, w, h};
+    rounded_rect(image.get(), fill_color, area, radius);
+    rounded_rect(image.get(), outline, area, radius, 1);
+    return image;
+}
+
+}  // namespace
+
+InstrumentLayout InstrumentLayout::compute(int width, int height) {
+    const double s = settings().UI_SCALE;
+    InstrumentLayout layout;
+    layout.instrument_font = scaled(14);
+    layout.score_font = scaled(26);
+    layout.fps_font = scaled(18);
+
+    const int segment_w = scaled(10);
+    const int spacing = scaled(2);
+    const int base_h = scaled(2);
+    const int step_h = scaled(1);
+    const int total_w = SPEED_SEGMENTS * segment_w + (SPEED_SEGMENTS - 1) * spacing;
+    layout.speed_left = width - total_w - scaled(330);
+    layout.speed_base = height - scaled(65);
+    layout.speed_radius = std::max(2, scaled(3));
+    for (int i = 0; i < SPEED_SEGMENTS; ++i) {
+        const int h = base_h + i * step_h;
+        layout.speed_segments[static_cast<std::size_t>(i)] =
+            SDL_Rect{layout.speed_left + i * (segment_w + spacing), layout.speed_base - h,
+                     segment_w, h};
+    }
+    layout.kmh_text = SDL_Point{layout.speed_left, layout.speed_base - scaled(25)};
+
+    layout.dist_x = scaled(280);
+    // Truncated as a whole, not height minus a truncated product.
+    layout.dist_y = static_cast<int>(height - 115 * s);
+    layout.odometer_value = SDL_Point{layout.dist_x + scaled(555), layout.dist_y + scaled(79)};
+    layout.odometer_label = SDL_Point{layout.dist_x + scaled(555), layout.dist_y + scaled(62)};
+    layout.hit_counter = SDL_Point{layout.dist_x - scaled(105), layout.dist_y + scaled(50)};
+    layout.laser_label = SDL_Point{layout.dist_x + scaled(40), layout.dist_y + scaled(45)};
+    const int laser_w = scaled(7);
+    const int laser_h = scaled(8);
+    const int laser_gap = scaled(2);
+    for (int i = 0; i < LASER_SEGMENTS; ++i) {
+        layout.laser_segments[static_cast<std::size_t>(i)] =
+            SDL_Rect{layout.dist_x + scaled(40) + i * (laser_w + laser_gap),
+                     layout.dist_y + scaled(60), laser_w, laser_h};
+    }
+
+    layout.score_top_centre = SDL_Point{width / 2, scaled(628)};
+    layout.score_shadow_offset = scaled(3);
+    layout.fps_margin = scaled(10);
+    layout.fps_shadow_offset = scaled(3);
+    return layout;
+}
+
+Instruments::Instruments(int width, int height)
+    : width_(width),
+      layout_(InstrumentLayout::compute(width, height)),
+      kmh_text_(layout_.instrument_font, COCKPIT_TEXT_COL),
+      odometer_value_(layout_.instrument_font, COCKPIT_TEXT_COL),
+      hit_counter_(layout_.instrument_font, LASER_TEXT_COL),
+      score_shadow_(layout_.score_font, SHADOW_COL),
+      score_text_(layout_.score_font, COCKPIT_TEXT_COL),
+      fps_shadow_(layout_.fps_font, SHADOW_COL),
+      fps_text_(layout_.fps_font, FPS_TEXT_COL) {
+    for (std::size_t i = 0; i < lit_segments_.size(); ++i) {
+        const SDL_Rect& rect = layout_.speed_segments[i];
+        lit_segments_[i] = segment_image(rect.w, rect.h, layout_.speed_radius, SEGMENT_LIT_FILL,
+                                         SEGMENT_LIT_OUTLINE);
+        dark_segments_[i] = segment_image(rect.w, rect.h, layout_.speed_radius,
+                                          SEGMENT_DARK_FILL, SEGMENT_DARK_OUTLINE);
+    }
+    odometer_label_ = render_text(layout_.instrument_font, "DISTANZA:", COCKPIT_TEXT_COL);
+    laser_label_ = render_text(layout_.instrument_font, "LASER:", LASER_TEXT_COL);
+}
+
+void Instruments::draw(SDL_Surface* screen, const InstrumentReadings& readings) {
+    draw_speed_bar(screen, lit_speed_segments(readings.speed_ratio, readings.arrival_sequence));
+
+    const auto kmh = static_cast<long long>(readings.display_kmh);
+    blit(kmh_text_.image("km/h " + group_digits(kmh)), screen, layout_.kmh_text.x,
+         layout_.kmh_text.y);
+
+    const auto metres = static_cast<long long>(readings.display_travelled);
+    blit(odometer_value_.image("m " + group_digits(metres)), screen, layout_.odometer_value.x,
+         layout_.odometer_value.y);
+    blit(odometer_label_.get(), screen, layout_.odometer_label.x, layout_.odometer_label.y);
+
+    blit(hit_counter_.image("COLPITI: " + std::to_string(readings.asteroids_destroyed)), screen,
+         layout_.hit_counter.x, layout_.hit_counter.y);
+
+    blit(laser_label_.get(), screen, layout_.laser_label.x, layout_.laser_label.y);
+    draw_laser_bar(screen, lit_laser_segments(readings.laser_charge, readings.max_laser_charge));
+
+    draw_score(screen, readings.points);
+}
+
+void Instruments::draw_fps(SDL_Surface* screen, double fps) {
+    const long long rate = std::isfinite(fps) ? static_cast<long long>(std::max(0.0, fps)) : 0;
+    const std::string text = "FPS: " + std::to_string(rate);
+    SDL_Surface* image = fps_text_.image(text);
+    const int x = width_ - image->w - layout_.fps_margin;
+    const int y = layout_.fps_margin;
+    const int offset = layout_.fps_shadow_offset;
+    blit(fps_shadow_.image(text), screen, x + offset, y + offset);
+    blit(image, screen, x, y);
+}
+
+void Instruments::draw_speed_bar(SDL_Surface* screen, int lit) {
+    for (int i = 0; i < InstrumentLayout::SPEED_SEGMENTS; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        SDL_Surface* image = i < lit ? lit_segments_[index].get() : dark_segments_[index].get();
+        const SDL_Rect& rect = layout_.speed_segments[index];
+        blit(image, screen, rect.x, rect.y);
+    }
+}
+
+void Instruments::draw_laser_bar(SDL_Surface* screen, int lit) {
+    for (int i = 0; i < InstrumentLayout::LASER_SEGMENTS; ++i) {
+        const SDL_Color color = i < lit ? LASER_TEXT_COL : LASER_DARK_COL;
+        rounded_rect(screen, color, layout_.laser_segments[static_cast<std::size_t>(i)],
+                     layout_.laser_radius);
+    }
+}
+
+void Instruments::draw_score(SDL_Surface* screen, long long points) {
+    const std::string text = "SCORE: " + group_digits(points);
+    SDL_Surface* image = score_text_.image(text);
+    const int x = layout_.score_top_centre.x - image->w / 2;
+    const int y = layout_.score_top_centre.y;
+    const int offset = layout_.score_shadow_offset;
+    blit(score_shadow_.image(text), screen, x + offset, y + offset);
+    blit(image, screen, x, y);
+}
+
+int Instruments::lit_speed_segments(double ratio, bool arrival_sequence) {
+    if (std::isnan(ratio)) {
+        ratio = 0;
+    }
+    if (arrival_sequence) {
+        return static_cast<int>(std::clamp(round_half_even(10 * ratio), 0.0, 10.0));
+    }
+    return static_cast<int>(std::clamp(round_half_even(1 + 9 * ratio), 1.0, 10.0));
+}
+
+int Instruments::lit_laser_segments(double charge, double max_charge) {
+    if (!(max_charge > 0) || std::isnan(charge)) {
+        return 0;
+    }
+    const double share = charge / max_charge * InstrumentLayout::LASER_SEGMENTS;
+    return static_cast<int>(std::clamp(share, 0.0, double{InstrumentLayout::LASER_SEGMENTS}));
+}
+
+std::string Instruments::group_digits(long long value) {
+    const bool negative = value < 0;
+    std::string digits = std::to_string(value);
+    if (negative) {
+        digits.erase(0, 1);
+    }
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            grouped += '.';
+        }
+        grouped += digits[i];
+    }
+    return negative ? "-" + grouped : grouped;
+}
+
+void Instruments::advance_kmh(double& current_kmh, double& display_kmh, int min_kmh,
+                              double speed_ratio) {
+    current_kmh = min_kmh + speed_ratio * (TOP_KMH - min_kmh);
+    display_kmh += (current_kmh - display_kmh) * KMH_SMOOTHING;
+}
+
+}  // namespace quarlen

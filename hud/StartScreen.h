@@ -1,0 +1,60 @@
+#pragma once
+
+#include "hud/DustMote.h"
+#include "platform/Sdl.h"
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace quarlen {
+
+// The screen that opens the first flight of a run: the background with drifting dust, the panel
+// of controls, the start prompt and the credits. Everything that never changes is built once.
+class StartScreen {
+public:
+    // Motes kept alive on the screen.
+    static constexpr std::size_t TARGET_PARTICLES = 180;
+    // Lines of the controls list, the start prompt being the last.
+    static constexpr std::size_t LINE_COUNT = 17;
+
+    StartScreen(int width, int height);
+
+    // Draws the whole screen: background (opaque, width x height), dust, panel, prompt, credits.
+    void draw(SDL_Surface* screen, SDL_Surface* background, std::vector<DustMote>& motes);
+    // Tops the motes up to TARGET_PARTICLES, steps and draws them into one layer, drops the spent
+    // ones, and blends the layer over the screen.
+    void draw_control_particles(SDL_Surface* screen, std::vector<DustMote>& motes);
+
+    // The controls panel on the screen, pixels.
+    const SDL_Rect& panel_rect() const { return panel_rect_; }
+    // Tops of the 17 lines inside the panel, pixels; the last falls below the panel.
+    const std::array<int, LINE_COUNT>& line_tops() const { return line_tops_; }
+    // The start prompt (without its shadow) on the screen, just below the panel.
+    const SDL_Rect& prompt_rect() const { return prompt_rect_; }
+    // The two credit lines (without their shadows) on the screen.
+    const std::array<SDL_Rect, 2>& credit_rects() const { return credit_rects_; }
+    // How far every shadow lies across and down, pixels.
+    int shadow_offset() const { return shadow_offset_; }
+
+private:
+    void build_panel();
+    void build_prompt();
+    void build_credits();
+
+    int width_;
+    int height_;
+    int shadow_offset_;
+    SurfacePtr dust_layer_;
+    SurfacePtr panel_;
+    SDL_Rect panel_rect_{};
+    std::array<int, LINE_COUNT> line_tops_{};
+    SurfacePtr prompt_shadow_;
+    SurfacePtr prompt_;
+    SDL_Rect prompt_rect_{};
+    std::array<SurfacePtr, 2> credit_shadows_;
+    std::array<SurfacePtr, 2> credits_;
+    std::array<SDL_Rect, 2> credit_rects_{};
+};
+
+}  // namespace quarlen

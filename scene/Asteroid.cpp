@@ -1,0 +1,172 @@
+#include "scene/Asteroid.h"
+
+#include "app/Settings.h"
+#include "platform/Draw.h"
+#include "platform/Fonts.h"
+#include "platform/Image.h"
+#include "platform/Random.h"
+#include "scene/Projection.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace quarlen {
+
+namespace {
+
+// Half the side of the square, in world units, in which asteroids are placed.
+constexpr double AREA = 4000;
+constexpr double VISIBLE_MARGIN = 200;
+constexpr int SPRITE_COUNT = 5;
+// Smallest drawn sprite, pixels.
+constexpr int MIN_SIZE = 8;
+// Share of the sprite box, in each direction, that a shot must hit.
+constexpr double HITBOX_SHARE = 0.45;
+constexpr int MIN_LABEL_SIZE = 12;
+// Gap between the sprite box and its label, pixels.
+constexpr int LABEL_GAP = 5;
+constexpr SDL_Color LABEL_COLOR{255, 255, 0, 255};
+
+std::string sprite_path(int number) {
+    char path[32];
+    std::snprintf(path, sizeof(path), "images/asteroid_%02d.png", number);
+    return path;
+}
+
+// Size multiplier of a new rock: four size classes drawn with weights 30, 30, 20 and 20 per cent.
+double draw_scale_factor() {
+    const double r = Random::random();
+    if (r < 0.3) {
+        return Random::uniform(0.6, 1.0);
+    }
+    if (r < 0.6) {
+        return Random::uniform(1.0, 1.8);
+    }
+    if (r < 0.8) {
+        return Random::uniform(1.8, 3.5);
+    }
+    return Random::uniform(3.5, 7.0);
+}
+
+// Spin of a new rock, degrees per frame: larger rocks spin more slowly.
+double draw_rotation_speed(double scale_factor) {
+    double max_spin = 0.25;
+    if (scale_factor < 1.0) {
+        max_spin = 1.5;
+    } else if (scale_factor < 1.8) {
+        max_spin = 1.0;
+    } else if (scale_factor < 3.5) {
+        max_spin = 0.6;
+    }
+    return Random::uniform(-max_spin, max_spin);
+}
+
+}  // namespace
+
+Asteroid::Asteroid(int width, int height) : width(width), height(height) {
+    if (IMAGE_CACHE.empty()) {
+        fill_image_cache();
+    }
+    reset();
+    sx = 0;
+    sy = 0;
+    size = 1;
+    visible = false;
+    real_radius = 0;
+    hitbox = SDL_Rect{0, 0, 0, 0};
+}
+
+void Asteroid::fill_image_cache() {
+    // All or nothing: a failed load leaves the cache empty rather than short of sprites.
+    std::vector<SurfacePtr> sprites;
+    for (int number = 1; number <= SPRITE_COUNT; ++number) {
+        SurfacePtr loaded = load_image(sprite_path(number));
+        sprites.push_back(smooth_scale(loaded.get(), BASE_SIZE, BASE_SIZE));
+    }
+    IMAGE_CACHE = std::move(sprites);
+}
+
+void Asteroid::reset() {
+    image = IMAGE_CACHE[Random::index(IMAGE_CACHE.size())].get();
+    name = Random::choice(asteroid_names()) + "-" + std::to_string(Random::randint(1000, 9999));
+    x = Random::uniform(-AREA, AREA);
+    y = Random::uniform(-AREA, AREA);
+    z = Random::uniform(800, 1600);
+    rotation = Random::uniform(0, 360);
+    speed_factor = Random::uniform(0.8, 1.2);
+    scale_factor = draw_scale_factor();
+    rotation_speed = draw_rotation_speed(scale_factor);
+    asteroid_stop_distance = Random::randint(95000, 145000);
+    whoosh_played = false;
+    last_z = z;
+}
+
+void Asteroid::update(double speed, double camera_x, double camera_y, double camera_dx,
+                      double camera_dy, double turn_factor, bool arrival_sequence,
+                      double planet_distance) {
+    const double previous_z = z;
+    z -= speed / 15 * speed_factor;
+    Projection::drift(x, y, z, camera_dx, camera_dy, turn_factor);
+    if (z <= RESPAWN_DEPTH) {
+        // Near the destination a passing rock is not replaced, so the way to the planet clears.
+        const bool held_back = arrival_sequence || planet_distance < asteroid_stop_distance;
+        if (ENABLE_ARRIVAL_SEQUENCE && held_back) {
+            visible = false;
+        } else {
+            reset();
+        }
+        return;
+    }
+    sx = Projection::to_screen(x, camera_x, width, z);
+    sy = Projection::to_screen(y, camera_y, height, z);
+    visible = is_visible(sx, sy, width, height);
+    size = std::max(MIN_SIZE, static_cast<int>(6000 / z * scale_factor));
+    rotation += rotation_speed;
+    last_z = previous_z;
+}
+
+void Asteroid::draw(SDL_Surface* screen) {
+    if (!visible) {
+        return;
+    }
+    SurfacePtr sprite =
+        rotozoom(image, rotation, static_cast<double>(size) / static_cast<double>(image->w));
+    // The box is centred on the truncated projection, so hit box and label share its centre.
+    const int center_x = static_cast<int>(sx);
+    const int center_y = static_cast<int>(sy);
+    const SDL_Rect box{center_x - sprite->w / 2, center_y - sprite->h / 2, sprite->w, sprite->h};
+    real_radius = std::max(box.w, box.h) / 2.0;
+    const double hit_w = box.w * HITBOX_SHARE;
+    const double hit_h = box.h * HITBOX_SHARE;
+    hitbox =
+        SDL_Rect{static_cast<int>(center_x - hit_w / 2), static_cast<int>(center_y - hit_h / 2),
+                 static_cast<int>(hit_w), static_cast<int>(hit_h)};
+    blit(sprite.get(), screen, box.x, box.y);
+    draw_label(screen, box);
+}
+
+void Asteroid::draw_label(SDL_Surface* screen, const SDL_Rect& box) {
+    const int font_size = label_font_size(box.w);
+    if (!label_image_ || label_text_ != name || label_size_ != font_size) {
+        label_image_ = render_text(font_size, name, LABEL_COLOR);
+        label_text_ = name;
+        label_size_ = font_size;
+    }
+    const int center_y = box.y + box.h / 2;
+    blit(label_image_.get(), screen, box.x + box.w + LABEL_GAP, center_y - label_image_->h / 2);
+}
+
+bool Asteroid::hitbox_contains(int x, int y) const {
+    return x >= hitbox.x && x < hitbox.x + hitbox.w && y >= hitbox.y && y < hitbox.y + hitbox.h;
+}
+
+bool Asteroid::is_visible(double sx, double sy, int width, int height) {
+    return sx > -VISIBLE_MARGIN && sx < width + VISIBLE_MARGIN && sy > -VISIBLE_MARGIN &&
+           sy < height + VISIBLE_MARGIN;
+}
+
+int Asteroid::label_font_size(int box_width) {
+    return std::max(MIN_LABEL_SIZE, static_cast<int>(box_width * 0.15 * settings().UI_SCALE));
+}
+
+}  // namespace quarlen

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/Sdl.h"
+
+#include <string>
+#include <vector>
+
+namespace quarlen {
+
+// A named, tumbling rock that approaches the ship and is placed anew far ahead once it has come
+// too close or has been shot.
+class Asteroid {
+  public:
+    // Side of the cached sprites, pixels.
+    static constexpr int BASE_SIZE = 192;
+    // Nearest depth before the asteroid is placed anew, world units.
+    static constexpr double RESPAWN_DEPTH = 15;
+
+    // The five sprites, scaled once to BASE_SIZE x BASE_SIZE. A deliberate process-wide cache:
+    // filled by the first asteroid ever built and shared by every later asteroid and flight.
+    inline static std::vector<SurfacePtr> IMAGE_CACHE;
+
+    // Fills the sprite cache if it is empty (throws GameError naming a missing file), then places
+    // the asteroid at random.
+    Asteroid(int width, int height);
+
+    // Places the asteroid anew far ahead with a new sprite, name, size class and spin. The screen
+    // position, size, visibility and hit box of the last update and draw stay as they were.
+    void reset();
+    // One frame: approach by speed / 15 * speed_factor (speed in world units per frame), drift,
+    // respawn, projection, size and spin. planet_distance is the remaining distance, metres.
+    void update(double speed, double camera_x, double camera_y, double camera_dx, double camera_dy,
+                double turn_factor, bool arrival_sequence = false, double planet_distance = 999999);
+    // Draws the sprite and its name label, and sets real_radius and hitbox from the drawn box.
+    void draw(SDL_Surface* screen);
+    // Whether a screen point lies in the hit box: left and top edges included, right and bottom
+    // edges excluded. An empty box contains no point.
+    bool hitbox_contains(int x, int y) const;
+
+    // Inside the screen and its 200-pixel margin, strictly on all four sides.
+    static bool is_visible(double sx, double sy, int width, int height);
+    // Font size of the label of a sprite box w pixels wide.
+    static int label_font_size(int box_width);
+
+    // Screen size, pixels.
+    int width;
+    int height;
+    // One of the cached sprites (not owned).
+    SDL_Surface* image = nullptr;
+    // Label text: a base name, "-" and four digits.
+    std::string name;
+    // World position, world units.
+    double x = 0;
+    double y = 0;
+    double z = 0;
+    // Sprite angle, degrees counter-clockwise; accumulates without bound.
+    double rotation = 0;
+    // Multiplier of the approach speed, 0.8 to 1.2.
+    double speed_factor = 1;
+    // Size multiplier of the size class, 0.6 to 7.
+    double scale_factor = 1;
+    // Spin, degrees per frame.
+    double rotation_speed = 0;
+    // Remaining distance, metres, below which a passing asteroid is not replaced on arrival.
+    int asteroid_stop_distance = 0;
+    // The fly-by sound has played for this pass.
+    bool whoosh_played = false;
+    // Depth before the latest approach step, world units.
+    double last_z = 0;
+    // Projected centre, screen pixels.
+    double sx = 0;
+    double sy = 0;
+    // Width of the sprite before rotation, pixels.
+    int size = 1;
+    bool visible = false;
+    // Half the larger side of the last drawn sprite box, pixels.
+    double real_radius = 0;
+    // The area a shot must hit, from the last draw; empty (w = h = 0) until then.
+    SDL_Rect hitbox{0, 0, 0, 0};
+
+  private:
+    static void fill_image_cache();
+    void draw_label(SDL_Surface* screen, const SDL_Rect& box);
+
+    // The label as last rendered, kept while its text and font size stay the same: rendering
+    // text for every asteroid in every frame costs far more than copying it.
+    SurfacePtr label_image_;
+    std::string label_text_;
+    int label_size_ = 0;
+};
+
+}  // namespace quarlen

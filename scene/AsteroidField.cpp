@@ -1,0 +1,35 @@
+#include "scene/AsteroidField.h"
+
+#include "app/Settings.h"
+
+#include <algorithm>
+
+namespace quarlen {
+
+AsteroidField::AsteroidField(int width, int height) {
+    asteroids.reserve(ASTEROID_COUNT);
+    for (int i = 0; i < ASTEROID_COUNT; ++i) {
+        asteroids.emplace_back(width, height);
+    }
+}
+
+void AsteroidField::update(double speed, double camera_x, double camera_y, double camera_dx,
+                           double camera_dy, double turn_factor, bool arrival_sequence,
+                           double planet_distance) {
+    for (Asteroid& asteroid : asteroids) {
+        asteroid.update(speed, camera_x, camera_y, camera_dx, camera_dy, turn_factor,
+                        arrival_sequence, planet_distance);
+    }
+}
+
+void AsteroidField::draw(SDL_Surface* screen) {
+    std::stable_sort(asteroids.begin(), asteroids.end(),
+                     [](const Asteroid& a, const Asteroid& b) { return a.z > b.z; });
+    for (Asteroid& asteroid : asteroids) {
+        if (asteroid.visible) {
+            asteroid.draw(screen);
+        }
+    }
+}
+
+}  // namespace quarlen

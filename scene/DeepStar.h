@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/Sdl.h"
+
+namespace quarlen {
+
+// A far star of the background: never comes nearer, only slides across the screen when the
+// player steers, and wraps around to the opposite edge once it has drifted well out of view.
+class DeepStar {
+  public:
+    DeepStar(int width, int height);
+
+    // Places the star at random around the camera, 10000 to 30000 units deep.
+    void reset(double camera_x = 0, double camera_y = 0);
+    // One frame: drift, projection, visibility, then the wrap-around.
+    void update(double camera_x, double camera_y, double camera_dx, double camera_dy,
+                double turn_factor);
+    void draw(SDL_Surface* screen) const;
+
+    // Inside the screen with a 5-pixel margin: the left and top edges included, the right and
+    // bottom ones excluded.
+    static bool is_visible(double sx, double sy, int width, int height);
+
+    // Screen size, pixels.
+    int width;
+    int height;
+    // World position, world units; z never changes.
+    double x = 0;
+    double y = 0;
+    double z = 0;
+    bool visible = false;
+    // Projected position, screen pixels.
+    double sx = 0;
+    double sy = 0;
+    // Radius of the dot, pixels.
+    int size = 1;
+    // Grey, fixed for the star's life.
+    SDL_Color color{255, 255, 255, 255};
+
+  private:
+    void wrap_around();
+};
+
+}  // namespace quarlen

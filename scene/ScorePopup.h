@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/Sdl.h"
+
+namespace quarlen {
+
+// The score of a hit as a text that rises from the asteroid and fades out over 45 frames.
+class ScorePopup {
+  public:
+    ScorePopup(double x, double y, long long points);
+
+    // One frame: rises 1.2 pixels, ages by one frame, fades.
+    void update();
+    // Draws "+<points>" centred on (x, y) with the current alpha.
+    void draw(SDL_Surface* surface) const;
+
+    // Centre of the text, screen pixels.
+    double x = 0;
+    double y = 0;
+    long long points = 0;
+    // Frames left.
+    int life = 45;
+    // Opacity, 0 and up; drawn limited to 255.
+    int alpha = 255;
+
+  private:
+    // The text never changes, so it is rendered once, on first drawing.
+    mutable SurfacePtr text_image_;
+};
+
+}  // namespace quarlen

@@ -1,0 +1,82 @@
+#include "scene/Star.h"
+
+#include "app/Settings.h"
+#include "platform/Draw.h"
+#include "platform/Random.h"
+#include "scene/Projection.h"
+
+#include <algorithm>
+
+namespace quarlen {
+
+namespace {
+// Half the side of the square, in world units, in which stars are placed around the camera.
+constexpr double AREA = 4000;
+// Nearest depth a star may reach before it is placed anew, world units.
+constexpr double RESPAWN_DEPTH = 1;
+}  // namespace
+
+Star::Star(int width, int height) : width(width), height(height) {
+    reset();
+    visible = false;
+    sx = 0;
+    sy = 0;
+    px = 0;
+    py = 0;
+    color = WHITE;
+    line_width = 1;
+}
+
+void Star::reset(double camera_x, double camera_y) {
+    x = camera_x + Random::uniform(-AREA, AREA);
+    y = camera_y + Random::uniform(-AREA, AREA);
+    // The screen width in pixels doubles as the far end of the depth range.
+    z = Random::uniform(50, width);
+}
+
+void Star::update(double speed, double camera_x, double camera_y, double camera_dx,
+                  double camera_dy, double turn_factor) {
+    z -= speed;
+    Projection::drift(x, y, z, camera_dx, camera_dy, turn_factor);
+    if (z <= RESPAWN_DEPTH) {
+        reset(camera_x, camera_y);
+    }
+    sx = Projection::to_screen(x, camera_x, width, z);
+    sy = Projection::to_screen(y, camera_y, height, z);
+    visible = is_visible(sx, sy, width, height);
+    if (!visible) {
+        return;
+    }
+    // The tail shows the approach alone, so steering never stretches the streak.
+    const double previous_z = z + speed;
+    px = Projection::to_screen(x, camera_x, width, previous_z);
+    py = Projection::to_screen(y, camera_y, height, previous_z);
+    const auto grey = static_cast<Uint8>(brightness_at(z));
+    color = rgb(grey, grey, grey);
+    line_width = line_width_at(z);
+}
+
+void Star::draw(SDL_Surface* screen) const {
+    if (!visible) {
+        return;
+    }
+    draw_line(screen, color, static_cast<int>(px), static_cast<int>(py), static_cast<int>(sx),
+              static_cast<int>(sy), line_width);
+}
+
+bool Star::is_visible(double sx, double sy, int width, int height) {
+    return sx >= 0 && sx < width && sy >= 0 && sy < height;
+}
+
+int Star::brightness_at(double z) {
+    return std::max(120, std::min(255, static_cast<int>(255 - z * 0.15)));
+}
+
+int Star::line_width_at(double z) {
+    if (z < 60) {
+        return 3;
+    }
+    return z < 120 ? 2 : 1;
+}
+
+}  // namespace quarlen

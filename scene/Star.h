@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/Sdl.h"
+
+namespace quarlen {
+
+// A near star: rushes toward the ship and is drawn as a streak that grows longer, brighter and
+// wider as it comes close. Respawns far ahead once it has passed.
+class Star {
+  public:
+    Star(int width, int height);
+
+    // Places the star anew at random around the camera, 50 to width units ahead.
+    void reset(double camera_x = 0, double camera_y = 0);
+    // One frame: approach by speed (world units per frame), drift, respawn, projection.
+    void update(double speed, double camera_x, double camera_y, double camera_dx, double camera_dy,
+                double turn_factor);
+    void draw(SDL_Surface* screen) const;
+
+    // Inside the screen: left and top edges included, right and bottom edges excluded.
+    static bool is_visible(double sx, double sy, int width, int height);
+    // Grey level of a streak at depth z: 120 far away, rising toward 255 as it nears.
+    static int brightness_at(double z);
+    // Width of a streak at depth z, pixels.
+    static int line_width_at(double z);
+
+    // Screen size, pixels.
+    int width;
+    int height;
+    // World position, world units.
+    double x = 0;
+    double y = 0;
+    double z = 0;
+    bool visible = false;
+    // Head of the streak, screen pixels.
+    double sx = 0;
+    double sy = 0;
+    // Tail of the streak: where the star stood one approach step farther away, screen pixels.
+    double px = 0;
+    double py = 0;
+    SDL_Color color{255, 255, 255, 255};
+    // Pixels.
+    int line_width = 1;
+};
+
+}  // namespace quarlen

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "scene/Star.h"
+
+#include <vector>
+
+namespace quarlen {
+
+// The layer of near stars: STAR_COUNT stars that are reused by respawning, never replaced.
+class StarField {
+  public:
+    StarField(int width, int height);
+
+    // Updates every star with the same arguments, in order.
+    void update(double speed, double camera_x, double camera_y, double camera_dx, double camera_dy,
+                double turn_factor);
+    // Draws the visible stars, in order.
+    void draw(SDL_Surface* screen) const;
+
+    std::vector<Star> stars;
+};
+
+}  // namespace quarlen

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# End-to-end runs of the real binary in a real window under Xvfb, driven by real keystrokes.
+# Usage: run_e2e.sh <quarlen-fps binary> <game folder> <screenshot folder>
+set -euo pipefail
+
+BINARY="$1"
+GAME_DIR="$2"
+SHOTS_DIR="$3"
+mkdir -p "$SHOTS_DIR"
+WORK="$(mktemp -d)"
+XVFB_PID=""
+GAME_PID=""
+cleanup() {
+  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+start_display() {  # start_display <WxH>
+  local display_number=$((90 + RANDOM % 9))
+  export DISPLAY=":$display_number"
+  Xvfb "$DISPLAY" -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 50); do
+    xdpyinfo >/dev/null 2>&1 && return
+    sleep 0.1
+  done
+  fail "Xvfb did not start on $DISPLAY"
+}
+
+stop_display() {
+  kill "$XVFB_PID" 2>/dev/null || true
+  wait "$XVFB_PID" 2>/dev/null || true
+  XVFB_PID=""
+}
+
+# Copies the game folder, so that a test can take files away from its copy.
+make_game_copy() {
+  local copy="$WORK/game-$1"
+  mkdir -p "$copy"
+  cp -r "$GAME_DIR/images" "$GAME_DIR/sounds" "$GAME_DIR/fonts" "$copy/"
+  cp "$BINARY" "$copy/quarlen-fps"
+  echo "$copy"
+}
+
+launch() {  # launch <folder>: starts the game there, output into out/err files
+  (cd "$1" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ./quarlen-fps >"$1/out.txt" 2>"$1/err.txt") &
+  GAME_PID=$!
+}
+
+wait_for_exit() {  # wait_for_exit <seconds>; sets EXIT_STATUS
+  for _ in $(seq $(($1 * 10))); do
+    if ! kill -0 "$GAME_PID" 2>/dev/null; then
+      set +e; wait "$GAME_PID"; EXIT_STATUS=$?; set -e
+      GAME_PID=""
+      return
+    fi
+    sleep 0.1
+  done
+  fail "the game did not exit within $1 s"
+}
+
+screenshot() {  # screenshot <name>
+  import -window root "$SHOTS_DIR/$1.png"
+}
+
+play_session() {  # play_session <WxH>
+  local size="$1"
+  start_display "$size"
+  local folder
+  folder="$(make_game_copy "$size")"
+  launch "$folder"
+  xdotool search --sync --onlyvisible --class quarlen-fps >/dev/null
+  sleep 2
+  screenshot "start-$size"
+  xdotool key Return
+  sleep 2
+  # Hold the throttle for a moment so that the frame shows streaking stars.
+  xdotool keydown shift; sleep 1; xdotool keyup shift
+  screenshot "flying-$size"
+  xdotool key Escape
+  sleep 1
+  screenshot "exit-$size"
+  xdotool key Return
+  wait_for_exit 15
+  [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS at $size: $(cat "$folder/err.txt")"
+  local lines
+  lines="$(wc -l <"$folder/out.txt")"
+  [ "$lines" -eq 1 ] || fail "expected one line on stdout at $size, got $lines"
+  grep -Eq "^\{'duration': [0-9]+\.[0-9]+(e[-+]?[0-9]+)?\}$" "$folder/out.txt" ||
+    fail "unexpected result line at $size: $(cat "$folder/out.txt")"
+  echo "ok: $size run printed $(cat "$folder/out.txt")"
+  stop_display
+}
+
+missing_sound_session() {
+  start_display 1280x720
+  local folder
+  folder="$(make_game_copy missing)"
+  rm "$folder/sounds/whoosh.mp3"
+  launch "$folder"
+  wait_for_exit 20
+  [ "$EXIT_STATUS" -ne 0 ] || fail "a missing sound file must give a non-zero exit status"
+  [ ! -s "$folder/out.txt" ] || fail "no result line may be printed after a failure"
+  grep -q "sounds/whoosh.mp3" "$folder/err.txt" || fail "the error must name the file: $(cat "$folder/err.txt")"
+  [ "$(wc -l <"$folder/err.txt")" -eq 1 ] || fail "expected one error line: $(cat "$folder/err.txt")"
+  echo "ok: missing sound reported: $(cat "$folder/err.txt")"
+  stop_display
+}
+
+play_session 1280x720
+play_session 1920x1080
+missing_sound_session
+echo "screenshots in $SHOTS_DIR"
