@@ -8,7 +8,7 @@ namespace quarlen {
 
 // Slows the gamepad aim near asteroids so that the crosshair settles on them.
 class AimAssist {
-public:
+  public:
     // Aim friction for the aim point (mx, my), in pixels: 1.0 without a visible asteroid strictly
     // inside AIM_ASSIST_RADIUS, else AIM_FRICTION_MIN on the nearest centre, rising linearly to
     // 1.0 at the radius.

@@ -23,13 +23,21 @@ void draw_strokes(SDL_Surface* screen, int mx, int my, SDL_Color color, int widt
 
 }  // namespace
 
-int Crosshair::stroke_length() { return scaled(6); }
+int Crosshair::stroke_length() {
+    return scaled(6);
+}
 
-int Crosshair::gap() { return scaled(4); }
+int Crosshair::gap() {
+    return scaled(4);
+}
 
-int Crosshair::stroke_width() { return std::max(1, scaled(0.5)); }
+int Crosshair::stroke_width() {
+    return std::max(1, scaled(0.5));
+}
 
-int Crosshair::glow_width() { return stroke_width() + 2; }
+int Crosshair::glow_width() {
+    return stroke_width() + 2;
+}
 
 void Crosshair::draw(SDL_Surface* screen, int mx, int my) {
     // The wide glow first, so the thin bright stroke sits on top of it.

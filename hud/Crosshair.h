@@ -6,7 +6,7 @@ namespace quarlen {
 
 // The free crosshair: three short strokes around the aim point, none reaching it.
 class Crosshair {
-public:
+  public:
     // Draws the crosshair around the aim point (mx, my), in screen pixels.
     static void draw(SDL_Surface* screen, int mx, int my);
 

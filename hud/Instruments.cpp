@@ -66,9 +66,8 @@ InstrumentLayout InstrumentLayout::compute(int width, int height) {
     layout.speed_radius = std::max(2, scaled(3));
     for (int i = 0; i < SPEED_SEGMENTS; ++i) {
         const int h = base_h + i * step_h;
-        layout.speed_segments[static_cast<std::size_t>(i)] =
-            SDL_Rect{layout.speed_left + i * (segment_w + spacing), layout.speed_base - h,
-                     segment_w, h};
+        layout.speed_segments[static_cast<std::size_t>(i)] = SDL_Rect{
+            layout.speed_left + i * (segment_w + spacing), layout.speed_base - h, segment_w, h};
     }
     layout.kmh_text = SDL_Point{layout.speed_left, layout.speed_base - scaled(25)};
 
@@ -109,8 +108,8 @@ Instruments::Instruments(int width, int height)
         const SDL_Rect& rect = layout_.speed_segments[i];
         lit_segments_[i] = segment_image(rect.w, rect.h, layout_.speed_radius, SEGMENT_LIT_FILL,
                                          SEGMENT_LIT_OUTLINE);
-        dark_segments_[i] = segment_image(rect.w, rect.h, layout_.speed_radius,
-                                          SEGMENT_DARK_FILL, SEGMENT_DARK_OUTLINE);
+        dark_segments_[i] = segment_image(rect.w, rect.h, layout_.speed_radius, SEGMENT_DARK_FILL,
+                                          SEGMENT_DARK_OUTLINE);
     }
     odometer_label_ = render_text(layout_.instrument_font, "DISTANZA:", COCKPIT_TEXT_COL);
     laser_label_ = render_text(layout_.instrument_font, "LASER:", LASER_TEXT_COL);

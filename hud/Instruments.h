@@ -67,7 +67,7 @@ struct InstrumentLayout {
 // The cockpit read-outs: speed bar, km/h readout, odometer, hit counter, laser bar, score line,
 // and the FPS counter. Built once per flight; the unchanging images are made here, once.
 class Instruments {
-public:
+  public:
     Instruments(int width, int height);
 
     const InstrumentLayout& layout() const { return layout_; }
@@ -90,7 +90,7 @@ public:
     static void advance_kmh(double& current_kmh, double& display_kmh, int min_kmh,
                             double speed_ratio);
 
-private:
+  private:
     void draw_speed_bar(SDL_Surface* screen, int lit);
     void draw_laser_bar(SDL_Surface* screen, int lit);
     void draw_score(SDL_Surface* screen, long long points);

@@ -44,8 +44,12 @@ constexpr std::array<ControlLine, StartScreen::LINE_COUNT> CONTROL_LINES{{
 
 constexpr std::array<const char*, 2> CREDIT_LINES{"Gioco sviluppato da Tenvaro", "versione 1.0.0"};
 
-int title_font() { return scaled(26); }
-int body_font() { return scaled(22); }
+int title_font() {
+    return scaled(26);
+}
+int body_font() {
+    return scaled(22);
+}
 
 }  // namespace
 
@@ -96,8 +100,8 @@ void StartScreen::build_prompt() {
     const int below_panel = panel_rect_.y + panel_rect_.h + scaled(12);
     // On a very short display it still stays wholly on screen, shadow included.
     const int lowest = height_ - prompt_->h - shadow_offset_;
-    prompt_rect_ = SDL_Rect{width_ / 2 - prompt_->w / 2, std::min(below_panel, lowest),
-                            prompt_->w, prompt_->h};
+    prompt_rect_ = SDL_Rect{width_ / 2 - prompt_->w / 2, std::min(below_panel, lowest), prompt_->w,
+                            prompt_->h};
 }
 
 void StartScreen::build_credits() {
@@ -114,8 +118,7 @@ void StartScreen::build_credits() {
     }
 }
 
-void StartScreen::draw(SDL_Surface* screen, SDL_Surface* background,
-                       std::vector<DustMote>& motes) {
+void StartScreen::draw(SDL_Surface* screen, SDL_Surface* background, std::vector<DustMote>& motes) {
     blit(background, screen, 0, 0);
     draw_control_particles(screen, motes);
     blit(panel_.get(), screen, panel_rect_.x, panel_rect_.y);

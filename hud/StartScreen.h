@@ -12,7 +12,7 @@ namespace quarlen {
 // The screen that opens the first flight of a run: the background with drifting dust, the panel
 // of controls, the start prompt and the credits. Everything that never changes is built once.
 class StartScreen {
-public:
+  public:
     // Motes kept alive on the screen.
     static constexpr std::size_t TARGET_PARTICLES = 180;
     // Lines of the controls list, the start prompt being the last.
@@ -37,7 +37,7 @@ public:
     // How far every shadow lies across and down, pixels.
     int shadow_offset() const { return shadow_offset_; }
 
-private:
+  private:
     void build_panel();
     void build_prompt();
     void build_credits();

@@ -143,109 +143,133 @@ Uint32* argb_row(SDL_Surface* image, int y) {
 
 // ---- smooth scaling -------------------------------------------------------------------------
 
-// Premultiplied RGBA as reals, 0..255 each.
-struct Premultiplied {
-    float r = 0, g = 0, b = 0, a = 0;
-};
-
-struct Tap {
-    int index;
-    float weight;
-};
-
 // For each output index, the source indices and weights that make it: the covered source span
-// when shrinking (area average), the two nearest centres when enlarging (bilinear).
-std::vector<std::vector<Tap>> resampling_taps(int source_size, int target_size) {
-    std::vector<std::vector<Tap>> taps(static_cast<std::size_t>(target_size));
+// when shrinking (area average), the two nearest centres when enlarging (bilinear). Output o uses
+// taps first[o] .. first[o + 1] - 1.
+struct Taps {
+    std::vector<int> first;
+    std::vector<int> index;
+    std::vector<float> weight;
+};
+
+Taps resampling_taps(int source_size, int target_size) {
+    Taps taps;
+    taps.first.reserve(static_cast<std::size_t>(target_size) + 1);
     const double ratio = static_cast<double>(source_size) / target_size;
+    const auto add = [&taps](int index, double weight) {
+        taps.index.push_back(index);
+        taps.weight.push_back(static_cast<float>(weight));
+    };
     for (int o = 0; o < target_size; ++o) {
-        auto& out = taps[static_cast<std::size_t>(o)];
+        taps.first.push_back(static_cast<int>(taps.index.size()));
         if (ratio > 1.0) {
             const double begin = o * ratio;
             const double end = begin + ratio;
             for (int i = static_cast<int>(begin); i < source_size && i < end; ++i) {
                 const double overlap = std::min<double>(i + 1, end) - std::max<double>(i, begin);
                 if (overlap > 0.0) {
-                    out.push_back({i, static_cast<float>(overlap / ratio)});
+                    add(i, overlap / ratio);
                 }
             }
         } else {
             const double centre = std::clamp((o + 0.5) * ratio - 0.5, 0.0, source_size - 1.0);
             const int i0 = static_cast<int>(centre);
-            const int i1 = std::min(i0 + 1, source_size - 1);
-            const auto t = static_cast<float>(centre - i0);
-            out.push_back({i0, 1.0f - t});
-            if (t > 0.0f) {
-                out.push_back({i1, t});
+            const double t = centre - i0;
+            add(i0, 1.0 - t);
+            if (t > 0.0) {
+                add(std::min(i0 + 1, source_size - 1), t);
             }
         }
     }
+    taps.first.push_back(static_cast<int>(taps.index.size()));
     return taps;
 }
 
-std::vector<Premultiplied> premultiplied_pixels(const SDL_Surface* image) {
-    std::vector<Premultiplied> pixels(static_cast<std::size_t>(image->w) *
-                                      static_cast<std::size_t>(image->h));
-    const SDL_PixelFormat* format = image->format;
+// A w x h grid of premultiplied RGBA reals (0..255), four floats per pixel, row by row.
+struct Grid {
+    int w = 0;
+    int h = 0;
+    std::vector<float> values;
+
+    Grid(int width, int height)
+        : w(width), h(height), values(static_cast<std::size_t>(width) * height * 4, 0.0f) {}
+    float* row(int y) { return values.data() + static_cast<std::size_t>(y) * w * 4; }
+    const float* row(int y) const { return values.data() + static_cast<std::size_t>(y) * w * 4; }
+};
+
+Grid premultiplied_pixels(const SDL_Surface* image) {
+    Grid grid(image->w, image->h);
     for (int y = 0; y < image->h; ++y) {
-        const Uint32* row = argb_row(image, y);
-        for (int x = 0; x < image->w; ++x) {
-            Uint8 r, g, b, a;
-            SDL_GetRGBA(row[x], format, &r, &g, &b, &a);
+        const Uint32* from = argb_row(image, y);
+        float* to = grid.row(y);
+        for (int x = 0; x < image->w; ++x, to += 4) {
+            const Uint32 pixel = from[x];
+            const auto a = static_cast<float>(pixel >> 24);
             const float alpha = a / 255.0f;
-            pixels[static_cast<std::size_t>(y) * image->w + x] = {r * alpha, g * alpha, b * alpha,
-                                                                  static_cast<float>(a)};
+            to[0] = static_cast<float>((pixel >> 16) & 0xFF) * alpha;
+            to[1] = static_cast<float>((pixel >> 8) & 0xFF) * alpha;
+            to[2] = static_cast<float>(pixel & 0xFF) * alpha;
+            to[3] = a;
         }
     }
-    return pixels;
+    return grid;
 }
 
-// Resamples a row-major grid along one axis: along its rows (source_len x lines grid becomes
-// target_len x lines) or along its columns (lines x source_len becomes lines x target_len).
-std::vector<Premultiplied> resample_axis(const std::vector<Premultiplied>& source, int source_len,
-                                         int target_len, int lines, bool along_rows) {
-    const auto taps = resampling_taps(source_len, target_len);
-    std::vector<Premultiplied> target(static_cast<std::size_t>(target_len) *
-                                      static_cast<std::size_t>(lines));
-    for (int line = 0; line < lines; ++line) {
-        for (int o = 0; o < target_len; ++o) {
-            Premultiplied sum;
-            for (const Tap& tap : taps[static_cast<std::size_t>(o)]) {
-                const std::size_t at = along_rows
-                                           ? static_cast<std::size_t>(line) * source_len + tap.index
-                                           : static_cast<std::size_t>(tap.index) * lines + line;
-                const Premultiplied& p = source[at];
-                sum.r += p.r * tap.weight;
-                sum.g += p.g * tap.weight;
-                sum.b += p.b * tap.weight;
-                sum.a += p.a * tap.weight;
+Grid resample_rows(const Grid& source, int target_w) {
+    const Taps taps = resampling_taps(source.w, target_w);
+    Grid target(target_w, source.h);
+    for (int y = 0; y < source.h; ++y) {
+        const float* from = source.row(y);
+        float* to = target.row(y);
+        for (int o = 0; o < target_w; ++o, to += 4) {
+            for (int t = taps.first[o]; t < taps.first[o + 1]; ++t) {
+                const float* p = from + static_cast<std::size_t>(taps.index[t]) * 4;
+                const float w = taps.weight[t];
+                to[0] += p[0] * w;
+                to[1] += p[1] * w;
+                to[2] += p[2] * w;
+                to[3] += p[3] * w;
             }
-            const std::size_t to = along_rows ? static_cast<std::size_t>(line) * target_len + o
-                                              : static_cast<std::size_t>(o) * lines + line;
-            target[to] = sum;
         }
     }
     return target;
 }
 
-Uint8 to_byte(float value) {
-    return static_cast<Uint8>(std::clamp(std::lround(value), 0L, 255L));
+// Whole rows at a time, so the inner loop runs along contiguous memory.
+Grid resample_columns(const Grid& source, int target_h) {
+    const Taps taps = resampling_taps(source.h, target_h);
+    Grid target(source.w, target_h);
+    const std::size_t row_length = static_cast<std::size_t>(source.w) * 4;
+    for (int o = 0; o < target_h; ++o) {
+        float* to = target.row(o);
+        for (int t = taps.first[o]; t < taps.first[o + 1]; ++t) {
+            const float* from = source.row(taps.index[t]);
+            const float w = taps.weight[t];
+            for (std::size_t i = 0; i < row_length; ++i) {
+                to[i] += from[i] * w;
+            }
+        }
+    }
+    return target;
 }
 
-void store_premultiplied(const std::vector<Premultiplied>& pixels, SDL_Surface* image) {
-    const SDL_PixelFormat* format = image->format;
+Uint32 to_byte(float value) {
+    return static_cast<Uint32>(std::clamp(static_cast<int>(value + 0.5f), 0, 255));
+}
+
+void store_premultiplied(const Grid& grid, SDL_Surface* image) {
     for (int y = 0; y < image->h; ++y) {
-        Uint32* row = argb_row(image, y);
-        for (int x = 0; x < image->w; ++x) {
-            const Premultiplied& p = pixels[static_cast<std::size_t>(y) * image->w + x];
-            const Uint8 a = to_byte(p.a);
+        const float* from = grid.row(y);
+        Uint32* to = argb_row(image, y);
+        for (int x = 0; x < image->w; ++x, from += 4) {
+            const Uint32 a = to_byte(from[3]);
             if (a == 0) {
-                row[x] = 0;
+                to[x] = 0;
                 continue;
             }
-            const float unpremultiply = 255.0f / p.a;
-            row[x] = SDL_MapRGBA(format, to_byte(p.r * unpremultiply), to_byte(p.g * unpremultiply),
-                                 to_byte(p.b * unpremultiply), a);
+            const float unpremultiply = 255.0f / from[3];
+            to[x] = (a << 24) | (to_byte(from[0] * unpremultiply) << 16) |
+                    (to_byte(from[1] * unpremultiply) << 8) | to_byte(from[2] * unpremultiply);
         }
     }
 }
@@ -535,6 +559,11 @@ void blit_alpha(SDL_Surface* image, SDL_Surface* target, int x, int y, int alpha
     if (alpha == 0) {
         return;
     }
+    if (alpha == 255) {
+        // Leave the image's flags alone: changing them makes SDL re-encode RLE images.
+        blit(image, target, x, y);
+        return;
+    }
     Uint8 previous_alpha = 255;
     SDL_BlendMode previous_mode = SDL_BLENDMODE_NONE;
     if (SDL_GetSurfaceAlphaMod(image, &previous_alpha) != 0 ||
@@ -588,23 +617,20 @@ SurfacePtr smooth_scale(SDL_Surface* image, int w, int h) {
     }
     SurfacePtr holder;
     SDL_Surface* source = as_argb(image, holder);
-    std::vector<Premultiplied> pixels;
+    Grid grid(0, 0);
     {
         const SurfaceLock lock(source);
-        pixels = premultiplied_pixels(source);
+        grid = premultiplied_pixels(source);
     }
     // Resample the axis that shrinks most first, so the intermediate grid stays small.
-    const bool rows_first = static_cast<long long>(result->w) * source->h <=
-                            static_cast<long long>(source->w) * result->h;
-    if (rows_first) {
-        pixels = resample_axis(pixels, source->w, result->w, source->h, true);
-        pixels = resample_axis(pixels, source->h, result->h, result->w, false);
+    if (static_cast<long long>(result->w) * source->h <=
+        static_cast<long long>(source->w) * result->h) {
+        grid = resample_columns(resample_rows(grid, result->w), result->h);
     } else {
-        pixels = resample_axis(pixels, source->h, result->h, source->w, false);
-        pixels = resample_axis(pixels, source->w, result->w, result->h, true);
+        grid = resample_rows(resample_columns(grid, result->h), result->w);
     }
     const SurfaceLock lock(result.get());
-    store_premultiplied(pixels, result.get());
+    store_premultiplied(grid, result.get());
     return result;
 }
 
@@ -658,7 +684,8 @@ SurfacePtr rotozoom(SDL_Surface* image, double angle_degrees, double factor) {
 
 void draw_line(SDL_Surface* target, SDL_Color color, double x1, double y1, double x2, double y2,
                int width) {
-    if (width < 1) {
+    if (width < 1 || !std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) ||
+        !std::isfinite(y2)) {
         return;
     }
     const SpanWriter writer(target, color);

@@ -27,17 +27,20 @@ void blit(SDL_Surface* image, SDL_Surface* target, int x, int y);
 // above 255 counts as 255, below 0 as 0.
 void blit_alpha(SDL_Surface* image, SDL_Surface* target, int x, int y, int alpha);
 
-// Unfiltered (nearest pixel) scaling to w x h.
+// Unfiltered (nearest pixel) scaling to w x h. A size of 0 or less gives an empty (0-wide or
+// 0-high) image, which SDL copies as nothing; the same holds for smooth_scale and rotozoom.
 SurfacePtr scale(SDL_Surface* image, int w, int h);
 // Filtered scaling to w x h: bilinear when enlarging, area averaging when shrinking.
 SurfacePtr smooth_scale(SDL_Surface* image, int w, int h);
 // Rotates by angle degrees counter-clockwise and scales by factor, filtered. The result is the
 // rotated bounding box, padded with transparent pixels.
 SurfacePtr rotozoom(SDL_Surface* image, double angle_degrees, double factor);
-// Size of the box rotozoom() returns for an image of w x h.
+// Size of the box rotozoom() returns for an image of w x h: the rotated, scaled extent rounded up.
 SDL_Point rotozoom_size(int w, int h, double angle_degrees, double factor);
 
-// A straight line of the given width (at least 1) between two real points.
+// A straight line of the given width between two real points: width 1 is a one-pixel line between
+// the truncated points; a wider one covers the pixels within width / 2 of the segment. A width
+// below 1 draws nothing.
 void draw_line(SDL_Surface* target, SDL_Color color, double x1, double y1, double x2, double y2,
                int width);
 // A filled circle of the given radius centred on (cx, cy); radius 0 sets one pixel.
@@ -49,7 +52,8 @@ void fill_ellipse(SDL_Surface* target, SDL_Color color, const SDL_Rect& rect);
 void rounded_rect(SDL_Surface* target, SDL_Color color, const SDL_Rect& rect, int radius,
                   int border_width = 0);
 
-// Reads one pixel as RGBA (tests and tools).
+// Reads one pixel as RGBA (tests and tools); alpha is 255 in formats without alpha. Throws
+// GameError outside the image.
 SDL_Color read_pixel(SDL_Surface* surface, int x, int y);
 
 }  // namespace quarlen

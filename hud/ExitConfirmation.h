@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/Sdl.h"
+
+namespace quarlen {
+
+// The question whether to leave the game: the frame dimmed, with a small panel in the middle.
+class ExitConfirmation {
+  public:
+    ExitConfirmation(int width, int height);
+
+    // Dims everything drawn so far and puts the panel over the middle of the screen.
+    void draw(SDL_Surface* screen);
+
+    // The panel on the screen, its corner radius and border width, pixels.
+    const SDL_Rect& panel_rect() const { return panel_rect_; }
+    int corner_radius() const { return corner_radius_; }
+    int border_width() const { return border_width_; }
+
+  private:
+    void build_panel();
+
+    SurfacePtr dim_layer_;
+    SurfacePtr panel_;
+    SDL_Rect panel_rect_{};
+    int corner_radius_;
+    int border_width_;
+};
+
+}  // namespace quarlen

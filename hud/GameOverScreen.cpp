@@ -1,0 +1,32 @@
+#include "hud/GameOverScreen.h"
+
+#include "app/Settings.h"
+#include "platform/Draw.h"
+#include "platform/Fonts.h"
+
+namespace quarlen {
+
+namespace {
+
+constexpr SDL_Color TITLE_COL{255, 0, 0, 255};
+
+// The image's place when centred on (cx, cy).
+SDL_Rect centred_on(SDL_Surface* image, int cx, int cy) {
+    return SDL_Rect{cx - image->w / 2, cy - image->h / 2, image->w, image->h};
+}
+
+}  // namespace
+
+GameOverScreen::GameOverScreen(int width, int height)
+    : title_(render_text(scaled(60), "GAME OVER", TITLE_COL)),
+      prompt_(render_text(scaled(32), "INVIO PER RIPROVARE", WHITE)),
+      title_rect_(centred_on(title_.get(), width / 2, height / 2)),
+      prompt_rect_(centred_on(prompt_.get(), width / 2, height / 2 + scaled(70))) {}
+
+void GameOverScreen::draw(SDL_Surface* screen) {
+    fill(screen, BLACK);
+    blit(title_.get(), screen, title_rect_.x, title_rect_.y);
+    blit(prompt_.get(), screen, prompt_rect_.x, prompt_rect_.y);
+}
+
+}  // namespace quarlen

@@ -1,0 +1,45 @@
+#include "scene/OffCourseWarning.h"
+
+#include "app/Settings.h"
+#include "platform/Draw.h"
+#include "platform/Fonts.h"
+
+#include <algorithm>
+#include <string>
+
+namespace quarlen {
+
+namespace {
+constexpr SDL_Color WARNING_COLOR{255, 60, 60, 255};
+// Text size before the layout scale, pixels.
+constexpr int TEXT_SIZE = 60;
+// Height of the text's centre above the screen centre, plain pixels.
+constexpr int RAISE = 100;
+// Offset of the shadow to the right and down, plain pixels.
+constexpr int SHADOW_OFFSET = 3;
+}  // namespace
+
+std::optional<int> OffCourseWarning::countdown(std::optional<double> moon_out_time, double now) {
+    if (!moon_out_time) {
+        return std::nullopt;
+    }
+    // A clock that steps back must not count above the full time.
+    const double elapsed = std::max(0.0, now - *moon_out_time);
+    if (elapsed >= TIME_TO_BACK) {
+        return std::nullopt;
+    }
+    return TIME_TO_BACK - static_cast<int>(elapsed);
+}
+
+void OffCourseWarning::draw(SDL_Surface* screen, int countdown) {
+    const std::string text = "TORNA IN TRAIETTORIA... " + std::to_string(countdown);
+    const int size = scaled(TEXT_SIZE);
+    const SurfacePtr shadow = render_text(size, text, BLACK);
+    const SurfacePtr warning = render_text(size, text, WARNING_COLOR);
+    const int left = settings().WIDTH / 2 - warning->w / 2;
+    const int top = settings().HEIGHT / 2 - RAISE - warning->h / 2;
+    blit(shadow.get(), screen, left + SHADOW_OFFSET, top + SHADOW_OFFSET);
+    blit(warning.get(), screen, left, top);
+}
+
+}  // namespace quarlen

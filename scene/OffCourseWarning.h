@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/Sdl.h"
+
+#include <optional>
+
+namespace quarlen {
+
+// The red countdown that urges the player to bring the destination back on screen.
+class OffCourseWarning {
+  public:
+    // Whole seconds left to show, TIME_TO_BACK down to 1, while the planet has been off screen
+    // since moon_out_time for less than TIME_TO_BACK seconds; absent otherwise. Wall-clock
+    // seconds.
+    static std::optional<int> countdown(std::optional<double> moon_out_time, double now);
+    // Draws "TORNA IN TRAIETTORIA... <countdown>" above the screen centre, over a black shadow.
+    static void draw(SDL_Surface* screen, int countdown);
+};
+
+}  // namespace quarlen

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/Sdl.h"
+
+#include <optional>
+
+namespace quarlen {
+
+// Level and stereo placement of one fly-by sound.
+struct WhooshMix {
+    // The asteroid passes close enough to the screen centre to be heard.
+    bool audible = false;
+    // Overall level, 0.15 … 1.
+    double volume = 0.0;
+    // −0.8 (left) … 0.8 (right).
+    double pan = 0.0;
+    // Channel gains, 0 … 1.
+    double left_gain = 0.0;
+    double right_gain = 0.0;
+};
+
+// The sounds of one flight: the nine effects and the music, loaded when the flight is built, and
+// the operations the flight calls on the shared mixing channels. The audio output and the channel
+// map must already be set up (open_flight_audio). Only one flight's sounds exist at a time.
+class FlightSounds {
+  public:
+    // Loads the sounds and the music, starts the three loops and the music. Throws GameError
+    // naming the file that cannot be loaded, or when a loop or the music cannot start.
+    FlightSounds();
+    // Stops the music and frees everything; channels still playing these sounds are halted.
+    ~FlightSounds();
+    FlightSounds(const FlightSounds&) = delete;
+    FlightSounds& operator=(const FlightSounds&) = delete;
+
+    // Eases the two engine volumes (0 … 1, the flight's own state) one frame toward the throttle's
+    // targets and applies them to the engine and low hum channels. speed_ratio is 0 … 1.
+    void engine_mix_step(double& engine_volume, double& low_engine_volume, bool accelerating,
+                         double speed_ratio);
+    // Sets the engine channel's volume, 0 … 1 (the arrival ramp).
+    void set_engine_volume(double volume);
+
+    // The fly-by mix of an asteroid at (dx, dy) pixels from the screen centre, on a screen of the
+    // given width in pixels.
+    static WhooshMix whoosh_mix(double dx, double dy, double speed_factor, int width);
+    // Plays the fly-by once on the first idle fly-by channel with the mix's gains and returns that
+    // channel; nothing (and no channel) when the mix is not audible or both channels are busy.
+    std::optional<int> play_whoosh(const WhooshMix& mix);
+
+    // Plays the asteroid explosion on its own channel, cutting what sounds there; factor is the
+    // hit depth factor, 0 (far) … 1 (near).
+    void play_asteroid_explosion(double factor);
+    // One-shots on the lowest idle channel; dropped when no channel is idle.
+    void play_cannon();
+    void play_empty_cannon();
+    void play_recharge();
+    void play_crash_explosion();
+
+    // Holds the music and every playing channel; sounds started afterwards play normally.
+    void pause();
+    void resume();
+
+    // Run in every game-over frame: stops the music and the loops, and plays the crash explosion
+    // once when the flight crashed (explosion_played is the flight's flag).
+    void game_over_silence(bool crashed, bool& explosion_played);
+    // Fades the loops out over 2 s and the music over 5 s.
+    void fade_out_for_arrival();
+
+    // Declared in loading order. Each sound halts the channels still playing it when it is freed,
+    // so they may be dropped in any order.
+    ChunkPtr explosion_sound;
+    ChunkPtr whoosh_sound;
+    ChunkPtr ship_ambiance;
+    ChunkPtr ship_low_amb;
+    ChunkPtr eng_loop;
+    ChunkPtr cannon_sound;
+    ChunkPtr explode_asteroid_sound;
+    ChunkPtr recharge_sound;
+    ChunkPtr empty_cannon_sound;
+    MusicPtr music;
+
+  private:
+    void start_loops();
+    void start_music();
+};
+
+}  // namespace quarlen

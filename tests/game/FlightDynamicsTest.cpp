@@ -1,0 +1,207 @@
+#include "tests/game/FlightFixture.h"
+
+#include "sound/ChannelMap.h"
+
+#include <cmath>
+
+namespace quarlen::test {
+namespace {
+
+using FlightDynamicsTest = FlightFixture;
+
+// Keeps every asteroid far away and out of sight, so that a test places the ones it needs.
+void clear_the_field(TravelGame& flight) {
+    for (Asteroid& asteroid : flight.asteroid_field.asteroids) {
+        asteroid.x = 4000;
+        asteroid.y = 4000;
+        asteroid.z = 1600;
+        asteroid.visible = false;
+        asteroid.real_radius = 0;
+    }
+}
+
+TEST_F(FlightDynamicsTest, FullThrottleTakesSixHundredFramesUpAndFiveHundredDown) {
+    auto flight = make_flight();
+    flight->input->accelerate = true;
+    for (int frame = 1; frame <= 600; ++frame) {
+        flight->handle_input();
+        if (frame == 599) {
+            EXPECT_LT(flight->cruise_speed, 360.0);
+        }
+    }
+    EXPECT_DOUBLE_EQ(flight->cruise_speed, 360.0);
+    EXPECT_GT(flight->speed, 350.0) << "the speed follows the throttle with its easing";
+    EXPECT_LE(flight->speed, 360.0);
+
+    flight->input->accelerate = false;
+    for (int frame = 1; frame <= 500; ++frame) {
+        flight->handle_input();
+        if (frame == 499) {
+            EXPECT_GT(flight->cruise_speed, 60.0);
+        }
+    }
+    EXPECT_NEAR(flight->cruise_speed, 60.0, 1e-9);
+}
+
+TEST_F(FlightDynamicsTest, TurnFactorFallsWithSpeedAndDriftSettlesBelowOne) {
+    auto flight = make_flight();
+    flight->handle_input();
+    EXPECT_DOUBLE_EQ(flight->turn_factor, 0.08);
+
+    flight->input->move_x = 1.0;
+    flight->input->move_y = -1.0;
+    for (int frame = 0; frame < 400; ++frame) {
+        flight->handle_input();
+    }
+    EXPECT_NEAR(flight->view_dx, 0.138 / 0.218, 1e-3);
+    EXPECT_NEAR(flight->view_dy, -0.138 / 0.218, 1e-3);
+    EXPECT_GT(flight->camera_yaw, 0.0);
+
+    flight->speed = 360;
+    flight->cruise_speed = 360;
+    flight->handle_input();
+    EXPECT_NEAR(flight->turn_factor, 0.02, 1e-9);
+}
+
+struct CrashCase {
+    double depth;
+    double distance_from_centre;
+    bool crashes;
+};
+
+class CrashTest : public FlightFixture, public ::testing::WithParamInterface<CrashCase> {};
+
+TEST_P(CrashTest, CrashDepthAndRadiusIncludeTheirEdges) {
+    const CrashCase c = GetParam();
+    auto flight = make_flight();
+    clear_the_field(*flight);
+    counters().points = 500;
+    counters().asteroids_destroyed = 3;
+    Asteroid& rock = flight->asteroid_field.asteroids.front();
+    rock.visible = true;
+    rock.z = c.depth;
+    rock.sx = WIDTH / 2 + c.distance_from_centre;
+    rock.sy = HEIGHT / 2;
+    rock.real_radius = 100;  // crash radius 90
+
+    flight->check_collisions();
+
+    EXPECT_EQ(flight->game_over, c.crashes);
+    EXPECT_EQ(flight->crashed, c.crashes);
+    EXPECT_EQ(counters().points, c.crashes ? 0 : 500);
+    EXPECT_EQ(counters().asteroids_destroyed, c.crashes ? 0 : 3);
+}
+
+// At cruise speed the crash depth is 1 + 60 x 0.5 = 31.
+INSTANTIATE_TEST_SUITE_P(Edges, CrashTest,
+                         ::testing::Values(CrashCase{31.0, 90.0, true}, CrashCase{31.0, 0.0, true},
+                                           CrashCase{31.001, 0.0, false},
+                                           CrashCase{20.0, 90.001, false},
+                                           CrashCase{16.0, 89.0, true}));
+
+TEST_F(FlightDynamicsTest, CrashAndRingPickupInTheSameFrameBothTakeEffect) {
+    auto flight = make_flight();
+    clear_the_field(*flight);
+    flight->laser_charge = 50;
+    Asteroid& rock = flight->asteroid_field.asteroids.front();
+    rock.x = 0;
+    rock.y = 0;
+    rock.z = 34;  // 30 after this frame's approach of 60 / 15
+    rock.speed_factor = 1.0;
+    rock.real_radius = 60;
+    flight->energy_ring.emplace(WIDTH, HEIGHT);
+    flight->energy_ring->x = 0;
+    flight->energy_ring->y = 0;
+    flight->energy_ring->z = 22;  // 20 after this frame's approach of 60 / 30
+
+    flight->update();
+
+    EXPECT_TRUE(flight->game_over);
+    EXPECT_DOUBLE_EQ(flight->laser_charge, 100.0);
+    EXPECT_FALSE(flight->energy_ring.has_value());
+    EXPECT_GE(flight->energy_ring_timer, 20.0);
+    EXPECT_LE(flight->energy_ring_timer, 35.0);
+}
+
+TEST_F(FlightDynamicsTest, OdometerRunsOutThenGrowsBySpeed) {
+    auto flight = make_flight();
+    clear_the_field(*flight);
+    flight->distance_m = 100;
+    flight->update();
+    EXPECT_EQ(flight->distance_m, 0.0);
+    EXPECT_DOUBLE_EQ(flight->distance_travelled, flight->total_distance);
+
+    const double before = flight->display_travelled;
+    flight->update();
+    EXPECT_DOUBLE_EQ(flight->display_travelled, before + flight->speed);
+}
+
+TEST_F(FlightDynamicsTest, FlyByPlaysOnTheWhooshChannelsInTurn) {
+    auto flight = make_flight();
+    clear_the_field(*flight);
+    Mix_HaltChannel(-1);
+    auto& rocks = flight->asteroid_field.asteroids;
+    // The fly-by depth at cruise speed is 8 x 31 = 248.
+    for (int i = 0; i < 4; ++i) {
+        rocks[i].visible = true;
+        rocks[i].last_z = 260;
+        rocks[i].z = 248;
+        rocks[i].sx = WIDTH / 2;
+        rocks[i].sy = HEIGHT / 2;
+        rocks[i].speed_factor = 1.2;
+        rocks[i].whoosh_played = false;
+    }
+    rocks[3].last_z = 248;  // already past the fly-by depth: no crossing in this step
+
+    flight->update_whoosh();
+
+    EXPECT_TRUE(rocks[0].whoosh_played);
+    EXPECT_TRUE(rocks[1].whoosh_played);
+    EXPECT_FALSE(rocks[2].whoosh_played) << "both fly-by channels are busy";
+    EXPECT_FALSE(rocks[3].whoosh_played);
+    EXPECT_NE(Mix_Playing(TRAVEL_WHOOSH_CHANNELS[0]), 0);
+    EXPECT_NE(Mix_Playing(TRAVEL_WHOOSH_CHANNELS[1]), 0);
+}
+
+TEST_F(FlightDynamicsTest, CrashSilenceStopsTheLoopsAndPlaysOneExplosion) {
+    auto flight = make_flight();
+    flight->game_over = true;
+    flight->crashed = true;
+    for (int frame = 0; frame < 30; ++frame) {
+        flight->run_frame();
+    }
+    EXPECT_TRUE(flight->explosion_played);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    int explosions = 0;
+    for (int channel = 0; channel < MIXER_CHANNELS; ++channel) {
+        if (Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == flight->sounds->explosion_sound.get()) {
+            ++explosions;
+        }
+    }
+    EXPECT_EQ(explosions, 1);
+}
+
+TEST_F(FlightDynamicsTest, ThrottleOnTheControlsScreenRaisesTheEngineButNotTheWorld) {
+    auto flight = make_flight(true);
+    InputFPS::Backend backend;
+    backend.keyboard_state = [](int* count) -> const Uint8* {
+        static Uint8 keys[SDL_NUM_SCANCODES] = {};
+        keys[SDL_SCANCODE_LSHIFT] = 1;
+        if (count != nullptr) {
+            *count = SDL_NUM_SCANCODES;
+        }
+        return keys;
+    };
+    flight->input = std::make_unique<InputFPS>(WIDTH, HEIGHT, backend);
+    const double distance = flight->distance_m;
+    for (int frame = 0; frame < 30; ++frame) {
+        flight->run_frame();
+    }
+    EXPECT_GT(flight->speed, 60.0);
+    EXPECT_GT(flight->engine_volume, 0.1);
+    EXPECT_EQ(flight->distance_m, distance);
+    EXPECT_DOUBLE_EQ(flight->display_kmh, 30000.0) << "the readout does not move on the start screen";
+}
+
+}  // namespace
+}  // namespace quarlen::test

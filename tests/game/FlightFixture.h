@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/ScoreCounters.h"
+#include "app/Settings.h"
+#include "flight/TravelGame.h"
+#include "quarlen/flight_audio.h"
+#include "tests/support/TestSdl.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quarlen::test {
+
+// A real flight on an off-screen 1280 x 720 frame, with the real mixer on the dummy driver and
+// events pushed into SDL's own queue.
+class FlightFixture : public ::testing::Test {
+protected:
+    static constexpr int WIDTH = 1280;
+    static constexpr int HEIGHT = 720;
+
+    void SetUp() override {
+        configure_settings(WIDTH, HEIGHT);
+        ensure_sdl();
+        static bool audio_open = false;
+        if (!audio_open) {
+            open_flight_audio();
+            audio_open = true;
+        }
+        frame_ = make_frame(WIDTH, HEIGHT);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        counters().clear();
+    }
+
+    std::unique_ptr<TravelGame> make_flight(bool show_controls = false, bool mars_on = false) {
+        auto flight = std::make_unique<TravelGame>(frame_.get(), mars_on, show_controls);
+        flight->frame_cap = 0;
+        return flight;
+    }
+
+    static void push(const SDL_Event& event) {
+        SDL_Event copy = event;
+        ASSERT_EQ(SDL_PushEvent(&copy), 1) << SDL_GetError();
+    }
+    static void push_key(SDL_Keycode key) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = key;
+        event.key.state = SDL_PRESSED;
+        push(event);
+    }
+    static void push_mouse_button(Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.button = button;
+        event.button.state = SDL_PRESSED;
+        push(event);
+    }
+    static void push_gamepad_button(Uint8 button) {
+        SDL_Event event{};
+        event.type = SDL_JOYBUTTONDOWN;
+        event.jbutton.button = button;
+        event.jbutton.state = SDL_PRESSED;
+        push(event);
+    }
+    static void push_window_close() {
+        SDL_Event event{};
+        event.type = SDL_QUIT;
+        push(event);
+    }
+
+    SDL_Surface* frame() { return frame_.get(); }
+
+private:
+    SurfacePtr frame_;
+};
+
+}  // namespace quarlen::test

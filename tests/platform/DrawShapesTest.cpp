@@ -1,0 +1,328 @@
+#include "platform/Draw.h"
+
+#include "tests/support/TestSdl.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+
+namespace quarlen {
+namespace {
+
+bool same(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// Bounding box of the pixels that differ from fully transparent; w = 0 when none do.
+SDL_Rect painted_box(SDL_Surface* image) {
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (int y = 0; y < image->h; ++y) {
+        for (int x = 0; x < image->w; ++x) {
+            if (read_pixel(image, x, y).a != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < left) {
+        return SDL_Rect{0, 0, 0, 0};
+    }
+    return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+int painted_count(SDL_Surface* image) {
+    int count = 0;
+    for (int y = 0; y < image->h; ++y) {
+        for (int x = 0; x < image->w; ++x) {
+            count += read_pixel(image, x, y).a != 0 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+void expect_box(SDL_Surface* image, SDL_Rect expected) {
+    const SDL_Rect box = painted_box(image);
+    EXPECT_EQ(box.x, expected.x);
+    EXPECT_EQ(box.y, expected.y);
+    EXPECT_EQ(box.w, expected.w);
+    EXPECT_EQ(box.h, expected.h);
+}
+
+class DrawShapes : public ::testing::Test {
+  protected:
+    void SetUp() override { test::ensure_sdl(); }
+};
+
+TEST_F(DrawShapes, CreatedImagesHaveTheAgreedFormats) {
+    const SurfacePtr clear = create_transparent(7, 5);
+    EXPECT_EQ(clear->format->format, SDL_PIXELFORMAT_ARGB8888);
+    SDL_BlendMode mode{};
+    SDL_GetSurfaceBlendMode(clear.get(), &mode);
+    EXPECT_EQ(mode, SDL_BLENDMODE_BLEND);
+    EXPECT_EQ(painted_count(clear.get()), 0);
+
+    const SurfacePtr frame = test::make_frame(4, 3);
+    EXPECT_EQ(frame->format->format, SDL_PIXELFORMAT_RGB888);
+    SDL_GetSurfaceBlendMode(frame.get(), &mode);
+    EXPECT_EQ(mode, SDL_BLENDMODE_NONE);
+    EXPECT_TRUE(same(read_pixel(frame.get(), 3, 2), rgb(0, 0, 0)));
+
+    const SurfacePtr opaque_argb = create_opaque(2, 2, SDL_PIXELFORMAT_ARGB8888);
+    EXPECT_TRUE(same(read_pixel(opaque_argb.get(), 1, 1), rgb(0, 0, 0)));
+}
+
+// Every shape writes its colour and alpha straight in: no blending with what lay beneath, on a
+// transparent image or over opaque pixels.
+TEST_F(DrawShapes, ShapesWriteColourAndAlphaStraight) {
+    const SDL_Color paint = rgba(200, 40, 90, 100);
+    struct Case {
+        const char* name;
+        void (*draw)(SDL_Surface*, SDL_Color);
+        SDL_Point probe;
+    };
+    const Case cases[] = {
+        {"fill", [](SDL_Surface* s, SDL_Color c) { fill(s, c); }, {5, 5}},
+        {"fill_rect",
+         [](SDL_Surface* s, SDL_Color c) {
+             fill_rect(s, {2, 2, 6, 6}, c);
+         },
+         {5, 5}},
+        {"thin line", [](SDL_Surface* s, SDL_Color c) { draw_line(s, c, 1, 5, 18, 5, 1); }, {5, 5}},
+        {"thick line",
+         [](SDL_Surface* s, SDL_Color c) { draw_line(s, c, 1, 5, 18, 5, 4); },
+         {5, 5}},
+        {"circle", [](SDL_Surface* s, SDL_Color c) { fill_circle(s, c, 5, 5, 3); }, {5, 5}},
+        {"ellipse",
+         [](SDL_Surface* s, SDL_Color c) {
+             fill_ellipse(s, c, {1, 1, 10, 9});
+         },
+         {5, 5}},
+        {"rounded",
+         [](SDL_Surface* s, SDL_Color c) {
+             rounded_rect(s, c, {0, 0, 12, 12}, 4);
+         },
+         {5, 5}},
+        {"outline",
+         [](SDL_Surface* s, SDL_Color c) {
+             rounded_rect(s, c, {0, 0, 12, 12}, 4, 2);
+         },
+         {5, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SurfacePtr clear = create_transparent(20, 20);
+        c.draw(clear.get(), paint);
+        EXPECT_TRUE(same(read_pixel(clear.get(), c.probe.x, c.probe.y), paint));
+
+        const SurfacePtr covered = create_transparent(20, 20);
+        fill(covered.get(), rgb(10, 250, 10));
+        c.draw(covered.get(), paint);
+        EXPECT_TRUE(same(read_pixel(covered.get(), c.probe.x, c.probe.y), paint));
+
+        // On a frame without alpha the colour lands unblended and the alpha is dropped.
+        const SurfacePtr frame = test::make_frame(20, 20);
+        fill(frame.get(), rgb(10, 250, 10));
+        c.draw(frame.get(), paint);
+        EXPECT_TRUE(same(read_pixel(frame.get(), c.probe.x, c.probe.y), rgb(200, 40, 90)));
+    }
+}
+
+TEST_F(DrawShapes, ShapesStayInsideTheClipRectangle) {
+    const SurfacePtr image = create_transparent(20, 20);
+    const SDL_Rect clip{5, 5, 6, 6};
+    SDL_SetClipRect(image.get(), &clip);
+    fill_circle(image.get(), rgb(255, 0, 0), 8, 8, 9);
+    draw_line(image.get(), rgb(255, 0, 0), -50, 0, 80, 20, 5);
+    rounded_rect(image.get(), rgb(255, 0, 0), {0, 0, 20, 20}, 3, 2);
+    fill_ellipse(image.get(), rgb(255, 0, 0), {0, 0, 20, 20});
+    expect_box(image.get(), clip);
+}
+
+TEST_F(DrawShapes, CircleCoversTwiceTheRadiusPlusOne) {
+    for (int radius : {1, 2, 3, 4, 10, 37}) {
+        SCOPED_TRACE(radius);
+        const SurfacePtr image = create_transparent(100, 100);
+        fill_circle(image.get(), rgb(255, 255, 255), 50, 48, radius);
+        expect_box(image.get(), {50 - radius, 48 - radius, 2 * radius + 1, 2 * radius + 1});
+        // Round rather than square from radius 2 on: the corners of the box stay empty.
+        if (radius >= 2) {
+            EXPECT_EQ(read_pixel(image.get(), 50 - radius, 48 - radius).a, 0);
+        }
+        // Area close to the disc of radius r + 1/2.
+        const double disc = 3.14159265 * (radius + 0.5) * (radius + 0.5);
+        EXPECT_NEAR(painted_count(image.get()), disc, 0.1 * disc + 2);
+    }
+}
+
+TEST_F(DrawShapes, CircleRadiusZeroSetsOnePixelAndNegativeNothing) {
+    const SurfacePtr image = create_transparent(10, 10);
+    fill_circle(image.get(), rgb(255, 255, 255), 4, 6, 0);
+    expect_box(image.get(), {4, 6, 1, 1});
+    fill_circle(image.get(), rgb(255, 255, 255), 2, 2, -3);
+    EXPECT_EQ(painted_count(image.get()), 1);
+}
+
+TEST_F(DrawShapes, CircleOffTheImageIsCutNotWrapped) {
+    const SurfacePtr image = create_transparent(10, 10);
+    fill_circle(image.get(), rgb(255, 255, 255), -2, 5, 3);
+    expect_box(image.get(), {0, 3, 2, 5});
+    fill_circle(image.get(), rgb(255, 255, 255), 5000, -7000, 4);
+    expect_box(image.get(), {0, 3, 2, 5});
+}
+
+TEST_F(DrawShapes, EllipseFillsItsRectangleExactly) {
+    const SDL_Rect rects[] = {
+        {3, 4, 30, 12}, {10, 2, 7, 40}, {5, 5, 1, 1}, {0, 0, 2, 30}, {20, 20, 25, 25}};
+    for (const SDL_Rect& rect : rects) {
+        SCOPED_TRACE(testing::Message() << rect.w << "x" << rect.h);
+        const SurfacePtr image = create_transparent(60, 60);
+        fill_ellipse(image.get(), rgb(255, 255, 255), rect);
+        expect_box(image.get(), rect);
+        if (rect.w >= 7 && rect.h >= 7) {
+            EXPECT_EQ(read_pixel(image.get(), rect.x, rect.y).a, 0) << "corner must stay clear";
+            EXPECT_EQ(read_pixel(image.get(), rect.x + rect.w / 2, rect.y + rect.h / 2).a, 255);
+        }
+    }
+    const SurfacePtr image = create_transparent(10, 10);
+    fill_ellipse(image.get(), rgb(255, 255, 255), {2, 2, 0, 5});
+    fill_ellipse(image.get(), rgb(255, 255, 255), {2, 2, 5, -1});
+    EXPECT_EQ(painted_count(image.get()), 0);
+}
+
+TEST_F(DrawShapes, ThickLinesHaveTheirWidthAcrossTheStroke) {
+    struct Case {
+        int width;
+        SDL_Rect horizontal;  // expected box of a line from (10, 20) to (40, 20)
+    };
+    const Case cases[] = {
+        {1, {10, 20, 31, 1}}, {2, {10, 19, 31, 2}}, {3, {10, 19, 31, 3}},
+        {4, {10, 18, 31, 4}}, {7, {10, 17, 31, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        const SurfacePtr horizontal = create_transparent(60, 60);
+        draw_line(horizontal.get(), rgb(255, 255, 255), 10, 20, 40, 20, c.width);
+        expect_box(horizontal.get(), c.horizontal);
+
+        // The same line turned upright covers the transposed box.
+        const SurfacePtr vertical = create_transparent(60, 60);
+        draw_line(vertical.get(), rgb(255, 255, 255), 20, 10, 20, 40, c.width);
+        expect_box(vertical.get(),
+                   {c.horizontal.y, c.horizontal.x, c.horizontal.h, c.horizontal.w});
+    }
+}
+
+TEST_F(DrawShapes, DiagonalThickLineIsAsWideAsAskedAcrossTheStroke) {
+    const SurfacePtr image = create_transparent(80, 80);
+    draw_line(image.get(), rgb(255, 255, 255), 10.3, 10.7, 60.2, 60.9, 6);
+    // A row crosses a 45-degree stroke over width / cos(45 deg) = 8.5 pixels.
+    int across_row = 0;
+    for (int x = 0; x < 80; ++x) {
+        across_row += read_pixel(image.get(), x, 35).a != 0 ? 1 : 0;
+    }
+    EXPECT_NEAR(across_row, 8.5, 1.0);
+    // Thin diagonal: one pixel per row, both ends included.
+    const SurfacePtr thin = create_transparent(80, 80);
+    draw_line(thin.get(), rgb(255, 255, 255), 5.9, 5.2, 25.1, 25.8, 1);
+    expect_box(thin.get(), {5, 5, 21, 21});
+    EXPECT_EQ(painted_count(thin.get()), 21);
+}
+
+TEST_F(DrawShapes, DegenerateLineDrawsASquareOfItsWidth) {
+    const SurfacePtr image = create_transparent(30, 30);
+    draw_line(image.get(), rgb(255, 255, 255), 10.4, 12.9, 10.4, 12.9, 4);
+    expect_box(image.get(), {8, 10, 4, 4});
+    const SurfacePtr dot = create_transparent(30, 30);
+    draw_line(dot.get(), rgb(255, 255, 255), 3, 4, 3, 4, 1);
+    expect_box(dot.get(), {3, 4, 1, 1});
+    const SurfacePtr none = create_transparent(30, 30);
+    draw_line(none.get(), rgb(255, 255, 255), 3, 4, 20, 4, 0);
+    draw_line(none.get(), rgb(255, 255, 255), 3, 4, std::nan(""), 4, 2);
+    EXPECT_EQ(painted_count(none.get()), 0);
+}
+
+TEST_F(DrawShapes, VeryLongLinesAreClippedQuickly) {
+    const SurfacePtr image = create_transparent(50, 50);
+    const Uint64 start = SDL_GetPerformanceCounter();
+    draw_line(image.get(), rgb(255, 255, 255), -1e12, 25, 1e12, 25, 1);
+    draw_line(image.get(), rgb(255, 255, 255), -1e9, -1e9, 1e9, 1e9, 3);
+    const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
+    EXPECT_LT(seconds, 0.05);
+    EXPECT_EQ(read_pixel(image.get(), 0, 25).a, 255);
+    EXPECT_EQ(read_pixel(image.get(), 49, 25).a, 255);
+    EXPECT_EQ(read_pixel(image.get(), 30, 30).a, 255);
+}
+
+TEST_F(DrawShapes, FilledRoundedRectLeavesItsCornersTransparent) {
+    const SurfacePtr image = create_transparent(40, 30);
+    const SDL_Rect rect{5, 5, 30, 20};
+    rounded_rect(image.get(), rgb(255, 255, 255), rect, 8);
+    expect_box(image.get(), rect);
+    EXPECT_EQ(read_pixel(image.get(), 5, 5).a, 0);
+    EXPECT_EQ(read_pixel(image.get(), 34, 5).a, 0);
+    EXPECT_EQ(read_pixel(image.get(), 5, 24).a, 0);
+    EXPECT_EQ(read_pixel(image.get(), 34, 24).a, 0);
+    EXPECT_EQ(read_pixel(image.get(), 5, 15).a, 255);   // straight left side
+    EXPECT_EQ(read_pixel(image.get(), 20, 5).a, 255);   // straight top side
+    EXPECT_EQ(read_pixel(image.get(), 20, 15).a, 255);  // middle
+
+    // A radius above half the shorter side behaves as half of it: a stadium, ends fully round.
+    const SurfacePtr capsule = create_transparent(40, 30);
+    rounded_rect(capsule.get(), rgb(255, 255, 255), rect, 500);
+    const SurfacePtr half = create_transparent(40, 30);
+    rounded_rect(half.get(), rgb(255, 255, 255), rect, 10);
+    EXPECT_EQ(painted_count(capsule.get()), painted_count(half.get()));
+    EXPECT_EQ(read_pixel(capsule.get(), 5, 8).a, 0);
+}
+
+TEST_F(DrawShapes, RoundedOutlineLiesInsideAndLeavesTheOutsideUntouched) {
+    const SDL_Color outside = rgba(1, 2, 3, 4);
+    const SurfacePtr image = create_transparent(50, 40);
+    fill(image.get(), outside);
+    const SDL_Rect rect{5, 5, 40, 30};
+    rounded_rect(image.get(), rgb(255, 255, 255), rect, 10, 3);
+    // The corner outside the rounding keeps what was there.
+    EXPECT_TRUE(same(read_pixel(image.get(), 5, 5), outside));
+    EXPECT_TRUE(same(read_pixel(image.get(), 44, 34), outside));
+    // The straight sides are exactly three pixels thick, inside the rectangle.
+    for (int x = 0; x < 50; ++x) {
+        const bool on_border = x >= 5 && x <= 7 ? true : (x >= 42 && x <= 44);
+        EXPECT_EQ(same(read_pixel(image.get(), x, 20), rgb(255, 255, 255)), on_border) << x;
+    }
+    for (int y = 0; y < 40; ++y) {
+        const bool on_border = (y >= 5 && y <= 7) || (y >= 32 && y <= 34);
+        EXPECT_EQ(same(read_pixel(image.get(), 25, y), rgb(255, 255, 255)), on_border) << y;
+    }
+    // Inside the ring nothing changed.
+    EXPECT_TRUE(same(read_pixel(image.get(), 25, 20), outside));
+    // The ring follows the corner: the diagonal through the corner meets the stroke.
+    int on_diagonal = 0;
+    for (int d = 0; d < 12; ++d) {
+        on_diagonal += same(read_pixel(image.get(), 5 + d, 5 + d), rgb(255, 255, 255)) ? 1 : 0;
+    }
+    EXPECT_GE(on_diagonal, 2);
+    EXPECT_LE(on_diagonal, 4);
+}
+
+TEST_F(DrawShapes, RoundedRectWithoutSizeDrawsNothing) {
+    const SurfacePtr image = create_transparent(20, 20);
+    rounded_rect(image.get(), rgb(255, 255, 255), {5, 5, 0, 10}, 3);
+    rounded_rect(image.get(), rgb(255, 255, 255), {5, 5, 10, -4}, 3, 1);
+    EXPECT_EQ(painted_count(image.get()), 0);
+    // A border as thick as half the rectangle fills it.
+    rounded_rect(image.get(), rgb(255, 255, 255), {2, 2, 6, 6}, 0, 3);
+    EXPECT_EQ(painted_count(image.get()), 36);
+}
+
+TEST_F(DrawShapes, ReadPixelRejectsPointsOutsideTheImage) {
+    const SurfacePtr image = create_transparent(3, 3);
+    EXPECT_THROW(read_pixel(image.get(), 3, 0), std::exception);
+    EXPECT_THROW(read_pixel(image.get(), 0, -1), std::exception);
+}
+
+}  // namespace
+}  // namespace quarlen

@@ -1,0 +1,225 @@
+#include "platform/Draw.h"
+
+#include "tests/support/TestSdl.h"
+
+#include <gtest/gtest.h>
+
+namespace quarlen {
+namespace {
+
+class DrawTransform : public ::testing::Test {
+  protected:
+    void SetUp() override { test::ensure_sdl(); }
+};
+
+bool same(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// A w x h image with a distinct colour in every pixel.
+SurfacePtr gradient(int w, int h) {
+    SurfacePtr image = create_transparent(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            fill_rect(image.get(), {x, y, 1, 1},
+                      rgba(static_cast<Uint8>(x * 7), static_cast<Uint8>(y * 11),
+                           static_cast<Uint8>(x + y), static_cast<Uint8>(100 + x)));
+        }
+    }
+    return image;
+}
+
+// Centre of mass of the pixels closest to pure red.
+SDL_FPoint red_centre(SDL_Surface* image) {
+    double sx = 0, sy = 0, weight = 0;
+    for (int y = 0; y < image->h; ++y) {
+        for (int x = 0; x < image->w; ++x) {
+            const SDL_Color c = read_pixel(image, x, y);
+            if (c.a > 0 && c.r > 200 && c.g < 60) {
+                sx += x * c.a;
+                sy += y * c.a;
+                weight += c.a;
+            }
+        }
+    }
+    return weight > 0 ? SDL_FPoint{static_cast<float>(sx / weight), static_cast<float>(sy / weight)}
+                      : SDL_FPoint{-1, -1};
+}
+
+TEST_F(DrawTransform, RotozoomSizeIsTheRotatedBoundingBox) {
+    struct Case {
+        int w, h;
+        double angle, factor;
+        int expected_w, expected_h;
+    };
+    const Case cases[] = {
+        {192, 192, 0, 1, 192, 192},  {192, 192, 45, 1, 272, 272},  {192, 192, -45, 1, 272, 272},
+        {200, 100, 90, 1, 100, 200}, {200, 100, 180, 1, 200, 100}, {200, 100, 270, 1, 100, 200},
+        {200, 100, 0, 0.5, 100, 50}, {200, 100, 0, 2, 400, 200},   {192, 192, 45, 2, 544, 544},
+        {10, 10, 30, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.w << "x" << c.h << " at " << c.angle << " x" << c.factor);
+        const SDL_Point size = rotozoom_size(c.w, c.h, c.angle, c.factor);
+        EXPECT_NEAR(size.x, c.expected_w, 1);
+        EXPECT_NEAR(size.y, c.expected_h, 1);
+        if (c.w <= 200) {
+            const SurfacePtr image = create_transparent(c.w, c.h);
+            const SurfacePtr turned = rotozoom(image.get(), c.angle, c.factor);
+            EXPECT_EQ(turned->w, size.x);
+            EXPECT_EQ(turned->h, size.y);
+        }
+    }
+    // Exact quarter turns and plain zooms never grow by rounding noise.
+    EXPECT_EQ(rotozoom_size(192, 192, 90, 1).x, 192);
+    EXPECT_EQ(rotozoom_size(200, 100, 0, 0.5).x, 100);
+}
+
+TEST_F(DrawTransform, RotozoomWithoutTurnOrZoomReproducesTheImage) {
+    const SurfacePtr image = gradient(9, 6);
+    const SurfacePtr copy = rotozoom(image.get(), 0, 1);
+    ASSERT_EQ(copy->w, 9);
+    ASSERT_EQ(copy->h, 6);
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            EXPECT_TRUE(same(read_pixel(copy.get(), x, y), read_pixel(image.get(), x, y)))
+                << x << "," << y;
+        }
+    }
+}
+
+TEST_F(DrawTransform, PositiveAnglesTurnCounterClockwiseOnScreen) {
+    // A red marker on the right edge of a grey square.
+    const SurfacePtr image = create_transparent(40, 40);
+    fill(image.get(), rgb(128, 128, 128));
+    fill_rect(image.get(), {34, 17, 6, 6}, rgb(255, 0, 0));
+
+    const SDL_FPoint quarter = red_centre(rotozoom(image.get(), 90, 1).get());
+    EXPECT_NEAR(quarter.x, 19.5, 1.0);
+    EXPECT_NEAR(quarter.y, 2.5, 1.0);  // right moved up
+
+    const SDL_FPoint back = red_centre(rotozoom(image.get(), -90, 1).get());
+    EXPECT_NEAR(back.x, 19.5, 1.0);
+    EXPECT_NEAR(back.y, 36.5, 1.0);  // clockwise: right moved down
+
+    const SurfacePtr doubled = rotozoom(image.get(), 180, 2);
+    const SDL_FPoint half_turn = red_centre(doubled.get());
+    EXPECT_NEAR(half_turn.x, 5.5, 1.5);
+    EXPECT_NEAR(half_turn.y, 39.5, 1.5);
+}
+
+TEST_F(DrawTransform, RotozoomPadsWithTransparentAndKeepsOpaqueInside) {
+    const SurfacePtr image = create_transparent(64, 64);
+    fill(image.get(), rgb(90, 160, 30));
+    const SurfacePtr turned = rotozoom(image.get(), 45, 1);
+    EXPECT_TRUE(same(read_pixel(turned.get(), 0, 0), rgba(0, 0, 0, 0)));
+    EXPECT_TRUE(same(read_pixel(turned.get(), turned->w - 1, turned->h - 1), rgba(0, 0, 0, 0)));
+    EXPECT_TRUE(same(read_pixel(turned.get(), turned->w / 2, turned->h / 2), rgb(90, 160, 30)));
+    // Edge pixels fade out in alpha only: the colour of every visible pixel stays the image's.
+    for (int x = 0; x < turned->w; ++x) {
+        const SDL_Color c = read_pixel(turned.get(), x, turned->h / 2);
+        if (c.a > 0) {
+            EXPECT_NEAR(c.r, 90, 1) << x;
+            EXPECT_NEAR(c.g, 160, 1) << x;
+        }
+    }
+}
+
+TEST_F(DrawTransform, ScaleTakesTheNearestPixel) {
+    const SurfacePtr image = create_transparent(2, 2);
+    fill_rect(image.get(), {0, 0, 1, 1}, rgba(255, 0, 0, 255));
+    fill_rect(image.get(), {1, 0, 1, 1}, rgba(0, 255, 0, 128));
+    fill_rect(image.get(), {0, 1, 1, 1}, rgba(0, 0, 255, 0));
+    fill_rect(image.get(), {1, 1, 1, 1}, rgba(9, 9, 9, 9));
+    const SurfacePtr big = scale(image.get(), 6, 4);
+    ASSERT_EQ(big->w, 6);
+    ASSERT_EQ(big->h, 4);
+    EXPECT_EQ(big->format->format, SDL_PIXELFORMAT_ARGB8888);
+    EXPECT_TRUE(same(read_pixel(big.get(), 2, 1), rgba(255, 0, 0, 255)));
+    EXPECT_TRUE(same(read_pixel(big.get(), 3, 0), rgba(0, 255, 0, 128)));
+    EXPECT_TRUE(same(read_pixel(big.get(), 0, 2), rgba(0, 0, 255, 0)));
+    EXPECT_TRUE(same(read_pixel(big.get(), 5, 3), rgba(9, 9, 9, 9)));
+
+    const SurfacePtr from_frame = test::make_frame(3, 3);
+    fill(from_frame.get(), rgb(1, 2, 3));
+    EXPECT_TRUE(same(read_pixel(scale(from_frame.get(), 1, 1).get(), 0, 0), rgb(1, 2, 3)));
+}
+
+TEST_F(DrawTransform, SmoothScaleAveragesWhenShrinking) {
+    const SurfacePtr image = create_transparent(4, 2);
+    fill_rect(image.get(), {0, 0, 2, 2}, rgb(200, 0, 0));
+    fill_rect(image.get(), {2, 0, 2, 2}, rgb(0, 0, 100));
+    const SurfacePtr one = smooth_scale(image.get(), 1, 1);
+    const SDL_Color c = read_pixel(one.get(), 0, 0);
+    EXPECT_NEAR(c.r, 100, 1);
+    EXPECT_NEAR(c.b, 50, 1);
+    EXPECT_EQ(c.a, 255);
+    const SurfacePtr two = smooth_scale(image.get(), 2, 1);
+    EXPECT_TRUE(same(read_pixel(two.get(), 0, 0), rgb(200, 0, 0)));
+    EXPECT_TRUE(same(read_pixel(two.get(), 1, 0), rgb(0, 0, 100)));
+}
+
+TEST_F(DrawTransform, SmoothScaleLeavesNoDarkFringeAtTransparentEdges) {
+    // An opaque white disc on fully transparent black: whether enlarged or shrunk, every pixel
+    // that shows keeps the disc's colour; only its alpha fades.
+    const SurfacePtr image = create_transparent(32, 32);
+    fill_circle(image.get(), rgb(255, 255, 255), 16, 16, 10);
+    for (const SDL_Point size : {SDL_Point{96, 80}, SDL_Point{11, 13}, SDL_Point{32, 32}}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        const SurfacePtr scaled_image = smooth_scale(image.get(), size.x, size.y);
+        ASSERT_EQ(scaled_image->w, size.x);
+        ASSERT_EQ(scaled_image->h, size.y);
+        SDL_BlendMode mode{};
+        SDL_GetSurfaceBlendMode(scaled_image.get(), &mode);
+        EXPECT_EQ(mode, SDL_BLENDMODE_BLEND);
+        int partial = 0;
+        for (int y = 0; y < size.y; ++y) {
+            for (int x = 0; x < size.x; ++x) {
+                const SDL_Color c = read_pixel(scaled_image.get(), x, y);
+                if (c.a > 0) {
+                    ASSERT_GE(c.r, 254) << x << "," << y;
+                    partial += c.a < 255 ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_TRUE(
+            same(read_pixel(scaled_image.get(), size.x / 2, size.y / 2), rgb(255, 255, 255)));
+        if (size.x != 32) {
+            EXPECT_GT(partial, 0) << "edges should be filtered";
+        }
+    }
+}
+
+TEST_F(DrawTransform, EnlargingSmoothlyInterpolatesBetweenPixels) {
+    const SurfacePtr image = create_transparent(2, 1);
+    fill_rect(image.get(), {0, 0, 1, 1}, rgb(0, 0, 0));
+    fill_rect(image.get(), {1, 0, 1, 1}, rgb(200, 200, 200));
+    const SurfacePtr wide = smooth_scale(image.get(), 8, 1);
+    int previous = -1;
+    for (int x = 0; x < 8; ++x) {
+        const int value = read_pixel(wide.get(), x, 0).r;
+        EXPECT_GE(value, previous);
+        previous = value;
+    }
+    EXPECT_EQ(read_pixel(wide.get(), 0, 0).r, 0);
+    EXPECT_EQ(read_pixel(wide.get(), 7, 0).r, 200);
+    EXPECT_GT(read_pixel(wide.get(), 4, 0).r, 50);
+    EXPECT_LT(read_pixel(wide.get(), 4, 0).r, 150);
+}
+
+TEST_F(DrawTransform, EmptySizesGiveEmptyImages) {
+    const SurfacePtr image = create_transparent(5, 5);
+    for (const SurfacePtr& empty : {smooth_scale(image.get(), 0, 5), scale(image.get(), 5, -3),
+                                    rotozoom(image.get(), 10, 0)}) {
+        EXPECT_TRUE(empty->w == 0 || empty->h == 0);
+        // Safe to copy onto a frame and to transform again.
+        const SurfacePtr frame = test::make_frame(4, 4);
+        blit(empty.get(), frame.get(), 1, 1);
+        EXPECT_NO_THROW(smooth_scale(empty.get(), 3, 3));
+        EXPECT_NO_THROW(rotozoom(empty.get(), 30, 1));
+    }
+}
+
+}  // namespace
+}  // namespace quarlen

@@ -1,0 +1,101 @@
+#include "platform/Fonts.h"
+
+#include "platform/Draw.h"
+#include "platform/GameError.h"
+#include "tests/support/TestSdl.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace quarlen {
+namespace {
+
+// Needs fonts/orbitron_medium.ttf in the working directory (the game folder).
+class Fonts : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::ensure_sdl();
+        ASSERT_TRUE(std::filesystem::exists(GAME_FONT_PATH))
+            << "run from the game folder after building target game_font";
+    }
+};
+
+TEST_F(Fonts, RendersAntiAliasedTextInItsColour) {
+    const SDL_Color yellow = rgb(255, 220, 0);
+    const SurfacePtr text = render_text(32, "SCORE: 1.250", yellow);
+    EXPECT_EQ(text->format->format, SDL_PIXELFORMAT_ARGB8888);
+    SDL_BlendMode mode{};
+    SDL_GetSurfaceBlendMode(text.get(), &mode);
+    EXPECT_EQ(mode, SDL_BLENDMODE_BLEND);
+    const SDL_Point size = text_size(32, "SCORE: 1.250");
+    EXPECT_EQ(text->w, size.x);
+    EXPECT_EQ(text->h, size.y);
+    EXPECT_GT(size.x, size.y);
+
+    int solid = 0, partial = 0, clear = 0;
+    for (int y = 0; y < text->h; ++y) {
+        for (int x = 0; x < text->w; ++x) {
+            const SDL_Color c = read_pixel(text.get(), x, y);
+            if (c.a == 255) {
+                ++solid;
+                EXPECT_EQ(c.r, 255);
+                EXPECT_EQ(c.g, 220);
+                EXPECT_EQ(c.b, 0);
+            } else if (c.a > 0) {
+                ++partial;
+            } else {
+                ++clear;
+            }
+        }
+    }
+    EXPECT_GT(solid, 50);
+    EXPECT_GT(partial, 20) << "edges should be anti-aliased";
+    EXPECT_GT(clear, solid);
+}
+
+TEST_F(Fonts, LargerSizesGiveLargerText) {
+    const SDL_Point small = text_size(20, "Gioco sviluppato da Tenvaro");
+    const SDL_Point large = text_size(40, "Gioco sviluppato da Tenvaro");
+    EXPECT_NEAR(large.x, 2 * small.x, small.x / 5);
+    EXPECT_NEAR(large.y, 2 * small.y, small.y / 5);
+    // Accented Italian text renders as UTF-8.
+    const SurfacePtr accented = render_text(24, "Perché già più", rgb(240, 240, 240));
+    EXPECT_EQ(accented->w, text_size(24, "Perché già più").x);
+}
+
+TEST_F(Fonts, EmptyTextIsZeroWideWithTheFontsHeight) {
+    const SurfacePtr empty = render_text(30, "", rgb(255, 255, 255));
+    EXPECT_EQ(empty->w, 0);
+    EXPECT_EQ(empty->h, TTF_FontHeight(game_font(30)));
+    EXPECT_EQ(text_size(30, "").x, 0);
+    const SurfacePtr frame = test::make_frame(8, 8);
+    EXPECT_NO_THROW(blit(empty.get(), frame.get(), 2, 2));
+}
+
+TEST_F(Fonts, OpenedSizesAreCachedAndSizesBelowOneCountAsOne) {
+    TTF_Font* first = game_font(17);
+    EXPECT_EQ(game_font(17), first);
+    EXPECT_NE(game_font(18), first);
+    EXPECT_EQ(game_font(0), game_font(1));
+    EXPECT_EQ(game_font(-5), game_font(1));
+}
+
+TEST_F(Fonts, MissingFontFileNamesThePath) {
+    const auto game_folder = std::filesystem::current_path();
+    const auto elsewhere = std::filesystem::temp_directory_path();
+    release_fonts();
+    std::filesystem::current_path(elsewhere);
+    std::string message;
+    try {
+        game_font(21);
+    } catch (const GameError& error) {
+        message = error.what();
+    }
+    std::filesystem::current_path(game_folder);
+    EXPECT_NE(message.find(GAME_FONT_PATH), std::string::npos) << message;
+    EXPECT_NE(game_font(21), nullptr);
+}
+
+}  // namespace
+}  // namespace quarlen

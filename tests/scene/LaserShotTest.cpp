@@ -1,0 +1,143 @@
+#include "scene/LaserShot.h"
+
+#include "app/Settings.h"
+#include "platform/Draw.h"
+#include "tests/scene/FramePixels.h"
+#include "tests/support/TestSdl.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace quarlen {
+namespace {
+
+class LaserShotTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::ensure_sdl();
+        configure_settings(1280, 720);
+    }
+};
+
+// Head positions of every drawing of a bolt, stepped and removed the way its owner does it.
+std::vector<SDL_FPoint> drawn_heads(LaserShot shot, SDL_Surface* frame) {
+    std::vector<SDL_FPoint> heads;
+    while (true) {
+        shot.update();
+        shot.draw(frame);
+        heads.push_back(SDL_FPoint{static_cast<float>(shot.x), static_cast<float>(shot.y)});
+        if (shot.life <= 0 || heads.size() > 1000) {
+            return heads;
+        }
+    }
+}
+
+TEST_F(LaserShotTest, FliesFortyFivePixelsAFrameTowardBelowTheAimPoint) {
+    struct Case {
+        SDL_Point start;
+        SDL_Point target;
+        // Path length, from the start to 20 pixels below the target.
+        double dist;
+        bool ends_on_aim_point;
+    };
+    const Case cases[] = {
+        {{100, 700}, {100, 590}, 90, true},   // straight up, two steps
+        {{400, 700}, {454, 608}, 90, true},   // a 3-4-5 diagonal, two steps
+        {{400, 700}, {427, 644}, 45, true},   // one step
+        {{100, 700}, {100, 660}, 20, false},  // shorter than one step
+        {{100, 700}, {200, 400}, std::hypot(100, 280), false},
+        {{100, 700}, {100, 520}, 160, false},
+    };
+    SurfacePtr frame = test::make_frame(1280, 720);
+    for (const auto& c : cases) {
+        const LaserShot shot(c.start, c.target);
+        EXPECT_NEAR(std::hypot(shot.vx, shot.vy), 45, 1e-9);
+        EXPECT_NEAR(shot.life, c.dist / 45, 1e-9);
+        EXPECT_EQ(shot.life, shot.max_life);
+        const auto heads = drawn_heads(shot, frame.get());
+        ASSERT_EQ(heads.size(), static_cast<std::size_t>(std::ceil(c.dist / 45 - 1e-9)))
+            << "path " << c.dist;
+        const SDL_FPoint last = heads.back();
+        const double aim_x = c.target.x;
+        const double aim_y = c.target.y + 20;
+        if (c.ends_on_aim_point) {
+            EXPECT_NEAR(last.x, aim_x, 1e-3);
+            EXPECT_NEAR(last.y, aim_y, 1e-3);
+        } else {
+            // Overshoots the aim point by less than one step, along the path.
+            const double beyond = std::hypot(last.x - c.start.x, last.y - c.start.y) - c.dist;
+            EXPECT_GT(beyond, 0);
+            EXPECT_LT(beyond, 45);
+        }
+    }
+}
+
+TEST_F(LaserShotTest, TwoGunsConvergeOnOnePoint) {
+    const SDL_Point aim{640, 300};
+    for (const SDL_Point gun : {SDL_Point{300, 700}, SDL_Point{980, 700}}) {
+        const LaserShot shot(gun, aim);
+        // The velocity points from the gun at (640, 320).
+        const double cross = shot.vx * (320 - gun.y) - shot.vy * (640 - gun.x);
+        EXPECT_NEAR(cross, 0, 1e-6);
+        EXPECT_GT(shot.vy, 0 - 45);
+        EXPECT_LT(shot.vy, 0);
+    }
+}
+
+TEST_F(LaserShotTest, AZeroLengthPathIsAOneFrameFlashAtTheMuzzle) {
+    LaserShot shot(SDL_Point{100, 100}, SDL_Point{100, 80});
+    EXPECT_EQ(shot.vx, 0);
+    EXPECT_EQ(shot.vy, 0);
+    EXPECT_EQ(shot.life, 1);
+    EXPECT_EQ(shot.max_life, 1);
+    shot.update();
+    EXPECT_EQ(shot.x, 100);
+    EXPECT_EQ(shot.y, 100);
+    EXPECT_LE(shot.life, 0);
+    EXPECT_FALSE(std::isnan(shot.x) || std::isnan(shot.y));
+
+    SurfacePtr frame = test::make_frame(200, 150);
+    shot.draw(frame.get());
+    EXPECT_TRUE(test::same_color(read_pixel(frame.get(), 100, 100), rgb(245, 250, 255)));
+    // A small dot: the trail collapses onto the head.
+    const SDL_Rect lit = test::lit_bounds(frame.get());
+    EXPECT_LE(lit.w, 5);
+    EXPECT_LE(lit.h, 5);
+}
+
+TEST_F(LaserShotTest, DrawsAWhiteCoreAheadOfABlueTrail) {
+    // Straight up over 90 pixels: after one step the bolt is halfway, progress 0.5.
+    LaserShot shot(SDL_Point{100, 140}, SDL_Point{100, 30});
+    shot.update();
+    ASSERT_DOUBLE_EQ(shot.y, 95);
+    SurfacePtr frame = test::make_frame(200, 150);
+    shot.draw(frame.get());
+    // Head: white core of radius 1 inside a core circle of radius 2 and a glow of radius 3.
+    EXPECT_TRUE(test::same_color(read_pixel(frame.get(), 100, 95), rgb(245, 250, 255)));
+    EXPECT_TRUE(test::same_color(read_pixel(frame.get(), 100, 97), rgb(170, 220, 255)));
+    EXPECT_TRUE(test::same_color(read_pixel(frame.get(), 103, 95), rgb(80, 170, 255)));
+    // Trail of 15 pixels behind the head (below it), its core 2 wide over a 5-wide glow.
+    EXPECT_TRUE(test::same_color(read_pixel(frame.get(), 100, 104), rgb(170, 220, 255)));
+    EXPECT_TRUE(test::same_color(read_pixel(frame.get(), 102, 104), rgb(80, 170, 255)));
+    const SDL_Rect lit = test::lit_bounds(frame.get());
+    EXPECT_GE(lit.y, 92);
+    EXPECT_LE(lit.y + lit.h, 113);
+}
+
+TEST_F(LaserShotTest, OvershootingLastStepKeepsEverySizeAtItsFloor) {
+    // Path of 50 pixels: the second drawing lies 40 pixels beyond the aim point.
+    LaserShot shot(SDL_Point{100, 140}, SDL_Point{100, 70});
+    SurfacePtr frame = test::make_frame(200, 150);
+    shot.update();
+    shot.update();
+    ASSERT_GT(1 - shot.life / shot.max_life, 1);
+    shot.draw(frame.get());
+    EXPECT_TRUE(test::same_color(read_pixel(frame.get(), 100, 50), rgb(245, 250, 255)));
+    // The trail stays 6 pixels long.
+    EXPECT_FALSE(test::is_black(read_pixel(frame.get(), 100, 55)));
+}
+
+}  // namespace
+}  // namespace quarlen

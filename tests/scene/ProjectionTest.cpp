@@ -1,0 +1,241 @@
+#include "scene/Projection.h"
+
+#include "app/Settings.h"
+#include "platform/Random.h"
+#include "scene/Asteroid.h"
+#include "scene/DeepStar.h"
+#include "scene/EnergyRing.h"
+#include "scene/Star.h"
+#include "tests/support/TestSdl.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace quarlen {
+namespace {
+
+class ProjectionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::ensure_sdl();
+        configure_settings(1280, 720);
+        Random::seed(7);
+    }
+};
+
+TEST_F(ProjectionTest, CentreOfTheScreenForAPointAheadOfTheCamera) {
+    EXPECT_DOUBLE_EQ(Projection::to_screen(250, 250, 1280, 400), 640);
+    // An odd width keeps the half pixel.
+    EXPECT_DOUBLE_EQ(Projection::to_screen(0, 0, 1281, 400), 640.5);
+    // Positive offsets land right of (below) the centre, scaled by FOV / z.
+    EXPECT_DOUBLE_EQ(Projection::to_screen(100, 0, 1280, 130), 740);
+    EXPECT_DOUBLE_EQ(Projection::to_screen(-100, 0, 720, 260), 310);
+}
+
+TEST_F(ProjectionTest, DriftShiftsFarObjectsFartherInTheWorld) {
+    double x = 10;
+    double y = 20;
+    Projection::drift(x, y, 500, 1, -0.5, 0.08);
+    EXPECT_DOUBLE_EQ(x, 10 - 40);
+    EXPECT_DOUBLE_EQ(y, 20 + 20);
+}
+
+// The visibility margins of every kind of object, on both sides of each edge.
+struct VisibilityCase {
+    std::string kind;
+    double sx;
+    double sy;
+    bool visible;
+};
+
+bool visible_as(const std::string& kind, double sx, double sy) {
+    constexpr int W = 1280;
+    constexpr int H = 720;
+    if (kind == "star") {
+        return Star::is_visible(sx, sy, W, H);
+    }
+    if (kind == "deep star") {
+        return DeepStar::is_visible(sx, sy, W, H);
+    }
+    if (kind == "asteroid") {
+        return Asteroid::is_visible(sx, sy, W, H);
+    }
+    return EnergyRing::is_visible(sx, sy, W, H);
+}
+
+TEST_F(ProjectionTest, VisibilityEdgesOfEveryKind) {
+    const VisibilityCase cases[] = {
+        {"star", 0, 0, true},
+        {"star", -0.01, 300, false},
+        {"star", 1279.99, 719.99, true},
+        {"star", 1280, 300, false},
+        {"star", 300, 720, false},
+        {"deep star", -5, -5, true},
+        {"deep star", -5.01, 300, false},
+        {"deep star", 1284.99, 724.99, true},
+        {"deep star", 1285, 300, false},
+        {"deep star", 300, 725, false},
+        {"asteroid", -200, 300, false},
+        {"asteroid", -199.99, -199.99, true},
+        {"asteroid", 1479.99, 919.99, true},
+        {"asteroid", 1480, 300, false},
+        {"asteroid", 300, -200, false},
+        {"asteroid", 300, 920, false},
+        {"ring", -150, 300, false},
+        {"ring", -149.99, -149.99, true},
+        {"ring", 1429.99, 869.99, true},
+        {"ring", 1430, 300, false},
+        {"ring", 300, 870, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(visible_as(c.kind, c.sx, c.sy), c.visible)
+            << c.kind << " at (" << c.sx << ", " << c.sy << ")";
+    }
+}
+
+// Whole updates that land exactly on an edge: x = k * z projects to width / 2 + k * 130, so each
+// screen width below is chosen to put the edge at k = -5 or k = +5.
+struct EdgeCase {
+    std::string kind;
+    int width;
+    double k;
+    bool visible;
+};
+
+bool visible_after_update(const EdgeCase& c) {
+    constexpr double Z = 640;
+    if (c.kind == "star") {
+        Star star(c.width, 720);
+        star.x = c.k * Z;
+        star.y = 0;
+        star.z = Z;
+        star.update(0, 0, 0, 0, 0, 0);
+        return star.visible;
+    }
+    if (c.kind == "deep star") {
+        DeepStar star(c.width, 720);
+        star.x = c.k * 10240;
+        star.y = 0;
+        star.z = 10240;
+        star.update(0, 0, 0, 0, 0);
+        return star.visible;
+    }
+    if (c.kind == "asteroid") {
+        Asteroid asteroid(c.width, 720);
+        asteroid.x = c.k * Z;
+        asteroid.y = 0;
+        asteroid.z = Z;
+        asteroid.update(0, 0, 0, 0, 0, 0);
+        return asteroid.visible;
+    }
+    EnergyRing ring(c.width, 720);
+    ring.x = c.k * Z;
+    ring.y = 0;
+    ring.z = Z;
+    ring.update(0, 0, 0, 0, 0, 0);
+    return ring.visible;
+}
+
+TEST_F(ProjectionTest, UpdatesThatLandExactlyOnAnEdge) {
+    const EdgeCase cases[] = {
+        {"star", 1300, -5, true},        // sx = 0
+        {"star", 1300, 5, false},        // sx = width
+        {"deep star", 1290, -5, true},   // sx = -5
+        {"deep star", 1290, 5, false},   // sx = width + 5
+        {"asteroid", 900, -5, false},    // sx = -200
+        {"asteroid", 900, 5, false},     // sx = width + 200
+        {"asteroid", 900, -4.99, true},  // just inside
+        {"ring", 1000, -5, false},       // sx = -150
+        {"ring", 1000, 5, false},        // sx = width + 150
+        {"ring", 1000, 4.99, true},      // just inside
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(visible_after_update(c), c.visible) << c.kind << " k=" << c.k;
+    }
+}
+
+// Screen x of an object after one update with the given horizontal steering.
+using SteeredUpdate = std::function<double(double depth, double camera_dx)>;
+
+TEST_F(ProjectionTest, SteeringShiftsEveryKindEquallyAtEveryDepth) {
+    constexpr double SPEED = 30;
+    const std::pair<std::string, SteeredUpdate> kinds[] = {
+        {"star",
+         [](double depth, double camera_dx) {
+             Star star(1280, 720);
+             star.x = 40;
+             star.y = -30;
+             star.z = depth;
+             star.update(SPEED, 0, 0, camera_dx, 0, TURN_FACTOR);
+             return star.sx;
+         }},
+        {"deep star",
+         [](double depth, double camera_dx) {
+             DeepStar star(1280, 720);
+             star.x = 40;
+             star.y = -30;
+             star.z = depth * 20;
+             star.update(0, 0, camera_dx, 0, TURN_FACTOR);
+             return star.sx;
+         }},
+        {"asteroid",
+         [](double depth, double camera_dx) {
+             Asteroid asteroid(1280, 720);
+             asteroid.x = 40;
+             asteroid.y = -30;
+             asteroid.z = depth;
+             asteroid.speed_factor = 1.1;
+             asteroid.update(SPEED, 0, 0, camera_dx, 0, TURN_FACTOR);
+             return asteroid.sx;
+         }},
+        {"ring",
+         [](double depth, double camera_dx) {
+             EnergyRing ring(1280, 720);
+             ring.x = 40;
+             ring.y = -30;
+             ring.z = depth;
+             ring.update(SPEED, 0, 0, camera_dx, 0, TURN_FACTOR);
+             return ring.sx;
+         }},
+    };
+    for (const auto& [kind, steered] : kinds) {
+        for (const double depth : {100.0, 450.0, 1000.0, 1500.0}) {
+            const double shift = steered(depth, 1) - steered(depth, 0);
+            EXPECT_NEAR(shift, -1 * TURN_FACTOR * 130, 1e-9) << kind << " at depth " << depth;
+        }
+    }
+}
+
+TEST_F(ProjectionTest, UpwardSteeringMovesTheSceneUp) {
+    Star star(1280, 720);
+    star.x = 0;
+    star.y = 0;
+    star.z = 500;
+    star.update(0, 0, 0, 0, 1, TURN_FACTOR);
+    EXPECT_DOUBLE_EQ(star.sx, 640);
+    EXPECT_NEAR(star.sy, 360 - 10.4, 1e-9);
+}
+
+TEST_F(ProjectionTest, WithoutSteeringObjectsOnlyMoveAwayFromTheCentre) {
+    Asteroid asteroid(1280, 720);
+    asteroid.x = -300;
+    asteroid.y = 200;
+    asteroid.z = 1000;
+    asteroid.speed_factor = 1;
+    double previous_sx = 640;
+    double previous_sy = 360;
+    for (int frame = 0; frame < 50; ++frame) {
+        asteroid.update(150, 0, 0, 0, 0, TURN_FACTOR);
+        EXPECT_LT(asteroid.sx, previous_sx);
+        EXPECT_GT(asteroid.sy, previous_sy);
+        // The direction from the centre stays the same.
+        EXPECT_NEAR((asteroid.sx - 640) / (asteroid.sy - 360), -1.5, 1e-9);
+        previous_sx = asteroid.sx;
+        previous_sy = asteroid.sy;
+    }
+}
+
+}  // namespace
+}  // namespace quarlen

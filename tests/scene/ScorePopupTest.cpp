@@ -1,0 +1,80 @@
+#include "scene/ScorePopup.h"
+
+#include "app/Settings.h"
+#include "platform/Draw.h"
+#include "platform/Fonts.h"
+#include "tests/scene/FramePixels.h"
+#include "tests/support/TestSdl.h"
+
+#include <gtest/gtest.h>
+
+namespace quarlen {
+namespace {
+
+class ScorePopupTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::ensure_sdl();
+        configure_settings(1280, 720);
+    }
+};
+
+TEST_F(ScorePopupTest, RisesAndFadesOverFortyFiveFrames) {
+    ScorePopup popup(300, 400, 120);
+    EXPECT_EQ(popup.life, 45);
+    EXPECT_EQ(popup.alpha, 255);
+    std::vector<int> drawn_alphas;
+    while (true) {
+        popup.update();
+        drawn_alphas.push_back(std::min(popup.alpha, 255));
+        EXPECT_GE(popup.alpha, 0);
+        if (popup.life <= 0) {
+            break;
+        }
+    }
+    ASSERT_EQ(drawn_alphas.size(), 45u);
+    EXPECT_EQ(drawn_alphas[0], 255);
+    EXPECT_EQ(drawn_alphas[1], 255);
+    EXPECT_EQ(drawn_alphas[2], 252);
+    EXPECT_EQ(drawn_alphas[3], 246);
+    EXPECT_EQ(drawn_alphas.back(), 0);
+    EXPECT_NEAR(popup.y, 400 - 54, 1e-9);
+    EXPECT_EQ(popup.x, 300);
+}
+
+// The text rendered afresh and placed with its centre on the truncated position.
+SurfacePtr expected_popup(const std::string& text, double x, double y, int alpha) {
+    SurfacePtr frame = test::make_frame(200, 150);
+    SurfacePtr image = render_text(26, text, rgb(255, 220, 0));
+    blit_alpha(image.get(), frame.get(), static_cast<int>(x) - image->w / 2,
+               static_cast<int>(y) - image->h / 2, alpha);
+    return frame;
+}
+
+TEST_F(ScorePopupTest, DrawsThePointsWithoutSeparatorsCentredOnItsPlace) {
+    ScorePopup popup(100.7, 75.2, 1234);
+    SurfacePtr frame = test::make_frame(200, 150);
+    popup.draw(frame.get());
+    EXPECT_TRUE(test::same_pixels(frame.get(), expected_popup("+1234", 100.7, 75.2, 255).get()));
+    EXPECT_FALSE(test::same_pixels(frame.get(), expected_popup("+1,234", 100.7, 75.2, 255).get()));
+    bool yellow = false;
+    for (int y = 0; y < 150 && !yellow; ++y) {
+        for (int x = 0; x < 200 && !yellow; ++x) {
+            yellow = test::same_color(read_pixel(frame.get(), x, y), rgb(255, 220, 0));
+        }
+    }
+    EXPECT_TRUE(yellow);
+
+    // Faded: the same text at the popup's alpha, moved up with it.
+    for (int i = 0; i < 30; ++i) {
+        popup.update();
+    }
+    ASSERT_EQ(popup.alpha, 90);
+    SurfacePtr faded = test::make_frame(200, 150);
+    popup.draw(faded.get());
+    EXPECT_TRUE(
+        test::same_pixels(faded.get(), expected_popup("+1234", popup.x, popup.y, 90).get()));
+}
+
+}  // namespace
+}  // namespace quarlen
