@@ -4,6 +4,8 @@
 #include "app/Settings.h"
 #include "hud/AimAssist.h"
 #include "hud/Crosshair.h"
+#include "scene/OffCourseWarning.h"
+#include "sound/ChannelMap.h"
 #include "platform/Draw.h"
 #include "platform/Fonts.h"
 #include "platform/Image.h"
@@ -79,6 +81,7 @@ TravelGame::TravelGame(SDL_Surface* screen_surface, bool mars, bool controls)
       asteroid_field(width, height),
       start_time(WallClock::now()),
       cockpit(load_cockpit(width, height)),
+      moon(width, height, mars),
       turn_factor(TURN_FACTOR),
       cruise_speed(CRUISE_SPEED),
       max_cruise_speed(STAR_SPEED * 6.0),
@@ -226,8 +229,18 @@ void TravelGame::update() {
         laser_charge = std::min(max_laser_charge, laser_charge + laser_recharge_rate * dt);
     }
     step_odometer(dt);
+    if (arrival_sequence) {
+        arrival_slowdown();
+    }
     move_scene();
     update_whoosh();
+    if (ENABLE_PLANET) {
+        planet_step();
+        off_course_timer();
+    }
+    if (ENABLE_ARRIVAL_SEQUENCE) {
+        arrival_trigger();
+    }
     if (!game_over) {
         check_collisions();
     }
@@ -277,9 +290,66 @@ void TravelGame::pick_up_energy_ring() {
     }
 }
 
+// ---- Destination planet and arrival ----
+
+void TravelGame::planet_step() {
+    moon.z = Moon::depth_for_distance(distance_m);
+    moon.update(speed, camera_yaw, camera_pitch);
+}
+
+void TravelGame::off_course_timer() {
+    if (arrival_sequence) {
+        return;
+    }
+    if (moon.on_screen()) {
+        moon_out_time.reset();
+        return;
+    }
+    const double now = WallClock::now();
+    if (!moon_out_time) {
+        moon_out_time = now;
+    } else if (now - *moon_out_time >= TIME_TO_BACK) {
+        // Lost in space: no crash, so no explosion, and the score stands.
+        game_over = true;
+    }
+}
+
+void TravelGame::arrival_trigger() {
+    const double arrival_height = 0.55 * BASE_HEIGHT * settings().UI_SCALE;
+    if (!arrival_sequence && moon.current_height >= arrival_height) {
+        arrival_sequence = true;
+        arrival_start_time = WallClock::now();
+    }
+}
+
+void TravelGame::arrival_slowdown() {
+    cruise_speed = STAR_SPEED;
+    speed += (STAR_SPEED - speed) * 0.03;
+    const double ratio = speed_ratio();
+    engine_volume += (0.45 + 0.55 * ratio - engine_volume) * 0.05;
+    sounds->set_engine_volume(engine_volume);
+}
+
 void TravelGame::arrival_timing() {
-    if (!arrival_sequence) {
+    if (!arrival_sequence || !arrival_start_time) {
         min_kmh = 30000;
+        return;
+    }
+    const double elapsed = WallClock::now() - *arrival_start_time;
+    const double slowing = std::min(elapsed / end_seconds, 1.0);
+    min_kmh = static_cast<int>(30000 - 20000 * slowing);
+    if (elapsed < end_seconds) {
+        return;
+    }
+    if (!audio_fade_started) {
+        sounds->fade_out_for_arrival();
+        audio_fade_started = true;
+    }
+    const double fading = std::min((elapsed - end_seconds) / fade_seconds, 1.0);
+    fade_alpha = static_cast<int>(255 * fading);
+    logo_alpha = mars_on ? 0 : static_cast<int>(255 * fading);
+    if (elapsed >= end_seconds + fade_seconds + logo_seconds) {
+        running = false;
     }
 }
 
@@ -397,6 +467,19 @@ void TravelGame::draw() {
     Presenter::present(screen);
 }
 
+void TravelGame::draw_arrival_fade() {
+    if (fade_alpha > 0) {
+        if (!fade_layer) {
+            fade_layer = create_opaque(width, height, screen->format->format);
+        }
+        blit_alpha(fade_layer.get(), screen, 0, 0, fade_alpha);
+    }
+    if (logo_alpha > 0) {
+        blit_alpha(logo.get(), screen, width / 2 - logo->w / 2, height / 2 - logo->h / 2,
+                   logo_alpha);
+    }
+}
+
 template <typename Effect>
 void TravelGame::effect_pass(std::vector<Effect>& effects) {
     // Stepping and drawing never add effects, so one walk followed by one sweep of the spent ones
@@ -414,6 +497,9 @@ void TravelGame::compose_flight_frame() {
         star.draw(screen);
     }
     starfield.draw(screen);
+    if (ENABLE_PLANET) {
+        moon.draw(screen);
+    }
     asteroid_field.draw(screen);
     if (energy_ring) {
         energy_ring->draw(screen);
@@ -434,10 +520,14 @@ void TravelGame::compose_flight_frame() {
     instruments.draw(screen, InstrumentReadings{ratio, arrival_sequence, display_kmh,
                                                 display_travelled, laser_charge, max_laser_charge,
                                                 totals.asteroids_destroyed, totals.points});
+    if (const auto countdown = OffCourseWarning::countdown(moon_out_time, WallClock::now())) {
+        OffCourseWarning::draw(screen, *countdown);
+    }
     if (game_over) {
         sounds->game_over_silence(crashed, explosion_played);
         game_over_screen.draw(screen);
     }
+    draw_arrival_fade();
     instruments.draw_fps(screen, clock.get_fps());
     if (confirm_exit) {
         exit_confirmation.draw(screen);

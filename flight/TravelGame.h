@@ -13,6 +13,7 @@
 #include "scene/EnergyRing.h"
 #include "scene/ExplosionParticle.h"
 #include "scene/LaserShot.h"
+#include "scene/Moon.h"
 #include "scene/ScorePopup.h"
 #include "scene/StarField.h"
 #include "sound/FlightSounds.h"
@@ -81,6 +82,8 @@ public:
     bool crashed = false;
     bool explosion_played = false;
     bool audio_fade_started = false;
+    // The destination planet; built in every flight, shown only with the planet switch.
+    Moon moon;
     double view_dx = 0.0;
     double view_dy = 0.0;
     double camera_yaw = 0.0;
@@ -134,6 +137,8 @@ public:
     Instruments instruments;
     GameOverScreen game_over_screen;
     ExitConfirmation exit_confirmation;
+    // Full-screen black of the arrival fade, made on first use.
+    SurfacePtr fade_layer;
     // Built last, so that its aim point starts at the pointer.
     std::unique_ptr<InputFPS> input;
 
@@ -149,7 +154,12 @@ private:
     void step_odometer(double dt);
     void move_scene();
     void pick_up_energy_ring();
+    void planet_step();
+    void off_course_timer();
+    void arrival_trigger();
+    void arrival_slowdown();
     void arrival_timing();
+    void draw_arrival_fade();
     void compose_flight_frame();
     template <typename Effect>
     void effect_pass(std::vector<Effect>& effects);

@@ -49,6 +49,8 @@ std::vector<SDL_Rect> DirtyTiles::runs() const {
     return result;
 }
 
-void DirtyTiles::clear() { std::fill(marked_.begin(), marked_.end(), 0); }
+void DirtyTiles::clear() {
+    std::fill(marked_.begin(), marked_.end(), 0);
+}
 
 }  // namespace quarlen

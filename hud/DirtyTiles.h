@@ -9,7 +9,7 @@ namespace quarlen {
 // Marks which square tiles of a w x h image were drawn on, and hands them back as horizontal runs
 // that never overlap, so a mostly empty layer can be blended and cleared only where it was used.
 class DirtyTiles {
-public:
+  public:
     // Side of a tile, pixels.
     static constexpr int TILE = 32;
 
@@ -21,7 +21,7 @@ public:
     std::vector<SDL_Rect> runs() const;
     void clear();
 
-private:
+  private:
     int width_;
     int height_;
     int columns_;

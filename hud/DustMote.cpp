@@ -42,6 +42,32 @@ const SizeClass& pick_size_class() {
     return LARGE;
 }
 
+// Where a mote lands in whole pixels: a dot of radius `drawn` when drawn <= 2, otherwise a core
+// ellipse of w x h inside a glow ellipse twice that size, both centred on (px, py).
+struct MoteShape {
+    int px;
+    int py;
+    int drawn;
+    int w;
+    int h;
+
+    bool is_dot() const { return drawn <= 2; }
+};
+
+MoteShape shape_of(const DustMote& mote) {
+    MoteShape shape{};
+    shape.px = static_cast<int>(std::clamp(mote.x, -1e6, 1e6));
+    shape.py = static_cast<int>(std::clamp(mote.y, -1e6, 1e6));
+    shape.drawn = std::max(1, static_cast<int>(std::min(mote.size, 1e4)));
+    shape.w = std::max(2, static_cast<int>(2 * shape.drawn * mote.aspect));
+    shape.h = std::max(2, 2 * shape.drawn);
+    return shape;
+}
+
+Uint8 alpha_byte(int value) {
+    return static_cast<Uint8>(std::clamp(value, 0, 255));
+}
+
 }  // namespace
 
 DustMote DustMote::spawn(int width, int height) {
@@ -94,22 +120,27 @@ int DustMote::alpha() const {
 
 void DustMote::draw(SDL_Surface* layer) const {
     const int a = alpha();
-    const int px = static_cast<int>(std::clamp(x, -1e6, 1e6));
-    const int py = static_cast<int>(std::clamp(y, -1e6, 1e6));
-    const int d = std::max(1, static_cast<int>(size));
-    const auto alpha_byte = [](int value) { return static_cast<Uint8>(std::clamp(value, 0, 255)); };
-    if (d <= 2) {
-        fill_circle(layer, SDL_Color{215, 225, 235, alpha_byte(a)}, px, py, d);
+    const MoteShape shape = shape_of(*this);
+    if (shape.is_dot()) {
+        fill_circle(layer, SDL_Color{215, 225, 235, alpha_byte(a)}, shape.px, shape.py,
+                    shape.drawn);
         return;
     }
-    const int w = std::max(2, static_cast<int>(2 * d * aspect));
-    const int h = std::max(2, 2 * d);
     // The glow stays faintly visible even while the core has faded out.
     const int glow_alpha = std::max(1, a / 8);
     fill_ellipse(layer, SDL_Color{190, 210, 225, alpha_byte(glow_alpha)},
-                 SDL_Rect{px - w, py - h, 2 * w, 2 * h});
+                 SDL_Rect{shape.px - shape.w, shape.py - shape.h, 2 * shape.w, 2 * shape.h});
     fill_ellipse(layer, SDL_Color{220, 230, 238, alpha_byte(a)},
-                 SDL_Rect{px - w / 2, py - h / 2, w, h});
+                 SDL_Rect{shape.px - shape.w / 2, shape.py - shape.h / 2, shape.w, shape.h});
+}
+
+SDL_Rect DustMote::bounds() const {
+    const MoteShape shape = shape_of(*this);
+    if (shape.is_dot()) {
+        return SDL_Rect{shape.px - shape.drawn, shape.py - shape.drawn, 2 * shape.drawn + 1,
+                        2 * shape.drawn + 1};
+    }
+    return SDL_Rect{shape.px - shape.w, shape.py - shape.h, 2 * shape.w, 2 * shape.h};
 }
 
 bool DustMote::expired(int width, int height) const {

@@ -37,6 +37,8 @@ struct DustMote {
     int alpha() const;
     // Draws the mote into a transparent layer, writing colour and alpha straight into its pixels.
     void draw(SDL_Surface* layer) const;
+    // The pixels draw() may touch.
+    SDL_Rect bounds() const;
     // Whether the mote has died or drifted more than 40 pixels beyond a width x height screen.
     bool expired(int width, int height) const;
 };

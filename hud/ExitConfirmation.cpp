@@ -10,7 +10,8 @@ namespace quarlen {
 
 namespace {
 
-constexpr SDL_Color DIM_COL{0, 0, 0, 100};
+// Opacity of the black that dims the frame behind the panel.
+constexpr int DIM_ALPHA = 100;
 constexpr SDL_Color ANSWER_COL{220, 220, 220, 255};
 
 // Blends the text into the image centred on (cx, cy).
@@ -21,10 +22,11 @@ void blit_centred(SDL_Surface* text, SDL_Surface* image, int cx, int cy) {
 }  // namespace
 
 ExitConfirmation::ExitConfirmation(int width, int height)
-    : dim_layer_(create_transparent(width, height)),
+    : width_(width),
+      height_(height),
+      dim_layer_(create_opaque(width, height, SDL_PIXELFORMAT_RGB888)),
       corner_radius_(std::max(4, scaled(10))),
       border_width_(std::max(1, scaled(2))) {
-    fill(dim_layer_.get(), DIM_COL);
     build_panel();
     panel_rect_.x = width / 2 - panel_rect_.w / 2;
     panel_rect_.y = height / 2 - panel_rect_.h / 2;
@@ -46,7 +48,12 @@ void ExitConfirmation::build_panel() {
 }
 
 void ExitConfirmation::draw(SDL_Surface* screen) {
-    blit(dim_layer_.get(), screen, 0, 0);
+    // The window surface is RGB888; another target gets a layer in its own format once.
+    if (dim_layer_->format->format != screen->format->format) {
+        dim_layer_ = create_opaque(width_, height_, screen->format->format);
+    }
+    // Opaque black with one alpha for the whole layer: SDL's cheapest blend for a uniform dim.
+    blit_alpha(dim_layer_.get(), screen, 0, 0, DIM_ALPHA);
     blit(panel_.get(), screen, panel_rect_.x, panel_rect_.y);
 }
 

@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 #include "platform/Draw.h"
 #include "platform/Fonts.h"
+#include "platform/GameError.h"
 
 #include <algorithm>
 
@@ -57,7 +58,8 @@ StartScreen::StartScreen(int width, int height)
     : width_(width),
       height_(height),
       shadow_offset_(std::max(1, scaled(2))),
-      dust_layer_(create_transparent(width, height)) {
+      dust_layer_(create_transparent(width, height)),
+      dust_tiles_(width, height) {
     build_panel();
     build_prompt();
     build_credits();
@@ -136,15 +138,28 @@ void StartScreen::draw_control_particles(SDL_Surface* screen, std::vector<DustMo
     while (motes.size() < TARGET_PARTICLES) {
         motes.push_back(DustMote::spawn(width_, height_));
     }
-    fill(dust_layer_.get(), SDL_Color{0, 0, 0, 0});
     // Shapes write straight into the layer, so a later mote replaces an earlier one where they
     // overlap; only the finished layer blends over the screen.
     for (DustMote& mote : motes) {
         mote.step();
         mote.draw(dust_layer_.get());
+        dust_tiles_.mark(mote.bounds());
     }
     std::erase_if(motes, [this](const DustMote& mote) { return mote.expired(width_, height_); });
-    blit(dust_layer_.get(), screen, 0, 0);
+    blend_dust_layer(screen);
+}
+
+void StartScreen::blend_dust_layer(SDL_Surface* screen) {
+    // The untouched tiles are fully transparent, so leaving them out changes no pixel.
+    for (const SDL_Rect& run : dust_tiles_.runs()) {
+        SDL_Rect source = run;
+        SDL_Rect destination = run;
+        if (SDL_BlitSurface(dust_layer_.get(), &source, screen, &destination) < 0) {
+            throw sdl_failure("cannot copy the dust layer", "");
+        }
+        fill_rect(dust_layer_.get(), run, SDL_Color{0, 0, 0, 0});
+    }
+    dust_tiles_.clear();
 }
 
 }  // namespace quarlen

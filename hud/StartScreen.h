@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hud/DirtyTiles.h"
 #include "hud/DustMote.h"
 #include "platform/Sdl.h"
 
@@ -41,11 +42,14 @@ class StartScreen {
     void build_panel();
     void build_prompt();
     void build_credits();
+    void blend_dust_layer(SDL_Surface* screen);
 
     int width_;
     int height_;
     int shadow_offset_;
+    // Transparent between frames: only the tiles the motes used are blended, then cleared.
     SurfacePtr dust_layer_;
+    DirtyTiles dust_tiles_;
     SurfacePtr panel_;
     SDL_Rect panel_rect_{};
     std::array<int, LINE_COUNT> line_tops_{};

@@ -118,56 +118,63 @@ void premultiply_span(const Uint32* row, int first, int count, std::vector<float
     }
 }
 
-// One source row resampled to the columns of the taps. `span` holds the row's premultiplied
-// pixels from source column `first_column` on.
+// One source row resampled to the columns of the taps, stored as four planes (red, green, blue,
+// alpha) of one value per output column, so later passes run along plain arrays. `span` holds the
+// row's premultiplied pixels from source column `first_column` on.
 void resample_row(const std::vector<float>& span, int first_column, const Taps& columns,
                   float* to) {
-    const int outputs = static_cast<int>(columns.first.size()) - 1;
-    for (int o = 0; o < outputs; ++o, to += 4) {
-        to[0] = to[1] = to[2] = to[3] = 0.0f;
+    const auto outputs = static_cast<std::size_t>(columns.first.size() - 1);
+    for (std::size_t o = 0; o < outputs; ++o) {
+        float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         for (int t = columns.first[o]; t < columns.first[o + 1]; ++t) {
             const float* p =
                 span.data() + static_cast<std::size_t>(columns.index[t] - first_column) * 4;
             const float w = columns.weight[t];
-            to[0] += p[0] * w;
-            to[1] += p[1] * w;
-            to[2] += p[2] * w;
-            to[3] += p[3] * w;
+            for (int c = 0; c < 4; ++c) {
+                sum[c] += p[c] * w;
+            }
+        }
+        for (std::size_t c = 0; c < 4; ++c) {
+            to[c * outputs + o] = sum[c];
         }
     }
 }
 
-Uint32 to_byte(float value) {
-    return static_cast<Uint32>(std::clamp(static_cast<int>(value + 0.5f), 0, 255));
+// A real on the 0..255 scale rounded to a byte.
+int to_byte(float value) {
+    return std::clamp(static_cast<int>(value + 0.5f), 0, 255);
 }
 
-Uint32 unpremultiplied_pixel(const float* value) {
-    const Uint32 a = to_byte(value[3]);
-    if (a == 0) {
-        return 0;
-    }
-    const float unpremultiply = 255.0f / value[3];
-    return (a << 24) | (to_byte(value[0] * unpremultiply) << 16) |
-           (to_byte(value[1] * unpremultiply) << 8) | to_byte(value[2] * unpremultiply);
-}
-
-// One output row: the resampled source rows combined by the row's taps.
+// One output row: the resampled source rows combined by the row's taps, then turned back into
+// straight-alpha pixels. `line` is working storage for the row's four planes.
 void combine_rows(const std::vector<float>& rows, int first_row, int row_length, const Taps& taps,
-                  int output, Uint32* to) {
-    for (int x = 0; x < row_length; ++x) {
-        float value[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        for (int t = taps.first[output]; t < taps.first[output + 1]; ++t) {
-            const float* from =
-                rows.data() + (static_cast<std::size_t>(taps.index[t] - first_row) * row_length +
-                               static_cast<std::size_t>(x)) *
-                                  4;
-            const float w = taps.weight[t];
-            value[0] += from[0] * w;
-            value[1] += from[1] * w;
-            value[2] += from[2] * w;
-            value[3] += from[3] * w;
+                  int output, std::vector<float>& line, Uint32* to) {
+    const std::size_t width = static_cast<std::size_t>(row_length);
+    const std::size_t length = width * 4;
+    line.assign(length, 0.0f);
+    float* sum = line.data();
+    for (int t = taps.first[output]; t < taps.first[output + 1]; ++t) {
+        const float* from =
+            rows.data() + static_cast<std::size_t>(taps.index[t] - first_row) * length;
+        const float w = taps.weight[t];
+        for (std::size_t i = 0; i < length; ++i) {
+            sum[i] += from[i] * w;
         }
-        to[x] = unpremultiplied_pixel(value);
+    }
+    const float* red = sum;
+    const float* green = sum + width;
+    const float* blue = sum + 2 * width;
+    const float* alpha = sum + 3 * width;
+    // Kept free of branches so that it vectorises. Premultiplied colour never exceeds its alpha,
+    // and the tiny addend only matters where the alpha is 0, whose pixel the mask clears.
+    for (std::size_t x = 0; x < width; ++x) {
+        const int a = to_byte(alpha[x]);
+        const float unpremultiply = 255.0f / (alpha[x] + 1e-20f);
+        const auto pixel = (static_cast<Uint32>(a) << 24) |
+                           (static_cast<Uint32>(to_byte(red[x] * unpremultiply)) << 16) |
+                           (static_cast<Uint32>(to_byte(green[x] * unpremultiply)) << 8) |
+                           static_cast<Uint32>(to_byte(blue[x] * unpremultiply));
+        to[x] = pixel & (0u - static_cast<Uint32>(a != 0));
     }
 }
 
@@ -215,6 +222,140 @@ SurfacePtr view_of(SDL_Surface* store, int w, int h) {
         throw sdl_failure("cannot set the blend mode of the planet image", "");
     }
     return view;
+}
+
+// ---- laying the copies onto the frame -------------------------------------------------------
+//
+// SDL copies an image with a per-image alpha several times slower than a plain blended copy, and
+// eight ghost copies of a screen-sized planet would eat the whole frame. On the window's own
+// format the copies are laid by hand instead, and pixels under the opaque planet cost one test.
+
+// One copy of the scaled part: where its top-left lands on the frame, and its per-image alpha.
+struct Layer {
+    SDL_Point at;
+    int alpha;
+};
+
+// A copy's row that crosses frame row y, or null.
+const Uint32* layer_row(const SDL_Surface* part, const Layer& layer, int y) {
+    const int row = y - layer.at.y;
+    if (row < 0 || row >= part->h) {
+        return nullptr;
+    }
+    return argb_row(part, row);
+}
+
+// The two blends below round as SDL's own copies do, so the frame looks the same whichever way it
+// was drawn. The target's top byte stays.
+
+// A ghost pixel with its alpha already multiplied by the copy's, over the target.
+Uint32 blend_ghost(Uint32 source, Uint32 target, Uint32 alpha) {
+    if (alpha == 0) {
+        return target;
+    }
+    const Uint32 keep = 255 - alpha;
+    Uint32 result = target & 0xFF000000;
+    for (const int shift : {16, 8, 0}) {
+        const Uint32 s = (source >> shift) & 0xFF;
+        const Uint32 d = (target >> shift) & 0xFF;
+        result |= (s * alpha / 255 + d * keep / 255) << shift;
+    }
+    return result;
+}
+
+// A planet pixel over the target, by its own alpha.
+Uint32 blend_planet(Uint32 source, Uint32 target) {
+    const int alpha = static_cast<int>(source >> 24);
+    if (alpha == 0) {
+        return target;
+    }
+    Uint32 result = target & 0xFF000000;
+    for (const int shift : {16, 8, 0}) {
+        const int s = static_cast<int>((source >> shift) & 0xFF);
+        const int d = static_cast<int>((target >> shift) & 0xFF);
+        result |= static_cast<Uint32>(d + (((s - d) * alpha) >> 8)) << shift;
+    }
+    return result;
+}
+
+// Frame pixel x after the ghosts, in order, and then the planet are laid over it.
+Uint32 layered_pixel(const SDL_Surface* part, const std::vector<Layer>& ghosts,
+                     const std::vector<const Uint32*>& ghost_rows, Uint32 planet, int x,
+                     Uint32 pixel) {
+    for (std::size_t i = 0; i < ghosts.size(); ++i) {
+        const int column = x - ghosts[i].at.x;
+        if (ghost_rows[i] == nullptr || column < 0 || column >= part->w) {
+            continue;
+        }
+        const Uint32 ghost = ghost_rows[i][column];
+        pixel =
+            blend_ghost(ghost, pixel, (ghost >> 24) * static_cast<Uint32>(ghosts[i].alpha) / 255);
+    }
+    return blend_planet(planet, pixel);
+}
+
+// Lays the ghosts and then the planet onto row y of an XRGB frame, columns from .. to - 1.
+// `ghost_rows` is working storage.
+void layer_row_onto(const SDL_Surface* part, const std::vector<Layer>& ghosts, const Layer& planet,
+                    SDL_Surface* frame, int y, int from, int to,
+                    std::vector<const Uint32*>& ghost_rows) {
+    ghost_rows.clear();
+    for (const Layer& ghost : ghosts) {
+        ghost_rows.push_back(layer_row(part, ghost, y));
+    }
+    const Uint32* planet_row = layer_row(part, planet, y);
+    Uint32* out = argb_row(frame, y);
+    for (int x = from; x < to; ++x) {
+        const int column = x - planet.at.x;
+        const bool on_planet = planet_row != nullptr && column >= 0 && column < part->w;
+        const Uint32 planet_pixel = on_planet ? planet_row[column] : 0;
+        if ((planet_pixel >> 24) == 255) {
+            out[x] = (out[x] & 0xFF000000) | (planet_pixel & 0xFFFFFF);
+            continue;
+        }
+        out[x] = layered_pixel(part, ghosts, ghost_rows, planet_pixel, x, out[x]);
+    }
+}
+
+// Lays the ghosts (in order) and then the planet onto an XRGB frame, inside `region`.
+void layer_onto_xrgb(const SDL_Surface* part, const std::vector<Layer>& ghosts, const Layer& planet,
+                     SDL_Surface* frame, const SDL_Rect& region) {
+    std::vector<const Uint32*> ghost_rows;
+    ghost_rows.reserve(ghosts.size());
+    for (int y = region.y; y < region.y + region.h; ++y) {
+        layer_row_onto(part, ghosts, planet, frame, y, region.x, region.x + region.w, ghost_rows);
+    }
+}
+
+// The same with SDL's copies, for frames in any other format.
+void layer_with_sdl(SDL_Surface* part, const std::vector<Layer>& ghosts, const Layer& planet,
+                    SDL_Surface* frame) {
+    for (const Layer& ghost : ghosts) {
+        blit_alpha(part, frame, ghost.at.x, ghost.at.y, ghost.alpha);
+    }
+    blit(part, frame, planet.at.x, planet.at.y);
+}
+
+// The frame pixels that any of the copies covers, inside `clip`.
+SDL_Rect frame_region(const SDL_Surface* part, const std::vector<Layer>& ghosts,
+                      const Layer& planet, const SDL_Rect& clip) {
+    SDL_Rect region{0, 0, 0, 0};
+    const auto add = [&](const Layer& layer) {
+        const SDL_Rect placed{layer.at.x, layer.at.y, part->w, part->h};
+        SDL_Rect inside{0, 0, 0, 0};
+        if (SDL_IntersectRect(&placed, &clip, &inside)) {
+            grow_to_hold(region, inside);
+        }
+    };
+    for (const Layer& ghost : ghosts) {
+        add(ghost);
+    }
+    add(planet);
+    return region;
+}
+
+bool is_plain_xrgb(const SDL_Surface* frame) {
+    return frame->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(frame);
 }
 
 }  // namespace
@@ -265,11 +406,18 @@ void Moon::draw(SDL_Surface* screen) {
         return;
     }
     const SurfacePtr part = scale_part(source, full_w, full_h, area);
+    std::vector<Layer> ghosts;
     for (int i = copies; i >= 1; --i) {
         const SDL_Point ghost = ghost_corner(corner, plan, i);
-        blit_alpha(part.get(), screen, ghost.x + area.x, ghost.y + area.y, trail_alpha(i));
+        ghosts.push_back(Layer{{ghost.x + area.x, ghost.y + area.y}, trail_alpha(i)});
     }
-    blit(part.get(), screen, corner.x + area.x, corner.y + area.y);
+    const Layer planet{{corner.x + area.x, corner.y + area.y}, 255};
+    if (is_plain_xrgb(screen)) {
+        layer_onto_xrgb(part.get(), ghosts, planet, screen,
+                        frame_region(part.get(), ghosts, planet, clip));
+    } else {
+        layer_with_sdl(part.get(), ghosts, planet, screen);
+    }
 }
 
 bool Moon::on_screen() const {
@@ -325,8 +473,9 @@ SurfacePtr Moon::scale_part(const SDL_Surface* source, int full_w, int full_h,
                      rows_.data() + static_cast<std::size_t>(r) * area.w * 4);
     }
     // Vertical pass, straight into the pixel store.
+    std::vector<float> line;
     for (int y = 0; y < area.h; ++y) {
-        combine_rows(rows_, first_row, area.w, rows, y, argb_row(pixels_.get(), y));
+        combine_rows(rows_, first_row, area.w, rows, y, line, argb_row(pixels_.get(), y));
     }
     return view_of(pixels_.get(), area.w, area.h);
 }

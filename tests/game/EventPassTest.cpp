@@ -232,7 +232,9 @@ TEST_F(FrameOrderTest, ClosingTheControlsScreenWithAClickFiresInTheSameFrame) {
     push_mouse_button();
     flight->run_frame();
     EXPECT_FALSE(flight->show_controls);
-    EXPECT_DOUBLE_EQ(flight->laser_charge, 97.5);
+    // The charge is back up at once (the first interval spans the flight's loading), but the two
+    // bolts of the shot are on their way.
+    EXPECT_EQ(flight->lasers.size(), 2u);
 }
 
 TEST_F(FrameOrderTest, OpeningTheExitConfirmationFreezesTheWorldButNotTheThrottle) {

@@ -145,6 +145,8 @@ TEST_F(WeaponsTest, AsteroidExplosionVolumeFollowsTheHitDepth) {
 TEST_F(WeaponsTest, ShotsWorkUnderTheExitConfirmation) {
     flight_->confirm_exit = true;
     place(3, {600, 280, 80, 80}, 700);
+    flight_->input->aim_x = 640;
+    flight_->input->aim_y = 300;
     flight_->fire();
     EXPECT_DOUBLE_EQ(flight_->laser_charge, 97.5);
     EXPECT_EQ(counters().asteroids_destroyed, 1);
@@ -165,7 +167,8 @@ TEST_F(WeaponsTest, AFireEdgeWithTwoGamepadPressesFiresThreeTimes) {
     ASSERT_EQ(SDL_JoystickSetVirtualButton(pad, 3, SDL_PRESSED), 0);
     flight_->run_frame();
 
-    EXPECT_DOUBLE_EQ(flight_->laser_charge, charge - 3 * 2.5);
+    // The world step of the frame recharges a little after the three shots.
+    EXPECT_NEAR(flight_->laser_charge, charge - 3 * 2.5, 0.1);
     flight_->input.reset();
     SDL_JoystickDetachVirtual(device);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -56,7 +55,8 @@ inline int differing_pixels(SDL_Surface* actual, SDL_Surface* expected, SDL_Rect
                 std::abs(a.b - e.b) > tolerance) {
                 ++count;
                 if (std::getenv("HUD_DEBUG") && count < 10) {
-                    std::printf("%d,%d: %d %d %d vs %d %d %d\n", x, y, a.r, a.g, a.b, e.r, e.g, e.b);
+                    std::printf("%d,%d: %d %d %d vs %d %d %d\n", x, y, a.r, a.g, a.b, e.r, e.g,
+                                e.b);
                 }
             }
         }

@@ -243,6 +243,7 @@ TEST_P(InstrumentsFrame, FpsCounterKeepsItsMarginFromTheRightEdge) {
     SurfacePtr frame = make_frame(w.width, w.height);
     instruments.draw_fps(frame.get(), 59.97);
     const int margin = w.height == 720 ? 10 : 15;
+    // The FPS shadow lies as far off as the score's.
     const SDL_Point extent = text_size(w.fps_font, "FPS: 59");
     expect_text_at(frame.get(), w.width, w.height, w.fps_font, "FPS: 59",
                    SDL_Color{0, 255, 120, 255}, SDL_Point{w.width - margin - extent.x, margin},

@@ -227,5 +227,39 @@ TEST(StartScreenDust, LayerBlendsOnceAndIsClearedEveryFrame) {
     EXPECT_EQ(rgb_at(next.get(), 400, 300), rgb_text(0, 0, 0));
 }
 
+TEST(StartScreenDust, SameFramesAsBlendingTheWholeLayer) {
+    use_display(1920, 1080);
+    StartScreen screen(1920, 1080);
+    Random::seed(3);
+    std::vector<DustMote> motes;
+    for (std::size_t i = 0; i < StartScreen::TARGET_PARTICLES; ++i) {
+        DustMote mote = DustMote::spawn(1920, 1080);
+        // Old enough to show at once, some of them near the edges.
+        mote.life = mote.max_life / 2;
+        if (i % 30 == 0) {
+            mote.x = i % 60 == 0 ? 1.5 : 1917.5;
+        }
+        motes.push_back(mote);
+    }
+    std::vector<DustMote> reference_motes = motes;
+    SurfacePtr layer = create_transparent(1920, 1080);
+    for (int frame_number = 0; frame_number < 3; ++frame_number) {
+        SurfacePtr frame = filled_frame(1920, 1080, SDL_Color{30, 40, 90, 255});
+        Random::seed(100 + frame_number);
+        screen.draw_control_particles(frame.get(), motes);
+
+        SurfacePtr expected = filled_frame(1920, 1080, SDL_Color{30, 40, 90, 255});
+        fill(layer.get(), SDL_Color{0, 0, 0, 0});
+        Random::seed(100 + frame_number);
+        for (DustMote& mote : reference_motes) {
+            mote.step();
+            mote.draw(layer.get());
+        }
+        blit(layer.get(), expected.get(), 0, 0);
+        ASSERT_EQ(differing_pixels(frame.get(), expected.get(), SDL_Rect{0, 0, 1920, 1080}), 0)
+            << "frame " << frame_number;
+    }
+}
+
 }  // namespace
 }  // namespace quarlen::test

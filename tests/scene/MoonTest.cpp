@@ -347,6 +347,50 @@ TEST_F(MoonDrawingTest, VisiblePartMatchesTheWholeScaledImage) {
     }
 }
 
+// The trail laid by hand onto the window's format, and by SDL onto any other, must look like the
+// scaled image copied with the drawing layer.
+TEST_F(MoonDrawingTest, TrailMatchesCopiesMadeWithTheDrawingLayer) {
+    const SDL_Color backdrop = rgb(60, 90, 120);
+    for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888}) {
+        Moon moon(400, 300, false);
+        moon.image = textured_disc(64);
+        moon.blur_image = smooth_scale(smooth_scale(moon.image.get(), 61, 61).get(), 64, 64);
+        moon.scale = 2.5;
+        moon.sx = 200;
+        moon.sy = 150;
+        const SurfacePtr first = create_opaque(400, 300, format);
+        moon.draw(first.get());
+        moon.sx = 203.5;
+        moon.sy = 148;
+        const SurfacePtr frame = create_opaque(400, 300, format);
+        fill(frame.get(), backdrop);
+        moon.draw(frame.get());
+
+        const SurfacePtr whole = smooth_scale(moon.blur_image.get(), 160, 160);
+        const SurfacePtr expected = create_opaque(400, 300, format);
+        fill(expected.get(), backdrop);
+        const double nx = 3.5 / std::hypot(3.5, 2.0);
+        const double ny = -2.0 / std::hypot(3.5, 2.0);
+        for (int i = 8; i >= 1; --i) {
+            const double t = i / 8.0;
+            blit_alpha(whole.get(), expected.get(), static_cast<int>(123 - nx * 25 * t),
+                       static_cast<int>(68 - ny * 25 * t), static_cast<int>(18 * t));
+        }
+        blit(whole.get(), expected.get(), 123, 68);
+        int worst = 0;
+        for (int y = 0; y < 300; ++y) {
+            for (int x = 0; x < 400; ++x) {
+                const SDL_Color a = read_pixel(frame.get(), x, y);
+                const SDL_Color b = read_pixel(expected.get(), x, y);
+                const int d =
+                    std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                worst = std::max(worst, d);
+            }
+        }
+        EXPECT_LE(worst, 2) << SDL_GetPixelFormatName(format);
+    }
+}
+
 TEST_F(MoonDrawingTest, PlanetFarOffScreenDrawsNothing) {
     Moon moon = square_planet();
     const SurfacePtr frame = test::make_frame(400, 300);

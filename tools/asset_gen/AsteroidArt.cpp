@@ -50,7 +50,7 @@ struct Crater {
 constexpr float LIGHT_X = -0.58f, LIGHT_Y = -0.46f, LIGHT_Z = 0.67f;
 
 class Rock {
-public:
+  public:
     Rock(const RockStyle& style, std::uint32_t seed)
         : style_(style), noise_(seed), engine_(seed), heights_(WORK * WORK, 0.0f) {
         std::uniform_real_distribution<float> angle(0.0f, TWO_PI);
@@ -96,7 +96,7 @@ public:
         return canvas.downsampled();
     }
 
-private:
+  private:
     // Radius of the outline in the given direction, in work pixels.
     float outline_radius(float angle) const {
         const float c = std::cos(angle), s = std::sin(angle);
@@ -155,7 +155,8 @@ private:
         const float cd = std::max(std::hypot(cdx, cdy), 1e-3f);
         const float ux = cdx / cd, uy = cdy / cd;
         const float ox = x - crater.x, oy = y - crater.y;
-        const float tilt = std::max(0.35f, std::sqrt(std::max(0.0f, 1.0f - std::pow(cd / 220.0f, 2.0f))));
+        const float tilt =
+            std::max(0.35f, std::sqrt(std::max(0.0f, 1.0f - std::pow(cd / 220.0f, 2.0f))));
         const float radial = (ox * ux + oy * uy) / tilt;
         const float tangential = -ox * uy + oy * ux;
         const float q = std::hypot(radial, tangential) / crater.radius;
@@ -242,8 +243,8 @@ private:
         for (int i = 1; i <= 60; ++i) {
             px += step_x;
             py += step_y;
-            const float over =
-                height(static_cast<int>(px), static_cast<int>(py)) - (start + rise * static_cast<float>(i));
+            const float over = height(static_cast<int>(px), static_cast<int>(py)) -
+                               (start + rise * static_cast<float>(i));
             blocked = std::max(blocked, over);
         }
         // A soft penumbra over a few pixels of blocking height.
@@ -251,7 +252,8 @@ private:
     }
 
     Rgba surface_colour(float x, float y) const {
-        const float patches = smoothstep(-0.1f, 0.35f, noise_.fractal(x / 70.0f + 11.0f, y / 70.0f, 4));
+        const float patches =
+            smoothstep(-0.1f, 0.35f, noise_.fractal(x / 70.0f + 11.0f, y / 70.0f, 4));
         const float grain = 1.0f + 0.16f * noise_.fractal(x / 3.0f, y / 3.0f + 5.0f, 2);
         float floor_dark = 1.0f;
         for (const Crater& crater : craters_) {

@@ -7,7 +7,7 @@ namespace quarlen {
 
 // A stereo sound at 44100 frames per second, in floats (full scale ±1), being synthesised.
 class AudioClip {
-public:
+  public:
     static constexpr int RATE = 44100;
 
     // A silent clip of the given length, in seconds.
@@ -37,7 +37,7 @@ public:
     // onto its start, as it would sound when the loop repeats; then cuts the tail off.
     void wrap_tail(double loop_seconds);
 
-private:
+  private:
     std::vector<float> left_;
     std::vector<float> right_;
 };

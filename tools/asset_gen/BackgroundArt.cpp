@@ -109,7 +109,8 @@ Rgba BackgroundArt::nebula(float u, float v) const {
     colour = mix(colour, Rgba{0.95f, 0.60f, 0.90f, 1}, core * 0.55f);
     const float intensity = 1.05f * std::pow(density, 1.3f);
     // A wide soft glow under the filaments, so the nebula reads as one cloud.
-    const float haze = 0.16f * band(u, v) * smoothstep(-0.5f, 0.5f, noise_.fractal(x * 0.5f, y * 0.5f + 30.0f, 3));
+    const float haze =
+        0.16f * band(u, v) * smoothstep(-0.5f, 0.5f, noise_.fractal(x * 0.5f, y * 0.5f + 30.0f, 3));
     return {colour.r * intensity + 0.30f * haze, colour.g * intensity + 0.20f * haze,
             colour.b * intensity + 0.60f * haze, density};
 }
@@ -120,8 +121,8 @@ void BackgroundArt::paint_nebula(ImageCanvas& canvas) const {
     ImageCanvas half(HW, HH);
     for (int y = 0; y < HH; ++y) {
         for (int x = 0; x < HW; ++x) {
-            half.at(x, y) = nebula((static_cast<float>(x) + 0.5f) / HW,
-                                   (static_cast<float>(y) + 0.5f) / HH);
+            half.at(x, y) =
+                nebula((static_cast<float>(x) + 0.5f) / HW, (static_cast<float>(y) + 0.5f) / HH);
         }
     }
     for (int y = 0; y < HEIGHT; ++y) {
@@ -137,8 +138,8 @@ void BackgroundArt::paint_nebula(ImageCanvas& canvas) const {
             const float v = static_cast<float>(y) / HEIGHT;
             // Deep space: near black with a faint blue lift towards the top.
             Rgba& p = canvas.at(x, y);
-            p = {0.008f + n.r, 0.010f + 0.006f * (1.0f - v) + n.g, 0.028f + 0.012f * (1.0f - v) + n.b,
-                 1.0f};
+            p = {0.008f + n.r, 0.010f + 0.006f * (1.0f - v) + n.g,
+                 0.028f + 0.012f * (1.0f - v) + n.b, 1.0f};
         }
     }
 }
@@ -155,8 +156,8 @@ void BackgroundArt::paint_stars(ImageCanvas& canvas) const {
         }
         ++placed;
         const float brightness = 0.08f + 0.9f * std::pow(unit(engine), 6.0f);
-        splat(canvas, u * WIDTH, v * HEIGHT, 0.55f + 0.35f * brightness,
-              star_colour(unit(engine)), brightness * 1.6f);
+        splat(canvas, u * WIDTH, v * HEIGHT, 0.55f + 0.35f * brightness, star_colour(unit(engine)),
+              brightness * 1.6f);
     }
     for (int i = 0; i < 16; ++i) {
         const float x = unit(engine) * WIDTH, y = unit(engine) * HEIGHT;
@@ -186,9 +187,8 @@ void BackgroundArt::paint_planet(ImageCanvas& canvas) const {
             if (edge < 0.0f) {
                 const float depth = -edge;
                 const float day = std::exp(-depth / 26.0f) * std::pow(facing, 3.0f);
-                const float cloud =
-                    0.5f + 0.5f * noise_.fractal(static_cast<float>(x) / 90.0f,
-                                                 static_cast<float>(y) / 30.0f, 4);
+                const float cloud = 0.5f + 0.5f * noise_.fractal(static_cast<float>(x) / 90.0f,
+                                                                 static_cast<float>(y) / 30.0f, 4);
                 const Rgba surface{0.010f + 0.30f * day * cloud, 0.012f + 0.42f * day * cloud,
                                    0.020f + 0.55f * day * cloud, 1};
                 const float inside = coverage(edge);

@@ -11,7 +11,7 @@ namespace quarlen {
 // with dark dust lanes, thousands of stars, a few glowing ones, and the limb of a dark planet in
 // the lower left corner.
 class BackgroundArt {
-public:
+  public:
     static constexpr int WIDTH = 1920;
     static constexpr int HEIGHT = 1080;
 
@@ -19,7 +19,7 @@ public:
 
     ImageCanvas render() const;
 
-private:
+  private:
     // Nebula density 0 … 1 at a point given in screen fractions, and its colour.
     Rgba nebula(float u, float v) const;
     // The share of the sky, 0 … 1, inside the nebula's band (stars crowd there).

@@ -48,10 +48,14 @@ float dash_top(float x) {
     return 888.0f - 95.0f * u * u;
 }
 
-float dash_slope(float x) { return -95.0f * 2.0f * (x - CENTRE_X) / (CENTRE_X * CENTRE_X); }
+float dash_slope(float x) {
+    return -95.0f * 2.0f * (x - CENTRE_X) / (CENTRE_X * CENTRE_X);
+}
 
 // The seam between the dark glare shield and the console face below it.
-float glare_seam(float x) { return dash_top(x) + 30.0f; }
+float glare_seam(float x) {
+    return dash_top(x) + 30.0f;
+}
 
 float sd_dash(float x, float y) {
     const float slope = dash_slope(x);
@@ -106,9 +110,9 @@ void stamp_dome(std::vector<float>& heights, float cx, float cy, float radius, f
             if (x < 0 || y < 0 || x >= CockpitArt::WIDTH || y >= CockpitArt::HEIGHT) {
                 continue;
             }
-            const float r = std::hypot(static_cast<float>(x) + 0.5f - cx,
-                                       static_cast<float>(y) + 0.5f - cy) /
-                            radius;
+            const float r =
+                std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy) /
+                radius;
             if (r < 1.0f) {
                 heights[static_cast<std::size_t>(y) * CockpitArt::WIDTH +
                         static_cast<std::size_t>(x)] += rise * std::sqrt(1.0f - r * r);
@@ -161,7 +165,7 @@ std::vector<Lamp> lamps() {
     const Rgba red{1.0f, 0.18f, 0.12f, 1.0f};
     const Rgba blue{0.3f, 0.65f, 1.0f, 1.0f};
     std::vector<Lamp> result{
-        {{70, 946}, green}, {{108, 946}, green}, {{146, 946}, amber}, {{184, 946}, red},
+        {{70, 946}, green},  {{108, 946}, green},  {{146, 946}, amber},  {{184, 946}, red},
         {{1752, 948}, blue}, {{1752, 972}, green}, {{1752, 996}, green}, {{1752, 1020}, amber},
     };
     return result;
@@ -259,8 +263,8 @@ Rgba CockpitArt::albedo(float x, float y, float depth_inside) const {
     if (-sd_gun(x, y) > -1.0f) {
         base = {0.27f, 0.28f, 0.30f, 1.0f};
     } else if (y > dash_top(x) - 4.0f) {
-        base = y < glare_seam(x) ? Rgba{0.085f, 0.09f, 0.10f, 1.0f}
-                                 : Rgba{0.22f, 0.23f, 0.255f, 1.0f};
+        base =
+            y < glare_seam(x) ? Rgba{0.085f, 0.09f, 0.10f, 1.0f} : Rgba{0.22f, 0.23f, 0.255f, 1.0f};
     }
     // A dark rubber seal where the metal meets the glass.
     const float seal = 1.0f - smoothstep(2.5f, 4.5f, depth_inside);

@@ -11,7 +11,7 @@ namespace quarlen {
 // whose recessed screens sit exactly under the game's read-outs (laid out for a 1080-pixel-high
 // screen, 1.5 times the 720-pixel layout). The windshield stays fully transparent.
 class CockpitArt {
-public:
+  public:
     static constexpr int WIDTH = 1920;
     static constexpr int HEIGHT = 1080;
 
@@ -19,7 +19,7 @@ public:
 
     ImageCanvas render() const;
 
-private:
+  private:
     // Signed distance to the opaque body (negative inside), in pixels.
     float body_distance(float x, float y) const;
     // Surface height in pixels before the stamped details, for the lighting.

@@ -16,15 +16,17 @@ constexpr float PI = 3.14159265f;
 constexpr float RING = WORK * 0.30f;  // radius of the main torus
 
 // Angle difference wrapped to −π … π.
-float wrapped(float a) { return std::remainder(a, 2.0f * PI); }
+float wrapped(float a) {
+    return std::remainder(a, 2.0f * PI);
+}
 
-float gauss(float offset, float width) { return std::exp(-(offset * offset) / (width * width)); }
+float gauss(float offset, float width) {
+    return std::exp(-(offset * offset) / (width * width));
+}
 
 // Bright nodes on the torus: angle (radians) and strength; unevenly spaced on purpose.
-constexpr std::array<std::array<float, 2>, 4> NODES{{{0.0f, 1.0f},
-                                                    {2.2f, 0.65f},
-                                                    {3.5f, 0.55f},
-                                                    {4.6f, 0.75f}}};
+constexpr std::array<std::array<float, 2>, 4> NODES{
+    {{0.0f, 1.0f}, {2.2f, 0.65f}, {3.5f, 0.55f}, {4.6f, 0.75f}}};
 
 // Arcs of the outer ring: start and end angles (radians).
 constexpr std::array<std::array<float, 2>, 3> ARCS{{{0.3f, 1.9f}, {2.5f, 3.2f}, {3.9f, 5.7f}}};
@@ -51,8 +53,8 @@ ImageCanvas EnergyRingArt::render() const {
             const float r = std::hypot(dx, dy);
             const float angle = std::atan2(dy, dx);
             // The torus brightens unevenly around its length.
-            const float sway = 0.78f + 0.22f * std::cos(angle * 3.0f + 0.7f) *
-                                           std::cos(angle + 1.1f);
+            const float sway =
+                0.78f + 0.22f * std::cos(angle * 3.0f + 0.7f) * std::cos(angle + 1.1f);
             const float core = gauss(r - RING, 7.0f) * sway;
             const float body = gauss(r - RING, 16.0f) * 0.55f * sway;
             const float halo = gauss(r - RING, 46.0f) * 0.28f;

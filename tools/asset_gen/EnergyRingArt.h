@@ -8,7 +8,7 @@ namespace quarlen {
 // inner ring, uneven outer arcs and bright nodes, so that its spin is plain to see. Transparent in
 // the middle and outside.
 class EnergyRingArt {
-public:
+  public:
     static constexpr int SIZE = 256;
 
     ImageCanvas render() const;

@@ -9,9 +9,13 @@ namespace quarlen {
 
 namespace {
 
-float fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
+float fade(float t) {
+    return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
+}
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 // The eight unit-ish gradient directions of the plane.
 float gradient(int hash, float x, float y) {
@@ -28,7 +32,9 @@ float gradient(int hash, float x, float y, float z) {
     return ((h & 1) == 0 ? u : -u) + ((h & 2) == 0 ? v : -v);
 }
 
-int floor_int(float v) { return static_cast<int>(std::floor(v)); }
+int floor_int(float v) {
+    return static_cast<int>(std::floor(v));
+}
 
 }  // namespace
 
@@ -92,8 +98,8 @@ float GradientNoise::fractal(float x, float y, int octaves, float gain) const {
     float total = 0.0f;
     for (int i = 0; i < octaves; ++i) {
         // The offset keeps the octaves' lattice points from lining up.
-        sum += noise(x + static_cast<float>(i) * 17.3f, y - static_cast<float>(i) * 9.1f) *
-               amplitude;
+        sum +=
+            noise(x + static_cast<float>(i) * 17.3f, y - static_cast<float>(i) * 9.1f) * amplitude;
         total += amplitude;
         amplitude *= gain;
         x *= 2.03f;

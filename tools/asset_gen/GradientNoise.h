@@ -8,7 +8,7 @@ namespace quarlen {
 // Smooth gradient noise in two and three dimensions, reproducible from a seed. Values lie roughly
 // in −1 … 1; the fractal sums add octaves of halving amplitude.
 class GradientNoise {
-public:
+  public:
     explicit GradientNoise(std::uint32_t seed);
 
     float noise(float x, float y) const;
@@ -19,7 +19,7 @@ public:
     // Fractal of folded noise (1 − |n|): sharp crests, for dust lanes and ridges; 0 … 1.
     float ridged(float x, float y, int octaves) const;
 
-private:
+  private:
     int hash(int x, int y) const;
     int hash(int x, int y, int z) const;
 

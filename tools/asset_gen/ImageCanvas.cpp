@@ -18,7 +18,9 @@ struct Premultiplied {
     float r, g, b, a;
 };
 
-Premultiplied premultiply(const Rgba& c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
+Premultiplied premultiply(const Rgba& c) {
+    return {c.r * c.a, c.g * c.a, c.b * c.a, c.a};
+}
 
 Rgba unpremultiply(const Premultiplied& p) {
     if (p.a <= 1e-6f) {
@@ -29,7 +31,8 @@ Rgba unpremultiply(const Premultiplied& p) {
 
 // A small ordered dither (−0.5 … 0.5 of one 8-bit step) that keeps smooth gradients free of bands.
 float dither(int x, int y) {
-    static constexpr int BAYER[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    static constexpr int BAYER[4][4] = {
+        {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     return (static_cast<float>(BAYER[y & 3][x & 3]) + 0.5f) / 16.0f - 0.5f;
 }
 
@@ -39,7 +42,8 @@ Uint8 to_byte(float value, float offset) {
 }
 
 // One horizontal or vertical box pass of a premultiplied buffer.
-void box_pass(std::vector<Premultiplied>& data, int width, int height, int radius, bool horizontal) {
+void box_pass(std::vector<Premultiplied>& data, int width, int height, int radius,
+              bool horizontal) {
     const int lines = horizontal ? height : width;
     const int length = horizontal ? width : height;
     std::vector<Premultiplied> line(static_cast<std::size_t>(length));
@@ -139,9 +143,8 @@ ImageCanvas ImageCanvas::blurred(int radius) const {
 
 void ImageCanvas::save_png(const std::filesystem::path& path, bool opaque) const {
     const std::string name = path.string();
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32,
-                                                      opaque ? SDL_PIXELFORMAT_RGB24
-                                                             : SDL_PIXELFORMAT_RGBA32));
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(
+        0, width_, height_, 32, opaque ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32));
     if (!surface) {
         throw sdl_failure("Cannot create the surface for", name);
     }

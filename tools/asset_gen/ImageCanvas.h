@@ -15,7 +15,7 @@ struct Rgba {
 
 // A float RGBA picture the generators paint into, saved once as an 8-bit PNG.
 class ImageCanvas {
-public:
+  public:
     ImageCanvas(int width, int height, Rgba fill = {});
 
     int width() const { return width_; }
@@ -34,7 +34,7 @@ public:
     // Writes an 8-bit PNG with alpha, or without when opaque; throws GameError on failure.
     void save_png(const std::filesystem::path& path, bool opaque) const;
 
-private:
+  private:
     std::size_t index(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                static_cast<std::size_t>(x);

@@ -19,7 +19,7 @@ constexpr float RULE_Y = 292.0f;
 
 // Keeps SDL_ttf initialised while the logo is cut.
 class TtfSession {
-public:
+  public:
     TtfSession() {
         if (TTF_Init() != 0) {
             throw sdl_failure("Cannot start SDL_ttf for the logo", "");
@@ -37,8 +37,8 @@ void stamp_glyph(ImageCanvas& mask, SDL_Surface* glyph, int left, int top) {
         throw sdl_failure("Cannot convert a logo glyph", "");
     }
     for (int y = 0; y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
-                                                          static_cast<std::ptrdiff_t>(y) * argb->pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch);
         for (int x = 0; x < argb->w; ++x) {
             const int mx = left + x, my = top + y;
             if (mx < 0 || my < 0 || mx >= mask.width() || my >= mask.height()) {
@@ -85,8 +85,8 @@ ImageCanvas LogoArt::letter_mask() const {
     int pen = (WIDTH - total) / 2;
     const int top = (HEIGHT - TTF_FontHeight(font.get())) / 2 - 22;
     for (const char* c = TITLE; *c != '\0'; ++c) {
-        SurfacePtr glyph(
-            TTF_RenderGlyph32_Blended(font.get(), static_cast<Uint32>(*c), SDL_Color{255, 255, 255, 255}));
+        SurfacePtr glyph(TTF_RenderGlyph32_Blended(font.get(), static_cast<Uint32>(*c),
+                                                   SDL_Color{255, 255, 255, 255}));
         if (!glyph) {
             throw sdl_failure("Cannot render the logo font", font_path_);
         }
@@ -121,7 +121,8 @@ ImageCanvas LogoArt::render() const {
             const float fx = static_cast<float>(x) + 0.5f;
             const float fy = static_cast<float>(y) + 0.5f;
             // Glow behind everything, bluish.
-            const float glow = std::min(1.0f, 0.9f * near_glow.at(x, y).r + 0.7f * far_glow.at(x, y).r);
+            const float glow =
+                std::min(1.0f, 0.9f * near_glow.at(x, y).r + 0.7f * far_glow.at(x, y).r);
             logo.at(x, y) = {0.20f, 0.50f, 1.0f, glow * 0.8f};
             // The rule under the title: a thin line, tapering to both ends.
             const float reach = std::fabs(fx - WIDTH / 2.0f) / (WIDTH * 0.40f);

@@ -9,7 +9,7 @@ namespace quarlen {
 // The title logo, 1200 × 360 on a transparent ground: "QUARLEN" in wide-spaced bold letters with a
 // chrome blue gradient, a dark outline, a blue glow and a glowing rule beneath.
 class LogoArt {
-public:
+  public:
     static constexpr int WIDTH = 1200;
     static constexpr int HEIGHT = 360;
 
@@ -19,7 +19,7 @@ public:
     // Throws GameError when the font cannot be opened or rendered.
     ImageCanvas render() const;
 
-private:
+  private:
     // The letters' coverage, 0 … 1, in the red channel of an image of the logo's size.
     ImageCanvas letter_mask() const;
 

@@ -25,8 +25,8 @@ float frequency(int midi_note) {
 
 // One chord of the progression, held for two bars.
 struct Chord {
-    int bass;                 // MIDI note of the bass root
-    std::array<int, 5> pad;   // MIDI notes of the pad voicing
+    int bass;                // MIDI note of the bass root
+    std::array<int, 5> pad;  // MIDI notes of the pad voicing
 };
 
 // Am9 – Fmaj9 – Cmaj9 – G6, twice.
@@ -107,8 +107,8 @@ void add_bass(AudioClip& clip, int note, float start, float length) {
     const std::size_t count = frame_at(length + 0.1f);
     for (std::size_t i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) / AudioClip::RATE;
-        const float tone = std::tanh(1.6f * (std::sin(TWO_PI * f * t) +
-                                             0.25f * std::sin(TWO_PI * 2.0f * f * t)));
+        const float tone =
+            std::tanh(1.6f * (std::sin(TWO_PI * f * t) + 0.25f * std::sin(TWO_PI * 2.0f * f * t)));
         const float rise = std::min(1.0f, t / 0.02f);
         const float body = 0.7f + 0.3f * std::exp(-t / 0.3f);
         const float release = t > length ? std::max(0.0f, 1.0f - (t - length) / 0.1f) : 1.0f;
@@ -183,8 +183,8 @@ AudioClip MusicTrack::render() const {
         }
         if (second_pass || bar % 4 == 3) {
             const int note = chord.pad[static_cast<std::size_t>(bar % 5)] + 24;
-            const float start = static_cast<float>(bar) * BAR +
-                                static_cast<float>(sparkle_step(engine)) * BEAT / 2;
+            const float start =
+                static_cast<float>(bar) * BAR + static_cast<float>(sparkle_step(engine)) * BEAT / 2;
             add_pluck(plucks, note, start, 0.07f, bar % 2 == 0 ? 0.6f : -0.6f);
         }
     }

@@ -11,12 +11,12 @@ namespace quarlen {
 // few high sparkles. The echoes and releases of the last bar are folded onto the first, so the
 // track repeats without a seam.
 class MusicTrack {
-public:
+  public:
     explicit MusicTrack(std::uint32_t seed);
 
     AudioClip render() const;
 
-private:
+  private:
     std::uint32_t seed_;
 };
 

@@ -25,7 +25,9 @@ Vec3 normalised(Vec3 v) {
     return {v.x / n, v.y / n, v.z / n};
 }
 
-float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 // Sunlight from the left and slightly above and in front: a broad crescent of night on the right.
 const Vec3 SUN = normalised({-0.78f, -0.22f, 0.58f});
@@ -50,8 +52,8 @@ struct Crater {
     bool rays;     // a young crater with a bright ejecta halo
 };
 
-std::vector<Crater> scatter_craters(std::mt19937& engine, int count, float smallest,
-                                    float largest, int with_rays) {
+std::vector<Crater> scatter_craters(std::mt19937& engine, int count, float smallest, float largest,
+                                    int with_rays) {
     std::normal_distribution<float> gauss(0.0f, 1.0f);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     std::vector<Crater> craters;
@@ -147,8 +149,8 @@ ImageCanvas render_sphere(const SphereLook& look) {
             // A soft terminator: the light wraps a little past the sphere's shadow line.
             const float sphere_light = smoothstep(-0.08f, 0.25f, dot(Vec3{u, v, w}, SUN));
             const float light = std::pow(lambert, 0.85f) * sphere_light;
-            const Rgba a = look.albedo(points[static_cast<std::size_t>(y) * N +
-                                              static_cast<std::size_t>(x)]);
+            const Rgba a =
+                look.albedo(points[static_cast<std::size_t>(y) * N + static_cast<std::size_t>(x)]);
             const float glow = look.night_glow;
             canvas.at(x, y) = {a.r * (light * 1.05f + glow), a.g * (light * 1.05f + glow),
                                a.b * (light * 1.05f + glow * 1.3f), cover};
@@ -211,8 +213,8 @@ ImageCanvas PlanetArt::render_mars() const {
         const float cap = std::max(smoothstep(0.935f, 0.955f, -p.y + edge),
                                    smoothstep(0.96f, 0.975f, p.y + edge));
         c = {c.r * fine, c.g * fine, c.b * fine, 1};
-        return Rgba{c.r + (0.95f - c.r) * cap, c.g + (0.93f - c.g) * cap,
-                    c.b + (0.90f - c.b) * cap, 1.0f};
+        return Rgba{c.r + (0.95f - c.r) * cap, c.g + (0.93f - c.g) * cap, c.b + (0.90f - c.b) * cap,
+                    1.0f};
     };
     ImageCanvas canvas = render_sphere(look);
     // The thin atmosphere: a haze inside the lit limb and a faint glow just outside it.

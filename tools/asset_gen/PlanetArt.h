@@ -11,7 +11,7 @@ namespace quarlen {
 // terminator. The Moon has maria, craters and bright ray craters; Mars has rusty plains, dark
 // regions, polar caps and a thin glowing atmosphere on its lit limb.
 class PlanetArt {
-public:
+  public:
     static constexpr int SIZE = 512;
 
     explicit PlanetArt(std::uint32_t seed);
@@ -19,7 +19,7 @@ public:
     ImageCanvas render_moon() const;
     ImageCanvas render_mars() const;
 
-private:
+  private:
     std::uint32_t seed_;
 };
 

@@ -12,8 +12,7 @@ struct Point {
 };
 
 // Distance to a rectangle centred on (cx, cy) with half sizes and rounded corners.
-float sd_round_rect(float x, float y, float cx, float cy, float half_w, float half_h,
-                    float radius);
+float sd_round_rect(float x, float y, float cx, float cy, float half_w, float half_h, float radius);
 float sd_circle(float x, float y, float cx, float cy, float radius);
 // Distance to a convex or concave polygon given in order.
 float sd_polygon(float x, float y, std::span<const Point> points);

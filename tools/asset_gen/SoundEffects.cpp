@@ -13,7 +13,9 @@ namespace {
 constexpr float TWO_PI = 6.2831853f;
 constexpr float DT = 1.0f / AudioClip::RATE;
 
-float seconds_at(std::size_t frame) { return static_cast<float>(AudioClip::time_of(frame)); }
+float seconds_at(std::size_t frame) {
+    return static_cast<float>(AudioClip::time_of(frame));
+}
 
 // A smooth bump that peaks at `centre` seconds, `width` seconds wide.
 float bell(float t, float centre, float width) {
@@ -22,13 +24,17 @@ float bell(float t, float centre, float width) {
 }
 
 // A short attack ramp, so no sound starts with a click.
-float attack(float t, float seconds) { return std::min(1.0f, t / seconds); }
+float attack(float t, float seconds) {
+    return std::min(1.0f, t / seconds);
+}
 
 }  // namespace
 
 SoundEffects::SoundEffects(std::uint32_t seed) : engine_(seed) {}
 
-float SoundEffects::noise() { return uniform(-1.0f, 1.0f); }
+float SoundEffects::noise() {
+    return uniform(-1.0f, 1.0f);
+}
 
 float SoundEffects::uniform(float low, float high) {
     return std::uniform_real_distribution<float>(low, high)(engine_);
@@ -84,30 +90,32 @@ AudioClip SoundEffects::whoosh() {
 
 AudioClip SoundEffects::cabin_ambience() {
     constexpr double LOOP = 6.0, FADE = 0.75;
+    // The noise is made seamless by a cross-fade; the hum below repeats by itself.
     AudioClip clip(LOOP + FADE);
     StateVariableFilter air_l, air_r, hiss_l, hiss_r;
     air_l.tune(850.0f, 0.6f);
     air_r.tune(800.0f, 0.6f);
     hiss_l.tune(4200.0f, 0.9f);
     hiss_r.tune(4600.0f, 0.9f);
+    for (std::size_t i = 0; i < clip.frames(); ++i) {
+        const float breath = 0.85f + 0.15f * std::sin(TWO_PI * seconds_at(i) / 3.0f);
+        clip.add(
+            i, air_l.process(noise()).low * 0.55f * breath + hiss_l.process(noise()).band * 0.05f,
+            air_r.process(noise()).low * 0.55f * breath + hiss_r.process(noise()).band * 0.05f);
+    }
+    clip.close_loop(LOOP, FADE);
     // Every tone completes whole cycles within the loop, so it repeats in phase.
     constexpr std::array<std::array<float, 2>, 4> HUM{
         {{100.0f, 0.050f}, {150.0f, 0.030f}, {200.0f, 0.022f}, {300.0f, 0.010f}}};
     for (std::size_t i = 0; i < clip.frames(); ++i) {
         const float t = seconds_at(i);
-        const float breath = 0.85f + 0.15f * std::sin(TWO_PI * t / 3.0f);
         float hum = 0.0f;
         for (const auto& tone : HUM) {
             hum += tone[1] * std::sin(TWO_PI * tone[0] * t);
         }
         hum *= 0.8f + 0.2f * std::sin(TWO_PI * t / 6.0f);
-        const float left = air_l.process(noise()).low * 0.55f * breath +
-                           hiss_l.process(noise()).band * 0.05f;
-        const float right = air_r.process(noise()).low * 0.55f * breath +
-                            hiss_r.process(noise()).band * 0.05f;
-        clip.add(i, left + hum, right + hum);
+        clip.add(i, hum, hum);
     }
-    clip.close_loop(LOOP, FADE);
     clip.normalise(0.6f);
     return clip;
 }
@@ -119,18 +127,19 @@ AudioClip SoundEffects::low_engine_hum() {
     rumble_l.tune(190.0f, 0.7f);
     rumble_r.tune(210.0f, 0.7f);
     for (std::size_t i = 0; i < clip.frames(); ++i) {
+        clip.add(i, rumble_l.process(noise()).low * 0.9f, rumble_r.process(noise()).low * 0.9f);
+    }
+    clip.close_loop(LOOP, FADE);
+    for (std::size_t i = 0; i < clip.frames(); ++i) {
         const float t = seconds_at(i);
         // 42 Hz and its harmonics, throbbing twice a second: whole cycles in four seconds.
         float drone = 0.0f;
         for (int h = 1; h <= 4; ++h) {
             drone += std::sin(TWO_PI * 42.0f * static_cast<float>(h) * t) / static_cast<float>(h);
         }
-        drone = std::tanh(1.4f * drone) * (0.8f + 0.2f * std::sin(TWO_PI * 2.0f * t));
-        const float left = drone * 0.5f + rumble_l.process(noise()).low * 0.9f;
-        const float right = drone * 0.5f + rumble_r.process(noise()).low * 0.9f;
-        clip.add(i, left, right);
+        drone = std::tanh(1.4f * drone) * (0.8f + 0.2f * std::sin(TWO_PI * 2.0f * t)) * 0.5f;
+        clip.add(i, drone, drone);
     }
-    clip.close_loop(LOOP, FADE);
     clip.normalise(0.8f);
     return clip;
 }
@@ -138,24 +147,31 @@ AudioClip SoundEffects::low_engine_hum() {
 AudioClip SoundEffects::engine_loop() {
     constexpr double LOOP = 2.0, FADE = 0.25;
     AudioClip clip(LOOP + FADE);
-    StateVariableFilter growl, hiss_l, hiss_r;
-    growl.tune(620.0f, 1.3f);
+    StateVariableFilter hiss_l, hiss_r;
     hiss_l.tune(2300.0f, 1.2f);
     hiss_r.tune(2500.0f, 1.2f);
     for (std::size_t i = 0; i < clip.frames(); ++i) {
-        const float t = seconds_at(i);
-        // 55 Hz saw, 110 Hz pulse and a 1760 Hz whine with a 4 Hz vibrato: all whole cycles in
-        // two seconds.
+        clip.add(i, hiss_l.process(noise()).band * 0.12f, hiss_r.process(noise()).band * 0.12f);
+    }
+    clip.close_loop(LOOP, FADE);
+    // 55 Hz saw, 110 Hz pulse and a 1760 Hz whine with a 4 Hz vibrato: all whole cycles in two
+    // seconds. The filter runs one loop ahead first, so it is settled when the loop begins.
+    StateVariableFilter growl;
+    growl.tune(620.0f, 1.3f);
+    const std::size_t warm_up = clip.frames();
+    for (std::size_t i = 0; i < warm_up + clip.frames(); ++i) {
+        const float t = seconds_at(i % clip.frames());
         const float saw = 2.0f * (55.0f * t - std::floor(55.0f * t + 0.5f));
         const float pulse = std::sin(TWO_PI * 110.0f * t) > 0.3f ? 0.5f : -0.5f;
         const float body = growl.process(saw + 0.6f * pulse).low;
+        if (i < warm_up) {
+            continue;
+        }
         const float whine =
             0.08f * std::sin(TWO_PI * 1760.0f * t + 1.5f * std::sin(TWO_PI * 4.0f * t));
         const float flutter = 0.9f + 0.1f * std::sin(TWO_PI * 8.0f * t);
-        clip.add(i, body * flutter + whine + hiss_l.process(noise()).band * 0.12f,
-                 body * flutter + whine + hiss_r.process(noise()).band * 0.12f);
+        clip.add(i - warm_up, body * flutter + whine, body * flutter + whine);
     }
-    clip.close_loop(LOOP, FADE);
     clip.normalise(0.85f);
     return clip;
 }
@@ -169,7 +185,8 @@ AudioClip SoundEffects::laser_zap() {
         const float t = seconds_at(i);
         const float frequency = 280.0f + 1900.0f * std::exp(-t / 0.045f);
         phase += TWO_PI * frequency * DT;
-        const float tone = std::sin(phase + 0.8f * std::sin(2.0f * phase)) + 0.3f * std::sin(3.0f * phase);
+        const float tone =
+            std::sin(phase + 0.8f * std::sin(2.0f * phase)) + 0.3f * std::sin(3.0f * phase);
         const float envelope = attack(t, 0.002f) * std::exp(-t / 0.07f);
         const float snap = click.process(noise()).high * std::exp(-t / 0.006f);
         const float value = tone * envelope + 0.5f * snap;
@@ -225,7 +242,8 @@ AudioClip SoundEffects::recharge_chime() {
         const float frequency = 330.0f * std::pow(4.0f, std::min(t / 0.8f, 1.0f));
         phase += TWO_PI * frequency * DT;
         const float shimmer = 0.7f + 0.3f * std::sin(TWO_PI * 14.0f * t);
-        const float envelope = attack(t, 0.15f) * (1.0f - std::clamp((t - 0.7f) / 0.3f, 0.0f, 1.0f));
+        const float envelope =
+            attack(t, 0.15f) * (1.0f - std::clamp((t - 0.7f) / 0.3f, 0.0f, 1.0f));
         const float sweep = 0.25f * std::sin(phase) * shimmer * envelope;
         clip.add(i, sweep, sweep);
     }
@@ -238,9 +256,10 @@ AudioClip SoundEffects::recharge_chime() {
         for (std::size_t k = 0; first + k < clip.frames(); ++k) {
             const float t = seconds_at(k);
             const float f = NOTES[n];
-            const float bell_tone = std::sin(TWO_PI * f * t) +
-                                    0.35f * std::sin(TWO_PI * f * 2.76f * t) * std::exp(-t / 0.08f) +
-                                    0.15f * std::sin(TWO_PI * f * 5.4f * t) * std::exp(-t / 0.04f);
+            const float bell_tone =
+                std::sin(TWO_PI * f * t) +
+                0.35f * std::sin(TWO_PI * f * 2.76f * t) * std::exp(-t / 0.08f) +
+                0.15f * std::sin(TWO_PI * f * 5.4f * t) * std::exp(-t / 0.04f);
             const float envelope = attack(t, 0.003f) * std::exp(-t / 0.28f);
             clip.add_panned(first + k, 0.3f * bell_tone * envelope, pan);
         }

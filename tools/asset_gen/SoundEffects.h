@@ -10,7 +10,7 @@ namespace quarlen {
 // The game's sound effects and loops, synthesised from oscillators, noise and filters. Each call
 // returns a finished, normalised clip; the loops repeat without a seam.
 class SoundEffects {
-public:
+  public:
     explicit SoundEffects(std::uint32_t seed);
 
     // Crash explosion, 2.5 s: a deep boom, a blast and a long rumble with crackles.
@@ -32,7 +32,7 @@ public:
     // Shot without charge, 0.15 s: a dry double click.
     AudioClip empty_click();
 
-private:
+  private:
     // White noise, −1 … 1.
     float noise();
     float uniform(float low, float high);

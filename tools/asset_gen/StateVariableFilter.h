@@ -5,7 +5,7 @@ namespace quarlen {
 // A resonant two-pole filter (trapezoidal state-variable form) that stays stable while its
 // cutoff sweeps every sample: low-, band- and high-pass outputs at once.
 class StateVariableFilter {
-public:
+  public:
     struct Output {
         float low;
         float band;
@@ -16,7 +16,7 @@ public:
     void tune(float cutoff, float q);
     Output process(float input);
 
-private:
+  private:
     float g_ = 0.1f;
     float k_ = 1.4f;
     float state1_ = 0.0f;

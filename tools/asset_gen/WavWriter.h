@@ -8,7 +8,7 @@ namespace quarlen {
 
 // Writes clips as 16-bit stereo PCM WAV files at 44100 Hz.
 class WavWriter {
-public:
+  public:
     // Throws GameError naming the file when it cannot be written.
     void write(const AudioClip& clip, const std::filesystem::path& path) const;
 };

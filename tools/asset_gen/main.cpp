@@ -50,14 +50,14 @@ void write_sounds(const std::filesystem::path& folder) {
     const Mp3Encoder mp3(MP3_KBPS);
     mp3.write(effects.space_explosion(), folder / "explosion_space.mp3");
     mp3.write(effects.whoosh(), folder / "whoosh.mp3");
-    mp3.write(effects.cabin_ambience(), folder / "ship_ambiance.mp3");
-    mp3.write(effects.low_engine_hum(), folder / "ship_low_amb.mp3");
+    mp3.write_loop(effects.cabin_ambience(), folder / "ship_ambiance.mp3");
+    mp3.write_loop(effects.low_engine_hum(), folder / "ship_low_amb.mp3");
     WavWriter().write(effects.engine_loop(), folder / "eng_loop_matched.wav");
     mp3.write(effects.laser_zap(), folder / "cannon.mp3");
     mp3.write(effects.rock_explosion(), folder / "explode_asteroid.mp3");
     mp3.write(effects.recharge_chime(), folder / "recharge.mp3");
     mp3.write(effects.empty_click(), folder / "empty_cannon.mp3");
-    mp3.write(MusicTrack(MUSIC_SEED).render(), folder / "background_music.mp3");
+    mp3.write_loop(MusicTrack(MUSIC_SEED).render(), folder / "background_music.mp3");
 }
 
 }  // namespace

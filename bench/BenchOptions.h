@@ -1,0 +1,24 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+namespace quarlen::bench {
+
+// What one run of the benchmark measures.
+struct BenchOptions {
+    // Multiplier of every frame count; a scenario keeps at least one frame (or one round).
+    double frames_scale = 1.0;
+    // Frame sizes, pixels (x = width, y = height).
+    std::vector<SDL_Point> sizes{{1280, 720}, {1920, 1080}, {3840, 2160}};
+
+    // Reads --frames-scale <f> and --sizes <WxH,WxH,...>. Throws std::invalid_argument naming the
+    // offending argument.
+    static BenchOptions parse(const std::vector<std::string>& arguments);
+    // Frames of a scenario of `frames` frames at full length, scaled, at least 1.
+    int scaled_frames(int frames) const;
+};
+
+}  // namespace quarlen::bench

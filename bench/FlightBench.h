@@ -1,0 +1,65 @@
+#pragma once
+
+#include "bench/FrameStats.h"
+#include "platform/Sdl.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quarlen {
+class TravelGame;
+}
+
+namespace quarlen::bench {
+
+// Times whole frames of real flights on one off-screen frame of a given size. A timed frame is the
+// world step (unless the game is over), the composition and the present, as in the frame loop.
+class FlightBench {
+  public:
+    // World steps run untimed before a flying scenario, so the field is spread as in play.
+    static constexpr int SETTLE_STEPS = 600;
+    static constexpr int WARMUP_FRAMES = 10;
+    // Frames until the longest-lived debris of a hit is gone.
+    static constexpr int DEBRIS_FRAMES = 45;
+    static constexpr int HITS_PER_VOLLEY = 3;
+    static constexpr int CLOSEUP_FRAMES = 20;
+
+    // Sets the settings for a w x h display and makes the frame; SDL, SDL_ttf and the mixer must
+    // be up.
+    FlightBench(int width, int height);
+
+    // One fill of the frame plus one copy of the cockpit image as loaded (per-pixel alpha, not
+    // run-length encoded): the least a flight frame costs.
+    FrameStats floor(int repetitions);
+
+    FrameStats start(int frames);
+    FrameStats cruise(int frames);
+    FrameStats topspeed(int frames);
+    // `volleys` rounds of three point-blank hits followed by the frames until the debris is gone.
+    FrameStats explosion(int volleys);
+    // One big asteroid coming straight at the ship, from far to the nearest depth, spinning.
+    FrameStats closeup();
+    FrameStats exit(int frames);
+    FrameStats gameover(int frames);
+
+    // Builds and drops flights one after another (no start screen).
+    void build_and_drop(int flights);
+
+  private:
+    std::unique_ptr<TravelGame> flying_flight();
+    // Times frames; `before` runs untimed ahead of each frame's world step, `inside` runs timed
+    // ahead of it (e.g. firing).
+    std::vector<double> time_frames(TravelGame& flight, int frames,
+                                    const std::function<void(TravelGame&, int)>& before,
+                                    const std::function<void(TravelGame&, int)>& inside);
+    FrameStats timed_flight(TravelGame& flight, int frames,
+                            const std::function<void(TravelGame&, int)>& before = {});
+
+    int width_;
+    int height_;
+    SurfacePtr frame_;
+};
+
+}  // namespace quarlen::bench
