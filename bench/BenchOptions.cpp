@@ -24,15 +24,23 @@ SDL_Point parse_size(const std::string& text) {
     return SDL_Point{w, h};
 }
 
-std::vector<SDL_Point> parse_sizes(const std::string& list) {
-    std::vector<SDL_Point> sizes;
+std::vector<std::string> split(const std::string& list) {
+    std::vector<std::string> items;
     std::stringstream stream(list);
     std::string item;
     while (std::getline(stream, item, ',')) {
-        sizes.push_back(parse_size(item));
+        items.push_back(item);
     }
-    if (sizes.empty()) {
-        throw std::invalid_argument("no sizes given");
+    if (items.empty()) {
+        throw std::invalid_argument("empty list");
+    }
+    return items;
+}
+
+std::vector<SDL_Point> parse_sizes(const std::string& list) {
+    std::vector<SDL_Point> sizes;
+    for (const std::string& item : split(list)) {
+        sizes.push_back(parse_size(item));
     }
     return sizes;
 }
@@ -54,6 +62,8 @@ BenchOptions BenchOptions::parse(const std::vector<std::string>& arguments) {
             }
         } else if (name == "--sizes") {
             options.sizes = parse_sizes(value);
+        } else if (name == "--scenarios") {
+            options.scenarios = split(value);
         } else {
             throw std::invalid_argument("unknown option: " + name);
         }
@@ -63,6 +73,11 @@ BenchOptions BenchOptions::parse(const std::vector<std::string>& arguments) {
 
 int BenchOptions::scaled_frames(int frames) const {
     return std::max(1, static_cast<int>(std::lround(frames * frames_scale)));
+}
+
+bool BenchOptions::wants(const std::string& scenario) const {
+    return scenarios.empty() ||
+           std::find(scenarios.begin(), scenarios.end(), scenario) != scenarios.end();
 }
 
 }  // namespace quarlen::bench

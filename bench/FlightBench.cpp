@@ -75,9 +75,8 @@ void point_blank_hit(TravelGame& flight, SDL_Point aim) {
 
 Asteroid& closeup_asteroid(TravelGame& flight) {
     auto& asteroids = flight.asteroid_field.asteroids;
-    const auto found = std::find_if(asteroids.begin(), asteroids.end(), [](const Asteroid& a) {
-        return a.speed_factor == HELD_STILL;
-    });
+    const auto found = std::find_if(asteroids.begin(), asteroids.end(),
+                                    [](const Asteroid& a) { return a.speed_factor == HELD_STILL; });
     return found != asteroids.end() ? *found : asteroids.front();
 }
 
@@ -109,9 +108,9 @@ std::unique_ptr<TravelGame> FlightBench::flying_flight() {
     return flight;
 }
 
-std::vector<double> FlightBench::time_frames(
-    TravelGame& flight, int frames, const std::function<void(TravelGame&, int)>& before,
-    const std::function<void(TravelGame&, int)>& inside) {
+std::vector<double> FlightBench::time_frames(TravelGame& flight, int frames,
+                                             const std::function<void(TravelGame&, int)>& before,
+                                             const std::function<void(TravelGame&, int)>& inside) {
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(frames));
     for (int i = 0; i < frames; ++i) {
@@ -125,7 +124,7 @@ std::vector<double> FlightBench::time_frames(
             inside(flight, i);
         }
         world_step(flight);
-        if (!flight.show_controls && flight.confirm_exit == false && flight.crashed) {
+        if (flight.crashed) {
             keep_flying(flight);
         }
         flight.draw();

@@ -27,7 +27,10 @@ void ScorePopup::update() {
 
 void ScorePopup::draw(SDL_Surface* surface) const {
     if (!text_image_) {
-        text_image_ = render_text(scaled(26), "+" + std::to_string(points), TEXT_COLOR);
+        // Appended rather than concatenated: GCC 12 warns falsely on "+" + std::string.
+        std::string text = "+";
+        text += std::to_string(points);
+        text_image_ = render_text(scaled(26), text, TEXT_COLOR);
     }
     const int left = static_cast<int>(x) - text_image_->w / 2;
     const int top = static_cast<int>(y) - text_image_->h / 2;

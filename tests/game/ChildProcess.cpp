@@ -1,13 +1,13 @@
 #include "tests/game/ChildProcess.h"
 
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <poll.h>
 #include <sstream>
 #include <stdexcept>
-#include <sys/wait.h>
-#include <unistd.h>
 
 extern char** environ;
 
@@ -18,7 +18,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 class Pipe {
-public:
+  public:
     Pipe() {
         if (pipe(fds_) != 0) {
             throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
@@ -35,7 +35,7 @@ public:
     void close_read() { close_fd(fds_[0]); }
     void close_write() { close_fd(fds_[1]); }
 
-private:
+  private:
     static void close_fd(int& fd) {
         if (fd >= 0) {
             close(fd);
@@ -127,7 +127,8 @@ ChildProcess::Outcome ChildProcess::run(const Options& options) {
         throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
     }
     if (pid == 0) {
-        if (chdir(options.directory.c_str()) != 0 || dup2(out_pipe.write_end(), STDOUT_FILENO) < 0 ||
+        if (chdir(options.directory.c_str()) != 0 ||
+            dup2(out_pipe.write_end(), STDOUT_FILENO) < 0 ||
             dup2(err_pipe.write_end(), STDERR_FILENO) < 0) {
             _exit(126);
         }
@@ -141,7 +142,8 @@ ChildProcess::Outcome ChildProcess::run(const Options& options) {
 
     Outcome outcome;
     std::string* sinks[2] = {&outcome.out, &outcome.err};
-    std::vector<pollfd> polled = {{out_pipe.read_end(), POLLIN, 0}, {err_pipe.read_end(), POLLIN, 0}};
+    std::vector<pollfd> polled = {{out_pipe.read_end(), POLLIN, 0},
+                                  {err_pipe.read_end(), POLLIN, 0}};
     const auto start = Clock::now();
     bool terminated = false;
     int status = 0;

@@ -11,7 +11,7 @@ namespace quarlen::test {
 // Runs a program as a child process and collects what it leaves behind: its exit status or the
 // signal that ended it, and everything it wrote on standard output and standard error.
 class ChildProcess {
-public:
+  public:
     struct Options {
         std::string program;
         // Working directory of the child.
