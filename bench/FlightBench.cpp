@@ -93,8 +93,9 @@ FrameStats FlightBench::floor(int repetitions) {
     std::vector<double> times;
     for (int i = -WARMUP_FRAMES; i < repetitions; ++i) {
         const Clock::time_point start = Clock::now();
-        fill(frame_.get(), BLACK);
-        blit(cockpit.get(), frame_.get(), 0, 0);
+        // SDL's own calls, so that speeding up the game's drawing layer never moves the floor.
+        SDL_FillRect(frame_.get(), nullptr, 0);
+        SDL_BlitSurface(cockpit.get(), nullptr, frame_.get(), nullptr);
         if (i >= 0) {
             times.push_back(elapsed_ms(start));
         }

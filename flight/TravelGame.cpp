@@ -9,6 +9,7 @@
 #include "platform/Draw.h"
 #include "platform/Fonts.h"
 #include "platform/Image.h"
+#include "platform/OverlayImage.h"
 #include "platform/Presenter.h"
 #include "platform/Random.h"
 #include "platform/WallClock.h"
@@ -25,9 +26,9 @@ constexpr int GAMEPAD_BUTTON_START = 7;
 // Speed the ship always returns to, world units per frame.
 constexpr double CRUISE_SPEED = STAR_SPEED;
 
-SurfacePtr load_cockpit(int width, int height) {
+OverlayImage load_cockpit(SDL_Surface* screen) {
     const SurfacePtr image = load_image("images/cockpit.png");
-    return scale(image.get(), width, height);
+    return OverlayImage(scale(image.get(), screen->w, screen->h), screen->format->format);
 }
 
 SurfacePtr load_logo(int width) {
@@ -40,8 +41,11 @@ SurfacePtr load_logo(int width) {
 SurfacePtr load_background(SDL_Surface* screen) {
     const SurfacePtr image = load_image_opaque("images/background.png", screen->format->format);
     SurfacePtr scaled_image = smooth_scale(image.get(), screen->w, screen->h);
-    // Copied whole every start-screen frame: keep it opaque and in the frame's own format.
-    return convert(scaled_image.get(), screen->format->format);
+    // Copied whole every start-screen frame: keep it opaque and in the frame's own format, and
+    // copied plainly (a blending copy of an image without alpha takes SDL's slowest path).
+    SurfacePtr converted = convert(scaled_image.get(), screen->format->format);
+    SDL_SetSurfaceBlendMode(converted.get(), SDL_BLENDMODE_NONE);
+    return converted;
 }
 
 std::vector<DeepStar> make_deep_stars(int width, int height) {
@@ -80,7 +84,7 @@ TravelGame::TravelGame(SDL_Surface* screen_surface, bool mars, bool controls)
       starfield(width, height),
       asteroid_field(width, height),
       start_time(WallClock::now()),
-      cockpit(load_cockpit(width, height)),
+      cockpit(load_cockpit(screen_surface)),
       moon(width, height, mars),
       turn_factor(TURN_FACTOR),
       cruise_speed(CRUISE_SPEED),
@@ -512,7 +516,7 @@ void TravelGame::compose_flight_frame() {
     }
     Crosshair::draw(screen, aim.x, aim.y);
     effect_pass(lasers);
-    blit(cockpit.get(), screen, 0, 0);
+    cockpit.draw(screen);
 
     const double ratio = speed_ratio();
     Instruments::advance_kmh(current_kmh, display_kmh, min_kmh, ratio);

@@ -6,6 +6,7 @@
 #include "hud/StartScreen.h"
 #include "input/InputFPS.h"
 #include "platform/FrameClock.h"
+#include "platform/OverlayImage.h"
 #include "platform/Sdl.h"
 #include "quarlen/run_travel.h"
 #include "scene/AsteroidField.h"
@@ -78,7 +79,8 @@ public:
     AsteroidField asteroid_field;
     // Wall-clock seconds at construction.
     double start_time;
-    SurfacePtr cockpit;
+    // Laid over every flight frame; see OverlayImage for why it is not a plain image.
+    OverlayImage cockpit;
     bool crashed = false;
     bool explosion_played = false;
     bool audio_fade_started = false;

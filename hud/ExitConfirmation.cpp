@@ -22,11 +22,7 @@ void blit_centred(SDL_Surface* text, SDL_Surface* image, int cx, int cy) {
 }  // namespace
 
 ExitConfirmation::ExitConfirmation(int width, int height)
-    : width_(width),
-      height_(height),
-      dim_layer_(create_opaque(width, height, SDL_PIXELFORMAT_RGB888)),
-      corner_radius_(std::max(4, scaled(10))),
-      border_width_(std::max(1, scaled(2))) {
+    : corner_radius_(std::max(4, scaled(10))), border_width_(std::max(1, scaled(2))) {
     build_panel();
     panel_rect_.x = width / 2 - panel_rect_.w / 2;
     panel_rect_.y = height / 2 - panel_rect_.h / 2;
@@ -48,12 +44,9 @@ void ExitConfirmation::build_panel() {
 }
 
 void ExitConfirmation::draw(SDL_Surface* screen) {
-    // The window surface is RGB888; another target gets a layer in its own format once.
-    if (dim_layer_->format->format != screen->format->format) {
-        dim_layer_ = create_opaque(width_, height_, screen->format->format);
-    }
-    // Opaque black with one alpha for the whole layer: SDL's cheapest blend for a uniform dim.
-    blit_alpha(dim_layer_.get(), screen, 0, 0, DIM_ALPHA);
+    // Black at DIM_ALPHA over the whole frame, worked out in place: no full-screen layer to keep
+    // or to blend.
+    darken(screen, DIM_ALPHA);
     blit(panel_.get(), screen, panel_rect_.x, panel_rect_.y);
 }
 

@@ -20,10 +20,6 @@ class ExitConfirmation {
   private:
     void build_panel();
 
-    int width_;
-    int height_;
-    // Opaque black in the screen's format, blended with the dimming alpha.
-    SurfacePtr dim_layer_;
     SurfacePtr panel_;
     SDL_Rect panel_rect_{};
     int corner_radius_;

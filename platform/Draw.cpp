@@ -141,6 +141,47 @@ Uint32* argb_row(SDL_Surface* image, int y) {
                                      static_cast<std::ptrdiff_t>(y) * image->pitch);
 }
 
+// ---- darkening ------------------------------------------------------------------------------
+
+// Every byte (the unused fourth one too) moved toward black as SDL blends one alpha over it:
+// d + floor(-alpha * d / 256). Byte-wise, so the compiler can run it many bytes at a time.
+void darken_bytes(Uint8* bytes, std::size_t count, int alpha) {
+    const auto a = static_cast<unsigned>(alpha);
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned d = bytes[i];
+        bytes[i] = static_cast<Uint8>(d - ((a * d + 255u) >> 8));
+    }
+}
+
+// Whether darken_bytes() gives exactly SDL's own blend of opaque black at this alpha onto this
+// format, found once per alpha by blending a ramp of every channel value both ways.
+bool darkening_matches_blend(const SDL_PixelFormat* format, int alpha) {
+    if (format->format != SDL_PIXELFORMAT_RGB888) {
+        return false;
+    }
+    static signed char known[256] = {};
+    signed char& verdict = known[alpha];
+    if (verdict == 0) {
+        SurfacePtr ramp = create_opaque(256, 1, SDL_PIXELFORMAT_RGB888);
+        Uint32* pixels = argb_row(ramp.get(), 0);
+        for (Uint32 v = 0; v < 256; ++v) {
+            pixels[v] = (v << 16) | ((255 - v) << 8) | v;
+        }
+        SurfacePtr expected = convert(ramp.get(), SDL_PIXELFORMAT_RGB888);
+        SurfacePtr black = create_opaque(256, 1, SDL_PIXELFORMAT_RGB888);
+        blit_alpha(black.get(), expected.get(), 0, 0, alpha);
+        darken_bytes(reinterpret_cast<Uint8*>(pixels), 256 * 4, alpha);
+        const Uint32* reference = argb_row(expected.get(), 0);
+        verdict = 1;
+        for (int v = 0; v < 256; ++v) {
+            if ((pixels[v] & 0xFFFFFF) != (reference[v] & 0xFFFFFF)) {
+                verdict = -1;
+            }
+        }
+    }
+    return verdict > 0;
+}
+
 // ---- smooth scaling -------------------------------------------------------------------------
 
 // For each output index, the source indices and weights that make it: the covered source span
@@ -581,6 +622,25 @@ void blit_alpha(SDL_Surface* image, SDL_Surface* target, int x, int y, int alpha
     SDL_SetSurfaceBlendMode(image, previous_mode);
     if (result < 0) {
         throw sdl_failure("cannot copy image", "");
+    }
+}
+
+void darken(SDL_Surface* target, int alpha) {
+    alpha = std::clamp(alpha, 0, 255);
+    if (alpha == 0) {
+        return;
+    }
+    if (!darkening_matches_blend(target->format, alpha)) {
+        SurfacePtr black = create_opaque(target->w, target->h, target->format->format);
+        blit_alpha(black.get(), target, 0, 0, alpha);
+        return;
+    }
+    const SurfaceLock lock(target);
+    SDL_Rect clip{};
+    SDL_GetClipRect(target, &clip);
+    for (int y = clip.y; y < clip.y + clip.h; ++y) {
+        Uint8* bytes = reinterpret_cast<Uint8*>(argb_row(target, y) + clip.x);
+        darken_bytes(bytes, static_cast<std::size_t>(clip.w) * 4, alpha);
     }
 }
 

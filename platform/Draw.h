@@ -27,6 +27,10 @@ void blit(SDL_Surface* image, SDL_Surface* target, int x, int y);
 // above 255 counts as 255, below 0 as 0.
 void blit_alpha(SDL_Surface* image, SDL_Surface* target, int x, int y, int alpha);
 
+// Dims the whole target as blit_alpha() of an opaque black image of its size would, pixel for
+// pixel, but in place and without the image.
+void darken(SDL_Surface* target, int alpha);
+
 // Unfiltered (nearest pixel) scaling to w x h. A size of 0 or less gives an empty (0-wide or
 // 0-high) image, which SDL copies as nothing; the same holds for smooth_scale and rotozoom.
 SurfacePtr scale(SDL_Surface* image, int w, int h);

@@ -7,6 +7,41 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 install_missing_packages
 build_game -DQUARLEN_BUILD_TESTS=ON
 (cd "$BUILD_DIR" && ctest --output-on-failure -j2)
+# A quick run of the frame-time benchmark, so it keeps building and running.
+(cd "$BUILD_DIR/game" && ../bench/quarlen_bench --frames-scale 0.05 --sizes 1280x720 >/dev/null)
+
+# The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer, in a build of their
+# own. The assets are copied from the main build rather than generated again by a sanitized tool.
+ASAN_DIR="$REPO_DIR/build-asan"
+cmake -S "$REPO_DIR" -B "$ASAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARLEN_SANITIZE=ON \
+  -DQUARLEN_BUILD_BENCH=OFF -DQUARLEN_BUILD_TESTS=ON >&2
+cmake --build "$ASAN_DIR" -j2 --target test_platform test_input test_scene test_sound test_game \
+  test_hud quarlen-fps >&2
+for folder in images sounds fonts; do
+  cmake -E copy_directory "$BUILD_DIR/game/$folder" "$ASAN_DIR/game/$folder"
+done
+(
+  cd "$ASAN_DIR"
+  export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_string_checks=1"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+  export LSAN_OPTIONS="suppressions=$REPO_DIR/tools/lsan.supp:print_suppressions=0"
+  ctest --output-on-failure -j2 -E e2e
+)
+
+# The destination planet and the arrival sequence switched on: the flight and scene tests again.
+PLANET_DIR="$REPO_DIR/build-planet"
+cmake -S "$REPO_DIR" -B "$PLANET_DIR" -DCMAKE_BUILD_TYPE=Release -DENABLE_PLANET=ON \
+  -DENABLE_ARRIVAL_SEQUENCE=ON -DQUARLEN_BUILD_BENCH=OFF -DQUARLEN_BUILD_TESTS=ON >&2
+cmake --build "$PLANET_DIR" -j2 --target test_scene test_game quarlen-fps >&2
+for folder in images sounds fonts; do
+  cmake -E copy_directory "$BUILD_DIR/game/$folder" "$PLANET_DIR/game/$folder"
+done
+(
+  cd "$PLANET_DIR/game"
+  export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS=1
+  ../tests/test_scene --gtest_brief=1
+  ../tests/test_game --gtest_brief=1
+)
 
 # A host program finds the installed library with find_package and links it.
 cmake --install "$BUILD_DIR" --prefix "$BUILD_DIR/install" >/dev/null

@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -143,12 +142,25 @@ void expect_clean_failure(const ChildProcess::Outcome& outcome, const std::strin
         << "the error line should name '" << must_name << "': " << lines.back();
 }
 
+// Whether text is exactly one result line: {'duration': <seconds>} and a newline.
+bool is_result_line(const std::string& text) {
+    const std::string head = "{'duration': ";
+    const std::string tail = "}\n";
+    if (!text.starts_with(head) || !text.ends_with(tail) ||
+        text.size() <= head.size() + tail.size()) {
+        return false;
+    }
+    const std::string number = text.substr(head.size(), text.size() - head.size() - tail.size());
+    char* end = nullptr;
+    const double seconds = std::strtod(number.c_str(), &end);
+    return end == number.c_str() + number.size() && seconds >= 0;
+}
+
 // A run ended from outside on the controls screen: a zero exit and the result line alone.
 void expect_normal_run(const ChildProcess::Outcome& outcome) {
     ASSERT_EQ(outcome.exit_code, std::optional<int>(0)) << outcome.describe();
     EXPECT_EQ(outcome.err, "");
-    EXPECT_TRUE(std::regex_match(outcome.out, std::regex(R"(\{'duration': [0-9.e+-]+\}\n)")))
-        << outcome.out;
+    EXPECT_TRUE(is_result_line(outcome.out)) << outcome.out;
 }
 
 struct AssetCase {

@@ -270,14 +270,14 @@ TEST_F(SoakTest, ManyFlightsUnderEventStormsKeepEveryInvariant) {
     constexpr int FRAMES = 4000;
     constexpr int WARM_UP_FLIGHTS = 4;
     // Room for allocator slack and caches; a leaked flight costs tens of megabytes.
-    constexpr long RSS_MARGIN = 48L << 20;
+    [[maybe_unused]] constexpr long RSS_MARGIN = 48L << 20;
 
     auto flight = build_flight(true);
     int flights = 1;
     int restarts = 0;
     int crashes = 0;
     int rings = 0;
-    long warm_rss = 0;
+    [[maybe_unused]] long warm_rss = 0;
     for (int frame = 0; frame < FRAMES; ++frame) {
         storm(*flight);
         if (!flight->game_over && !flight->show_controls && !flight->confirm_exit) {

@@ -1,0 +1,206 @@
+#include "tests/game/FlightFixture.h"
+
+#include "platform/WallClock.h"
+
+namespace quarlen::test {
+namespace {
+
+// A flight whose wall clock only moves when the test says so.
+class ArrivalTest : public FlightFixture {
+protected:
+    void SetUp() override {
+        FlightFixture::SetUp();
+        WallClock::set_source([this] { return now_; });
+    }
+    void TearDown() override { WallClock::reset_source(); }
+
+    void at(double seconds) { now_ = START + seconds; }
+
+    // Puts the destination right ahead, so that the next world step starts the arrival.
+    static void reach_destination(TravelGame& flight) { flight.distance_m = 0; }
+
+    static constexpr double START = 1000.0;
+    double now_ = START;
+};
+
+TEST_F(ArrivalTest, WithTheSwitchesOffTheDestinationChangesNothing) {
+    if (ENABLE_PLANET || ENABLE_ARRIVAL_SEQUENCE) {
+        GTEST_SKIP() << "built with the destination switched on";
+    }
+    auto flight = make_flight();
+    reach_destination(*flight);
+    flight->camera_yaw = 10000;  // far off course
+    for (int frame = 0; frame < 10; ++frame) {
+        at(frame * 3.0);
+        flight->update();
+    }
+    EXPECT_FALSE(flight->arrival_sequence);
+    EXPECT_FALSE(flight->moon_out_time.has_value());
+    EXPECT_FALSE(flight->game_over);
+    EXPECT_EQ(flight->min_kmh, 30000);
+}
+
+struct PhaseCase {
+    bool mars_on;
+    double seconds;
+    int min_kmh;
+    int fade_alpha;
+    int logo_alpha;
+    bool fading_sound;
+    bool running;
+};
+
+class ArrivalPhaseTest : public ArrivalTest, public ::testing::WithParamInterface<PhaseCase> {};
+
+TEST_P(ArrivalPhaseTest, PhasesFollowTheWallClock) {
+    if (!ENABLE_PLANET || !ENABLE_ARRIVAL_SEQUENCE) {
+        GTEST_SKIP() << "needs ENABLE_PLANET and ENABLE_ARRIVAL_SEQUENCE";
+    }
+    const PhaseCase c = GetParam();
+    auto flight = make_flight(false, c.mars_on);
+    reach_destination(*flight);
+    at(0);
+    flight->update();
+    ASSERT_TRUE(flight->arrival_sequence);
+    ASSERT_EQ(flight->arrival_start_time, START);
+
+    at(c.seconds);
+    flight->update();
+    EXPECT_EQ(flight->min_kmh, c.min_kmh);
+    EXPECT_EQ(flight->fade_alpha, c.fade_alpha);
+    EXPECT_EQ(flight->logo_alpha, c.logo_alpha);
+    EXPECT_EQ(flight->audio_fade_started, c.fading_sound);
+    EXPECT_EQ(flight->running, c.running);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MoonAndMars, ArrivalPhaseTest,
+    ::testing::Values(
+        // The Moon: slowing for 8 s, black and logo by 11 s, the end at 15 s.
+        PhaseCase{false, 4.0, 20000, 0, 0, false, true},
+        PhaseCase{false, 7.9, 10250, 0, 0, false, true},
+        PhaseCase{false, 8.0, 10000, 0, 0, true, true},
+        PhaseCase{false, 9.5, 10000, 127, 127, true, true},
+        PhaseCase{false, 11.0, 10000, 255, 255, true, true},
+        PhaseCase{false, 14.9, 10000, 255, 255, true, true},
+        PhaseCase{false, 15.0, 10000, 255, 255, true, false},
+        // Mars: slowing for 4 s, black by 5 s, no logo, the end at 6 s.
+        PhaseCase{true, 4.0, 10000, 0, 0, true, true},
+        PhaseCase{true, 4.5, 10000, 127, 0, true, true},
+        PhaseCase{true, 5.0, 10000, 255, 0, true, true},
+        PhaseCase{true, 6.0, 10000, 255, 0, true, false}));
+
+TEST_F(ArrivalTest, TheExitConfirmationDoesNotStopTheArrivalClock) {
+    if (!ENABLE_PLANET || !ENABLE_ARRIVAL_SEQUENCE) {
+        GTEST_SKIP() << "needs ENABLE_PLANET and ENABLE_ARRIVAL_SEQUENCE";
+    }
+    auto flight = make_flight();
+    reach_destination(*flight);
+    at(0);
+    flight->update();
+    ASSERT_TRUE(flight->arrival_sequence);
+    at(3);
+    flight->update();
+    flight->confirm_exit = true;
+    at(9.0);
+    flight->update();  // held by the exit confirmation
+    EXPECT_EQ(flight->fade_alpha, 0);
+    flight->confirm_exit = false;
+    at(9.5);
+    flight->update();
+    EXPECT_TRUE(flight->audio_fade_started);
+    EXPECT_EQ(flight->fade_alpha, 127);
+}
+
+TEST_F(ArrivalTest, DuringTheArrivalThePlayerCannotSteerOrCrashButCanScore) {
+    if (!ENABLE_PLANET || !ENABLE_ARRIVAL_SEQUENCE) {
+        GTEST_SKIP() << "needs ENABLE_PLANET and ENABLE_ARRIVAL_SEQUENCE";
+    }
+    auto flight = make_flight();
+    reach_destination(*flight);
+    flight->update();
+    ASSERT_TRUE(flight->arrival_sequence);
+    flight->input->accelerate = true;
+    flight->input->move_x = 1.0;
+    const double speed = flight->speed;
+    flight->handle_input();
+    EXPECT_EQ(flight->speed, speed);
+    EXPECT_EQ(flight->view_dx, 0.0);
+
+    Asteroid& rock = flight->asteroid_field.asteroids.front();
+    rock.visible = true;
+    rock.z = 20;
+    rock.sx = WIDTH / 2;
+    rock.sy = HEIGHT / 2;
+    rock.real_radius = 500;
+    flight->check_collisions();
+    EXPECT_FALSE(flight->game_over);
+
+    rock.hitbox = {WIDTH / 2 - 50, HEIGHT / 2 - 50, 100, 100};
+    flight->fire_laser({WIDTH / 2, HEIGHT / 2});
+    EXPECT_EQ(counters().asteroids_destroyed, 1);
+}
+
+TEST_F(ArrivalTest, OffCourseCountsDownThenEndsTheFlightWithoutACrash) {
+    if (!ENABLE_PLANET) {
+        GTEST_SKIP() << "needs ENABLE_PLANET";
+    }
+    auto flight = make_flight();
+    counters().points = 1234;
+    counters().asteroids_destroyed = 7;
+    flight->camera_yaw = 10000;  // the planet far to the left of the screen
+    at(0);
+    flight->update();
+    ASSERT_TRUE(flight->moon_out_time.has_value());
+    EXPECT_EQ(flight->moon_out_time, START);
+
+    at(4.9);
+    flight->update();
+    EXPECT_FALSE(flight->game_over);
+
+    // Back on course before the time runs out: the warning goes at once.
+    flight->camera_yaw = 0;
+    flight->update();
+    EXPECT_FALSE(flight->moon_out_time.has_value());
+
+    flight->camera_yaw = 10000;
+    at(10);
+    flight->update();
+    at(15);
+    flight->update();
+    EXPECT_TRUE(flight->game_over);
+    EXPECT_FALSE(flight->crashed);
+    EXPECT_EQ(counters().points, 1234);
+    EXPECT_EQ(counters().asteroids_destroyed, 7);
+
+    // No crash, so the game-over frames play no explosion.
+    for (int frame = 0; frame < 5; ++frame) {
+        flight->run_frame();
+    }
+    EXPECT_FALSE(flight->explosion_played);
+}
+
+TEST_F(ArrivalTest, AsteroidsAreNotReplacedNearTheDestinationWhileShotOnesAre) {
+    if (!ENABLE_ARRIVAL_SEQUENCE) {
+        GTEST_SKIP() << "needs ENABLE_ARRIVAL_SEQUENCE";
+    }
+    auto flight = make_flight();
+    flight->distance_m = 100000 + 60;  // 100000 left after this frame's step
+    Asteroid& passing = flight->asteroid_field.asteroids[0];
+    passing.z = 16;
+    passing.speed_factor = 1.0;
+    passing.asteroid_stop_distance = 145000;
+    flight->update();
+    EXPECT_FALSE(passing.visible);
+    EXPECT_LE(passing.z, 15.0) << "it stays behind the ship instead of coming again";
+
+    Asteroid& shot = flight->asteroid_field.asteroids[1];
+    shot.visible = true;
+    shot.z = 300;
+    shot.hitbox = {600, 300, 80, 80};
+    flight->fire_laser({640, 340});
+    EXPECT_GE(shot.z, 800.0);
+}
+
+}  // namespace
+}  // namespace quarlen::test

@@ -1,0 +1,74 @@
+#include "platform/Draw.h"
+
+#include "tests/support/TestSdl.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace quarlen {
+namespace {
+
+class DrawDarken : public ::testing::Test {
+  protected:
+    void SetUp() override { test::ensure_sdl(); }
+};
+
+Uint32* row_of(SDL_Surface* image, int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(image->pixels) +
+                                     static_cast<std::ptrdiff_t>(y) * image->pitch);
+}
+
+SurfacePtr noise_frame(int w, int h, std::mt19937& rng) {
+    SurfacePtr frame = test::make_frame(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            row_of(frame.get(), y)[x] = rng() & 0xFFFFFF;
+        }
+    }
+    return frame;
+}
+
+int differing_pixels(SDL_Surface* a, SDL_Surface* b) {
+    int differing = 0;
+    for (int y = 0; y < a->h; ++y) {
+        for (int x = 0; x < a->w; ++x) {
+            differing += (row_of(a, y)[x] & 0xFFFFFF) != (row_of(b, y)[x] & 0xFFFFFF);
+        }
+    }
+    return differing;
+}
+
+TEST_F(DrawDarken, MatchesBlendingBlackWithOneAlpha) {
+    std::mt19937 rng(3);
+    // Every channel value, then noise, at the alphas the game uses and the ends of the range.
+    for (const int alpha : {1, 100, 128, 254, 255}) {
+        SurfacePtr expected = noise_frame(300, 20, rng);
+        for (int v = 0; v < 256; ++v) {
+            row_of(expected.get(), 0)[v] = (static_cast<Uint32>(v) << 16) |
+                                           (static_cast<Uint32>(255 - v) << 8) |
+                                           static_cast<Uint32>(v);
+        }
+        SurfacePtr actual = convert(expected.get(), SDL_PIXELFORMAT_RGB888);
+        SurfacePtr black = test::make_frame(300, 20);
+        blit_alpha(black.get(), expected.get(), 0, 0, alpha);
+        darken(actual.get(), alpha);
+        SCOPED_TRACE("alpha " + std::to_string(alpha));
+        EXPECT_EQ(differing_pixels(expected.get(), actual.get()), 0);
+    }
+}
+
+TEST_F(DrawDarken, StaysInsideTheClipRectangle) {
+    SurfacePtr frame = test::make_frame(40, 30);
+    fill(frame.get(), SDL_Color{200, 200, 200, 255});
+    const SDL_Rect clip{10, 10, 5, 5};
+    SDL_SetClipRect(frame.get(), &clip);
+    darken(frame.get(), 100);
+    EXPECT_EQ(read_pixel(frame.get(), 9, 10).r, 200);
+    EXPECT_EQ(read_pixel(frame.get(), 10, 10).r, 121);
+    EXPECT_EQ(read_pixel(frame.get(), 15, 14).r, 200);
+}
+
+}  // namespace
+}  // namespace quarlen

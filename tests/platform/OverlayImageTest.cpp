@@ -1,0 +1,107 @@
+#include "platform/OverlayImage.h"
+
+#include "platform/Draw.h"
+#include "tests/support/TestSdl.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace quarlen {
+namespace {
+
+class OverlayImageTest : public ::testing::Test {
+  protected:
+    void SetUp() override { test::ensure_sdl(); }
+};
+
+Uint32* row_of(SDL_Surface* image, int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(image->pixels) +
+                                     static_cast<std::ptrdiff_t>(y) * image->pitch);
+}
+
+// A cockpit-like image: a transparent window, an opaque frame, and soft edges with every alpha.
+SurfacePtr cockpit_like(int w, int h, std::mt19937& rng) {
+    SurfacePtr image = create_transparent(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool frame = x < w / 5 || x >= w - w / 5 || y >= h - h / 4;
+            const bool edge =
+                (x >= w / 5 && x < w / 5 + 3) || (y >= h - h / 4 - 2 && y < h - h / 4);
+            Uint32 alpha = frame ? 255 : 0;
+            if (edge || (x * 7 + y * 3) % 97 == 0) {
+                alpha = rng() % 256;
+            }
+            row_of(image.get(), y)[x] = (alpha << 24) | (rng() & 0xFFFFFF);
+        }
+    }
+    return image;
+}
+
+SurfacePtr noise_frame(int w, int h, std::mt19937& rng) {
+    SurfacePtr frame = test::make_frame(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            row_of(frame.get(), y)[x] = rng() & 0xFFFFFF;
+        }
+    }
+    return frame;
+}
+
+void expect_same_rgb(SDL_Surface* a, SDL_Surface* b) {
+    ASSERT_EQ(a->w, b->w);
+    ASSERT_EQ(a->h, b->h);
+    int differing = 0;
+    for (int y = 0; y < a->h; ++y) {
+        for (int x = 0; x < a->w; ++x) {
+            differing += (row_of(a, y)[x] & 0xFFFFFF) != (row_of(b, y)[x] & 0xFFFFFF);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(OverlayImageTest, LaysTheImageOverAsAWholeBlendWould) {
+    struct Case {
+        int image_w, image_h, frame_w, frame_h;
+    };
+    // Sizes off the tile grid, and frames smaller and larger than the image.
+    for (const Case c : {Case{203, 97, 203, 97}, Case{203, 97, 150, 60}, Case{64, 64, 100, 90}}) {
+        std::mt19937 rng(7);
+        SurfacePtr image = cockpit_like(c.image_w, c.image_h, rng);
+        SurfacePtr expected = noise_frame(c.frame_w, c.frame_h, rng);
+        SurfacePtr actual = convert(expected.get(), SDL_PIXELFORMAT_RGB888);
+        blit(image.get(), expected.get(), 0, 0);
+        const OverlayImage overlay(convert(image.get(), SDL_PIXELFORMAT_ARGB8888),
+                                   SDL_PIXELFORMAT_RGB888);
+        overlay.draw(actual.get());
+        SCOPED_TRACE(std::to_string(c.image_w) + "x" + std::to_string(c.image_h) + " on " +
+                     std::to_string(c.frame_w) + "x" + std::to_string(c.frame_h));
+        expect_same_rgb(expected.get(), actual.get());
+    }
+}
+
+TEST_F(OverlayImageTest, ClippedOrForeignFramesStillGetTheWholeBlend) {
+    std::mt19937 rng(11);
+    SurfacePtr image = cockpit_like(120, 80, rng);
+    const OverlayImage overlay(convert(image.get(), SDL_PIXELFORMAT_ARGB8888),
+                               SDL_PIXELFORMAT_RGB888);
+
+    SurfacePtr expected = noise_frame(120, 80, rng);
+    SurfacePtr actual = convert(expected.get(), SDL_PIXELFORMAT_RGB888);
+    const SDL_Rect clip{10, 5, 60, 40};
+    SDL_SetClipRect(expected.get(), &clip);
+    SDL_SetClipRect(actual.get(), &clip);
+    blit(image.get(), expected.get(), 0, 0);
+    overlay.draw(actual.get());
+    expect_same_rgb(expected.get(), actual.get());
+
+    SurfacePtr argb_expected = create_transparent(120, 80);
+    fill(argb_expected.get(), SDL_Color{30, 60, 90, 255});
+    SurfacePtr argb_actual = convert(argb_expected.get(), SDL_PIXELFORMAT_ARGB8888);
+    blit(image.get(), argb_expected.get(), 0, 0);
+    overlay.draw(argb_actual.get());
+    expect_same_rgb(argb_expected.get(), argb_actual.get());
+}
+
+}  // namespace
+}  // namespace quarlen
