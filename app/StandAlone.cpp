@@ -21,7 +21,7 @@ using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
 
 // Everything the platform layer started, shut down in reverse order however the run ends.
 class PlatformSession {
-public:
+  public:
     PlatformSession() {
         // Present through X11 shared memory rather than software OpenGL: far cheaper per frame.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -55,7 +55,7 @@ public:
         audio_open_ = true;
     }
 
-private:
+  private:
     bool sdl_started_ = false;
     bool ttf_started_ = false;
     bool audio_open_ = false;

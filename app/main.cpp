@@ -1,3 +1,5 @@
 #include "app/StandAlone.h"
 
-int main() { return quarlen::run_stand_alone(); }
+int main() {
+    return quarlen::run_stand_alone();
+}

@@ -4,8 +4,6 @@
 #include "app/Settings.h"
 #include "hud/AimAssist.h"
 #include "hud/Crosshair.h"
-#include "scene/OffCourseWarning.h"
-#include "sound/ChannelMap.h"
 #include "platform/Draw.h"
 #include "platform/Fonts.h"
 #include "platform/Image.h"
@@ -13,6 +11,8 @@
 #include "platform/Presenter.h"
 #include "platform/Random.h"
 #include "platform/WallClock.h"
+#include "scene/OffCourseWarning.h"
+#include "sound/ChannelMap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -395,8 +395,8 @@ void TravelGame::update_whoosh() {
         if (!(asteroid.last_z > whoosh_distance && asteroid.z <= whoosh_distance)) {
             continue;
         }
-        const WhooshMix mix =
-            FlightSounds::whoosh_mix(asteroid.sx - cx, asteroid.sy - cy, asteroid.speed_factor, width);
+        const WhooshMix mix = FlightSounds::whoosh_mix(asteroid.sx - cx, asteroid.sy - cy,
+                                                       asteroid.speed_factor, width);
         if (mix.audible && sounds->play_whoosh(mix)) {
             asteroid.whoosh_played = true;
         }
@@ -437,8 +437,8 @@ void TravelGame::fire_laser(SDL_Point aim) {
         const double speed_score = (asteroid.speed_factor - 0.8) * 500;
         const double ship_speed_score = speed_ratio() * 400;
         ScoreCounters& totals = counters();
-        totals.score = static_cast<long long>(size_score + distance_score + speed_score +
-                                              ship_speed_score);
+        totals.score =
+            static_cast<long long>(size_score + distance_score + speed_score + ship_speed_score);
         totals.points += totals.score;
         score_popups.emplace_back(asteroid.sx, asteroid.sy, totals.score);
         totals.asteroids_destroyed += 1;

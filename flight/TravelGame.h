@@ -29,7 +29,7 @@ namespace quarlen {
 // request, a confirmed exit, a window close or the end of the arrival. It owns every object,
 // image and sound of the attempt and runs the frame loop.
 class TravelGame {
-public:
+  public:
     // Throttle rise and fall per frame, world units per frame.
     static constexpr double ACCEL = 0.5;
     static constexpr double DECEL = 0.6;
@@ -144,7 +144,7 @@ public:
     // Built last, so that its aim point starts at the pointer.
     std::unique_ptr<InputFPS> input;
 
-private:
+  private:
     enum class EventOutcome { handled, restart };
 
     EventOutcome handle_event(const SDL_Event& event);

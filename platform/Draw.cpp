@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace quarlen {
@@ -331,6 +332,17 @@ class BilinearSampler {
         }
         const int fx = x_fixed & 0xFF;
         const int fy = y_fixed & 0xFF;
+        if (x0 >= 0 && y0 >= 0 && x0 + 1 < image_->w && y0 + 1 < image_->h) {
+            const Uint32* top = argb_row(image_, y0) + x0;
+            const Uint32* bottom = argb_row(image_, y0 + 1) + x0;
+            const Uint32 p[4] = {top[0], top[1], bottom[0], bottom[1]};
+            if (((p[0] | p[1] | p[2] | p[3]) >> 24) == 0) {
+                return 0;
+            }
+            if (((p[0] & p[1] & p[2] & p[3]) >> 24) == 0xFF) {
+                return opaque_blend(p, fx, fy);
+            }
+        }
         // The four weights sum to exactly 65536, so an opaque area stays fully opaque.
         Accumulator acc;
         add(acc, x0, y0, (256 - fx) * (256 - fy));
@@ -349,6 +361,23 @@ class BilinearSampler {
     }
 
   private:
+    // Four opaque neighbours (top left, top right, bottom left, bottom right): the alpha factor of
+    // the general sums cancels out, leaving the rounded weighted mean of each channel.
+    static Uint32 opaque_blend(const Uint32* p, int fx, int fy) {
+        const Uint32 w[4] = {static_cast<Uint32>((256 - fx) * (256 - fy)),
+                             static_cast<Uint32>(fx * (256 - fy)),
+                             static_cast<Uint32>((256 - fx) * fy), static_cast<Uint32>(fx * fy)};
+        Uint32 result = 0xFF000000u;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            Uint32 sum = 32768;
+            for (int i = 0; i < 4; ++i) {
+                sum += w[i] * ((p[i] >> shift) & 0xFF);
+            }
+            result |= (sum >> 16) << shift;
+        }
+        return result;
+    }
+
     // Colour sums weighted by weight x alpha, so transparent neighbours do not darken the result.
     struct Accumulator {
         Uint64 alpha_weight = 0, r = 0, g = 0, b = 0;
@@ -371,9 +400,121 @@ class BilinearSampler {
 
 constexpr double FIXED_ONE = 256.0;
 
-// A position in 1/256 pixels, rounded; far-off positions are held where they still read as outside.
-int to_fixed(double position) {
-    return static_cast<int>(std::floor(std::clamp(position, -1e9, 1e9) + 0.5));
+// Source positions while rotozooming, in 1/2^24 pixels: whole numbers, so that a position reached
+// by steps from any pixel is the very one computed for that pixel directly.
+using FinePosition = Sint64;
+constexpr double FINE_PER_FIXED = 65536.0;
+constexpr FinePosition FINE_LIMIT = FinePosition{1} << 50;
+
+FinePosition to_fine(double fixed_position) {
+    const double fine =
+        std::clamp(fixed_position * FINE_PER_FIXED, -static_cast<double>(FINE_LIMIT),
+                   static_cast<double>(FINE_LIMIT));
+    return static_cast<FinePosition>(std::llround(fine));
+}
+
+// A fine position rounded to 1/256 pixels; far-off positions are held where they still read as
+// outside.
+int to_fixed(FinePosition position) {
+    return static_cast<int>(
+        std::clamp<FinePosition>((position + 32768) >> 16, -1000000000, 1000000000));
+}
+
+// Where each pixel of a rotozoomed box samples its source. A pixel's position is exact integer
+// arithmetic on its row and column, so any part of the box can be made on its own and still match
+// the whole box pixel for pixel.
+class RotozoomMapping {
+  public:
+    RotozoomMapping(const SDL_Surface* source, double angle_degrees, double factor, SDL_Point box)
+        : sampler_(source),
+          source_w_(source->w),
+          source_h_(source->h),
+          half_w_(box.x / 2.0),
+          half_h_(box.y / 2.0) {
+        // A box pixel centre, relative to the box centre, turned back by the angle
+        // (counter-clockwise on a y-down screen) and divided by the factor.
+        const double radians = angle_degrees * std::numbers::pi / 180.0;
+        cos_step_ = std::cos(radians) / factor * FIXED_ONE;
+        sin_step_ = std::sin(radians) / factor * FIXED_ONE;
+        source_cx_ = (source->w / 2.0 - 0.5) * FIXED_ONE;
+        source_cy_ = (source->h / 2.0 - 0.5) * FIXED_ONE;
+        step_x_ = to_fine(cos_step_);
+        step_y_ = to_fine(sin_step_);
+    }
+
+    // Box pixels x_begin .. x_end - 1 of box row y, written to out[0 ..]. Returns the columns, a
+    // part of those, outside which every pixel came out transparent.
+    std::pair<int, int> sample_row(int y, int x_begin, int x_end, Uint32* out) const {
+        const double dy = y + 0.5 - half_h_;
+        const double dx0 = 0.5 - half_w_;
+        const FinePosition row_x = to_fine(source_cx_ + dx0 * cos_step_ - dy * sin_step_);
+        const FinePosition row_y = to_fine(source_cy_ + dx0 * sin_step_ + dy * cos_step_);
+        int first = x_begin;
+        int last = x_end;
+        narrow_to_source(row_x, step_x_, source_w_, first, last);
+        narrow_to_source(row_y, step_y_, source_h_, first, last);
+        if (first >= last) {
+            std::fill(out, out + (x_end - x_begin), 0u);
+            return {x_begin, x_begin};
+        }
+        Uint32* to = std::fill_n(out, first - x_begin, 0u);
+        FinePosition sx = row_x + static_cast<FinePosition>(first) * step_x_;
+        FinePosition sy = row_y + static_cast<FinePosition>(first) * step_y_;
+        for (int x = first; x < last; ++x) {
+            *to++ = sampler_.sample(to_fixed(sx), to_fixed(sy));
+            sx += step_x_;
+            sy += step_y_;
+        }
+        std::fill(to, out + (x_end - x_begin), 0u);
+        return {first, last};
+    }
+
+  private:
+    // Narrows first .. last - 1 to the columns whose position along one source axis (start +
+    // column * step) can reach the source, plus a margin: the sampler still checks every pixel,
+    // so the narrowing only needs to be generous, never exact.
+    static void narrow_to_source(FinePosition start, FinePosition step, int source_size, int& first,
+                                 int& last) {
+        const double low = -2.0 * FIXED_ONE * FINE_PER_FIXED;
+        const double high = (source_size + 1.0) * FIXED_ONE * FINE_PER_FIXED;
+        if (step == 0) {
+            if (start < low || start > high) {
+                last = first;
+            }
+            return;
+        }
+        const double a = (low - static_cast<double>(start)) / static_cast<double>(step);
+        const double b = (high - static_cast<double>(start)) / static_cast<double>(step);
+        const double from = std::floor(std::min(a, b)) - 2.0;
+        const double to = std::ceil(std::max(a, b)) + 2.0;
+        first = static_cast<int>(std::clamp<double>(from, first, last));
+        last = static_cast<int>(std::clamp<double>(to, first, last));
+    }
+
+    BilinearSampler sampler_;
+    int source_w_;
+    int source_h_;
+    double half_w_;
+    double half_h_;
+    double cos_step_ = 0;
+    double sin_step_ = 0;
+    double source_cx_ = 0;
+    double source_cy_ = 0;
+    FinePosition step_x_ = 0;
+    FinePosition step_y_ = 0;
+};
+
+// Rows sampled before each copy in rotozoom_blit(): a band stays in the cache while SDL blends it.
+constexpr int BAND_ROWS = 32;
+
+// A reused ARGB8888 band at least `width` pixels wide, so drawing a near sprite allocates no
+// screen-sized image per frame. Process-wide, like the sprite caches: drawing is single-threaded.
+SDL_Surface* band_scratch(int width) {
+    static SurfacePtr band;
+    if (!band || band->w < width) {
+        band = create_transparent(width, BAND_ROWS);
+    }
+    return band.get();
 }
 
 // ---- shapes ---------------------------------------------------------------------------------
@@ -718,28 +859,52 @@ SurfacePtr rotozoom(SDL_Surface* image, double angle_degrees, double factor) {
     SDL_Surface* source = as_argb(image, holder);
     const SurfaceLock lock_source(source);
     const SurfaceLock lock_result(result.get());
-    const BilinearSampler sampler(source);
-
-    // Inverse mapping: a target pixel centre, relative to the target centre, turned back by the
-    // angle (counter-clockwise on a y-down screen) and divided by the factor.
-    const double radians = angle_degrees * std::numbers::pi / 180.0;
-    const double cos_step = std::cos(radians) / factor * FIXED_ONE;
-    const double sin_step = std::sin(radians) / factor * FIXED_ONE;
-    const double source_cx = (source->w / 2.0 - 0.5) * FIXED_ONE;
-    const double source_cy = (source->h / 2.0 - 0.5) * FIXED_ONE;
+    const RotozoomMapping mapping(source, angle_degrees, factor, size);
     for (int y = 0; y < result->h; ++y) {
-        const double dy = y + 0.5 - result->h / 2.0;
-        const double dx0 = 0.5 - result->w / 2.0;
-        double sx = source_cx + dx0 * cos_step - dy * sin_step;
-        double sy = source_cy + dx0 * sin_step + dy * cos_step;
-        Uint32* row = argb_row(result.get(), y);
-        for (int x = 0; x < result->w; ++x) {
-            row[x] = sampler.sample(to_fixed(sx), to_fixed(sy));
-            sx += cos_step;
-            sy += sin_step;
-        }
+        mapping.sample_row(y, 0, result->w, argb_row(result.get(), y));
     }
     return result;
+}
+
+void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_Surface* target,
+                   int box_x, int box_y) {
+    const SDL_Point size = rotozoom_size(image->w, image->h, angle_degrees, factor);
+    SDL_Rect clip{};
+    SDL_GetClipRect(target, &clip);
+    const SDL_Rect box{box_x, box_y, size.x, size.y};
+    SDL_Rect visible{};
+    if (image->w == 0 || image->h == 0 || SDL_IntersectRect(&box, &clip, &visible) == SDL_FALSE) {
+        return;
+    }
+    SurfacePtr holder;
+    SDL_Surface* source = as_argb(image, holder);
+    const SurfaceLock lock_source(source);
+    const RotozoomMapping mapping(source, angle_degrees, factor, size);
+    SDL_Surface* band = band_scratch(visible.w);
+    for (int top = visible.y; top < visible.y + visible.h; top += BAND_ROWS) {
+        const int rows = std::min(BAND_ROWS, visible.y + visible.h - top);
+        int first = visible.x - box_x + visible.w;
+        int last = visible.x - box_x;
+        for (int row = 0; row < rows; ++row) {
+            const auto [from, to] =
+                mapping.sample_row(top + row - box_y, visible.x - box_x,
+                                   visible.x - box_x + visible.w, argb_row(band, row));
+            if (from < to) {
+                first = std::min(first, from);
+                last = std::max(last, to);
+            }
+        }
+        if (first >= last) {
+            continue;  // a band with nothing of the sprite in it
+        }
+        // Transparent pixels leave the target as it was, so only the columns that hold some of
+        // the sprite are copied.
+        SDL_Rect part{first - (visible.x - box_x), 0, last - first, rows};
+        SDL_Rect destination{box_x + first, top, 0, 0};
+        if (SDL_BlitSurface(band, &part, target, &destination) < 0) {
+            throw sdl_failure("cannot copy image", "");
+        }
+    }
 }
 
 void draw_line(SDL_Surface* target, SDL_Color color, double x1, double y1, double x2, double y2,

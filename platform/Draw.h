@@ -39,6 +39,11 @@ SurfacePtr smooth_scale(SDL_Surface* image, int w, int h);
 // Rotates by angle degrees counter-clockwise and scales by factor, filtered. The result is the
 // rotated bounding box, padded with transparent pixels.
 SurfacePtr rotozoom(SDL_Surface* image, double angle_degrees, double factor);
+// Draws rotozoom(image, angle_degrees, factor) with its top-left corner at (box_x, box_y), pixel
+// for pixel as blit() of that image would, but computes only the part inside the target's clip
+// rectangle: a near sprite many times the screen's size costs no more than the screen.
+void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_Surface* target,
+                   int box_x, int box_y);
 // Size of the box rotozoom() returns for an image of w x h: the rotated, scaled extent rounded up.
 SDL_Point rotozoom_size(int w, int h, double angle_degrees, double factor);
 

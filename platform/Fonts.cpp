@@ -4,39 +4,106 @@
 #include "platform/GameError.h"
 
 #include <algorithm>
+#include <list>
 #include <map>
 
 namespace quarlen {
 
 namespace {
 
-std::map<int, FontPtr>& open_fonts() {
-    static std::map<int, FontPtr> fonts;
+// Sizes used only to render or measure text stay open while among the most recently used; near
+// asteroids' labels alone ask for a new size nearly every frame.
+constexpr std::size_t TRANSIENT_FONT_LIMIT = 32;
+
+// Open faces by size. Faces handed out by game_font() are pinned: their callers may keep the
+// pointer, so they stay open until release_fonts(). The others are closed once they fall out of
+// the most recently used few.
+class FontCache {
+  public:
+    TTF_Font* get(int size, bool pin) {
+        const auto found = fonts_.find(size);
+        if (found != fonts_.end()) {
+            Entry& entry = found->second;
+            entry.pinned = entry.pinned || pin;
+            recent_.splice(recent_.begin(), recent_, entry.use);
+            return entry.font.get();
+        }
+        FontPtr font(TTF_OpenFont(GAME_FONT_PATH, size));
+        if (!font) {
+            throw sdl_failure("cannot open font", GAME_FONT_PATH);
+        }
+        recent_.push_front(size);
+        Entry& entry = fonts_[size];
+        entry.font = std::move(font);
+        entry.pinned = pin;
+        entry.use = recent_.begin();
+        evict_beyond_limit(size);
+        return entry.font.get();
+    }
+
+    std::size_t size() const { return fonts_.size(); }
+
+    void clear() {
+        fonts_.clear();
+        recent_.clear();
+    }
+
+  private:
+    struct Entry {
+        FontPtr font;
+        bool pinned = false;
+        std::list<int>::iterator use;
+    };
+
+    // Closes the least recently used unpinned faces, never `keep`, until few enough remain.
+    void evict_beyond_limit(int keep) {
+        std::size_t transient = 0;
+        for (const auto& [size, entry] : fonts_) {
+            transient += entry.pinned ? 0 : 1;
+        }
+        for (auto it = recent_.end(); transient > TRANSIENT_FONT_LIMIT && it != recent_.begin();) {
+            --it;
+            const auto found = fonts_.find(*it);
+            if (*it == keep || found->second.pinned) {
+                continue;
+            }
+            fonts_.erase(found);
+            it = recent_.erase(it);
+            --transient;
+        }
+    }
+
+    std::map<int, Entry> fonts_;
+    // Sizes, most recently used first.
+    std::list<int> recent_;
+};
+
+FontCache& open_fonts() {
+    static FontCache fonts;
     return fonts;
+}
+
+// A face for immediate use only: the pointer must not be kept past the next font call.
+TTF_Font* transient_font(int pixel_size) {
+    return open_fonts().get(std::max(pixel_size, 1), false);
 }
 
 }  // namespace
 
 TTF_Font* game_font(int pixel_size) {
-    const int size = std::max(pixel_size, 1);
-    auto& fonts = open_fonts();
-    const auto found = fonts.find(size);
-    if (found != fonts.end()) {
-        return found->second.get();
-    }
-    FontPtr font(TTF_OpenFont(GAME_FONT_PATH, size));
-    if (!font) {
-        throw sdl_failure("cannot open font", GAME_FONT_PATH);
-    }
-    return fonts.emplace(size, std::move(font)).first->second.get();
+    return open_fonts().get(std::max(pixel_size, 1), true);
 }
 
 void release_fonts() {
     open_fonts().clear();
 }
 
+std::size_t open_font_count() {
+    return open_fonts().size();
+}
+
 SurfacePtr render_text(int pixel_size, const std::string& text, SDL_Color color) {
-    TTF_Font* font = game_font(pixel_size);
+    TTF_Font* font = transient_font(pixel_size);
     if (text.empty()) {
         // SDL_ttf refuses zero-width text; an empty line still has the font's height.
         return create_transparent(0, TTF_FontHeight(font));
@@ -54,7 +121,7 @@ SurfacePtr render_text(int pixel_size, const std::string& text, SDL_Color color)
 
 SDL_Point text_size(int pixel_size, const std::string& text) {
     SDL_Point size{0, 0};
-    if (TTF_SizeUTF8(game_font(pixel_size), text.c_str(), &size.x, &size.y) != 0) {
+    if (TTF_SizeUTF8(transient_font(pixel_size), text.c_str(), &size.x, &size.y) != 0) {
         throw sdl_failure("cannot measure text with font", GAME_FONT_PATH);
     }
     return size;

@@ -8,7 +8,7 @@ namespace quarlen {
 // else), so the window that owns it is looked up among the process's windows; a surface that no
 // window owns (tests, benchmarks) is left as it is.
 class Presenter {
-public:
+  public:
     static void present(SDL_Surface* screen);
 };
 

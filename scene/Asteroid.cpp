@@ -129,23 +129,32 @@ void Asteroid::draw(SDL_Surface* screen) {
     if (!visible) {
         return;
     }
-    SurfacePtr sprite =
-        rotozoom(image, rotation, static_cast<double>(size) / static_cast<double>(image->w));
+    const double factor = static_cast<double>(size) / static_cast<double>(image->w);
+    const SDL_Point sprite = rotozoom_size(image->w, image->h, rotation, factor);
     // The box is centred on the truncated projection, so hit box and label share its centre.
     const int center_x = static_cast<int>(sx);
     const int center_y = static_cast<int>(sy);
-    const SDL_Rect box{center_x - sprite->w / 2, center_y - sprite->h / 2, sprite->w, sprite->h};
+    const SDL_Rect box{center_x - sprite.x / 2, center_y - sprite.y / 2, sprite.x, sprite.y};
     real_radius = std::max(box.w, box.h) / 2.0;
     const double hit_w = box.w * HITBOX_SHARE;
     const double hit_h = box.h * HITBOX_SHARE;
     hitbox =
         SDL_Rect{static_cast<int>(center_x - hit_w / 2), static_cast<int>(center_y - hit_h / 2),
                  static_cast<int>(hit_w), static_cast<int>(hit_h)};
-    blit(sprite.get(), screen, box.x, box.y);
+    // A near rock's box is many times the screen: only its visible part is ever computed.
+    rotozoom_blit(image, rotation, factor, screen, box.x, box.y);
     draw_label(screen, box);
 }
 
 void Asteroid::draw_label(SDL_Surface* screen, const SDL_Rect& box) {
+    const int label_x = box.x + box.w + LABEL_GAP;
+    SDL_Rect clip{};
+    SDL_GetClipRect(screen, &clip);
+    if (label_x >= clip.x + clip.w) {
+        // Right of everything drawn, whatever its size: a near rock's label would be rendered
+        // hundreds of pixels high, in a new size every frame, for nothing.
+        return;
+    }
     const int font_size = label_font_size(box.w);
     if (!label_image_ || label_text_ != name || label_size_ != font_size) {
         label_image_ = render_text(font_size, name, LABEL_COLOR);
@@ -153,7 +162,7 @@ void Asteroid::draw_label(SDL_Surface* screen, const SDL_Rect& box) {
         label_size_ = font_size;
     }
     const int center_y = box.y + box.h / 2;
-    blit(label_image_.get(), screen, box.x + box.w + LABEL_GAP, center_y - label_image_->h / 2);
+    blit(label_image_.get(), screen, label_x, center_y - label_image_->h / 2);
 }
 
 bool Asteroid::hitbox_contains(int x, int y) const {

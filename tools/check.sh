@@ -13,8 +13,10 @@ build_game -DQUARLEN_BUILD_TESTS=ON
 # The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer, in a build of their
 # own. The assets are copied from the main build rather than generated again by a sanitized tool.
 ASAN_DIR="$REPO_DIR/build-asan"
+# GCC 12's -Wmaybe-uninitialized misfires inside libstdc++ (std::regex, std::function) once the
+# sanitizers' instrumentation is optimised; the plain build keeps that warning as an error.
 cmake -S "$REPO_DIR" -B "$ASAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARLEN_SANITIZE=ON \
-  -DQUARLEN_BUILD_BENCH=OFF -DQUARLEN_BUILD_TESTS=ON >&2
+  -DQUARLEN_BUILD_BENCH=OFF -DQUARLEN_BUILD_TESTS=ON -DCMAKE_CXX_FLAGS=-Wno-maybe-uninitialized >&2
 cmake --build "$ASAN_DIR" -j2 --target test_platform test_input test_scene test_sound test_game \
   test_hud quarlen-fps >&2
 for folder in images sounds fonts; do
@@ -22,7 +24,7 @@ for folder in images sounds fonts; do
 done
 (
   cd "$ASAN_DIR"
-  export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_string_checks=1"
+  export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:strict_string_checks=1:fast_unwind_on_malloc=0"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
   export LSAN_OPTIONS="suppressions=$REPO_DIR/tools/lsan.supp:print_suppressions=0"
   ctest --output-on-failure -j2 -E e2e

@@ -2,12 +2,14 @@
 
 #include "platform/WallClock.h"
 
+#include <string>
+
 namespace quarlen::test {
 namespace {
 
 // A flight whose wall clock only moves when the test says so.
 class ArrivalTest : public FlightFixture {
-protected:
+  protected:
     void SetUp() override {
         FlightFixture::SetUp();
         WallClock::set_source([this] { return now_; });
@@ -73,22 +75,27 @@ TEST_P(ArrivalPhaseTest, PhasesFollowTheWallClock) {
     EXPECT_EQ(flight->running, c.running);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MoonAndMars, ArrivalPhaseTest,
-    ::testing::Values(
-        // The Moon: slowing for 8 s, black and logo by 11 s, the end at 15 s.
-        PhaseCase{false, 4.0, 20000, 0, 0, false, true},
-        PhaseCase{false, 7.9, 10250, 0, 0, false, true},
-        PhaseCase{false, 8.0, 10000, 0, 0, true, true},
-        PhaseCase{false, 9.5, 10000, 127, 127, true, true},
-        PhaseCase{false, 11.0, 10000, 255, 255, true, true},
-        PhaseCase{false, 14.9, 10000, 255, 255, true, true},
-        PhaseCase{false, 15.0, 10000, 255, 255, true, false},
-        // Mars: slowing for 4 s, black by 5 s, no logo, the end at 6 s.
-        PhaseCase{true, 4.0, 10000, 0, 0, true, true},
-        PhaseCase{true, 4.5, 10000, 127, 0, true, true},
-        PhaseCase{true, 5.0, 10000, 255, 0, true, true},
-        PhaseCase{true, 6.0, 10000, 255, 0, true, false}));
+INSTANTIATE_TEST_SUITE_P(MoonAndMars, ArrivalPhaseTest,
+                         ::testing::Values(
+                             // The Moon: slowing for 8 s, black and logo by 11 s, the end at 15 s.
+                             PhaseCase{false, 4.0, 20000, 0, 0, false, true},
+                             PhaseCase{false, 7.9, 10250, 0, 0, false, true},
+                             PhaseCase{false, 8.0, 10000, 0, 0, true, true},
+                             PhaseCase{false, 9.5, 10000, 127, 127, true, true},
+                             PhaseCase{false, 11.0, 10000, 255, 255, true, true},
+                             PhaseCase{false, 14.9, 10000, 255, 255, true, true},
+                             PhaseCase{false, 15.0, 10000, 255, 255, true, false},
+                             // Mars: slowing for 4 s, black by 5 s, no logo, the end at 6 s.
+                             PhaseCase{true, 4.0, 10000, 0, 0, true, true},
+                             PhaseCase{true, 4.5, 10000, 127, 0, true, true},
+                             PhaseCase{true, 5.0, 10000, 255, 0, true, true},
+                             PhaseCase{true, 6.0, 10000, 255, 0, true, false}),
+                         [](const ::testing::TestParamInfo<PhaseCase>& info) {
+                             const int tenths = static_cast<int>(info.param.seconds * 10 + 0.5);
+                             return std::string(info.param.mars_on ? "Mars" : "Moon") + "_at_" +
+                                    std::to_string(tenths / 10) + "_" +
+                                    std::to_string(tenths % 10) + "s";
+                         });
 
 TEST_F(ArrivalTest, TheExitConfirmationDoesNotStopTheArrivalClock) {
     if (!ENABLE_PLANET || !ENABLE_ARRIVAL_SEQUENCE) {

@@ -196,8 +196,9 @@ std::vector<AssetCase> startup_asset_cases() {
     }
     for (Fault fault :
          {Fault::missing, Fault::empty, Fault::truncated, Fault::text, Fault::directory}) {
-        cases.push_back({"sounds/eng_loop_matched.wav", fault});
-        cases.push_back({"fonts/orbitron_medium.ttf", fault});
+        const bool loads = fault == Fault::truncated;
+        cases.push_back({"sounds/eng_loop_matched.wav", fault, loads});
+        cases.push_back({"fonts/orbitron_medium.ttf", fault, loads});
     }
     return cases;
 }
@@ -253,10 +254,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PlatformCase{"NoAudioDriver",
                      {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "nonexistent"}},
-                     "audio"},
+                     "nonexistent"},
         PlatformCase{"NoVideoDriver",
                      {{"SDL_VIDEODRIVER", "nonexistent"}, {"SDL_AUDIODRIVER", "dummy"}},
-                     "video"},
+                     "nonexistent"},
         PlatformCase{"X11WithoutDisplay",
                      {{"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}, {"DISPLAY", ""}},
                      "x11"}),

@@ -8,7 +8,17 @@ namespace quarlen::test {
 namespace {
 
 enum class State { controls, flying, game_over, exit_over_flying, exit_over_game_over };
-enum class Input { enter, escape, other_key, mouse_button, pad_a, pad_b, pad_start, pad_other, close };
+enum class Input {
+    enter,
+    escape,
+    other_key,
+    mouse_button,
+    pad_a,
+    pad_b,
+    pad_start,
+    pad_other,
+    close
+};
 enum class Outcome { none, restart, ended };
 
 struct Expected {
@@ -26,26 +36,40 @@ struct EventCase {
 
 std::string state_name(State state) {
     switch (state) {
-        case State::controls: return "controls";
-        case State::flying: return "flying";
-        case State::game_over: return "game_over";
-        case State::exit_over_flying: return "exit_over_flying";
-        case State::exit_over_game_over: return "exit_over_game_over";
+        case State::controls:
+            return "controls";
+        case State::flying:
+            return "flying";
+        case State::game_over:
+            return "game_over";
+        case State::exit_over_flying:
+            return "exit_over_flying";
+        case State::exit_over_game_over:
+            return "exit_over_game_over";
     }
     return "?";
 }
 
 std::string input_name(Input input) {
     switch (input) {
-        case Input::enter: return "enter";
-        case Input::escape: return "escape";
-        case Input::other_key: return "other_key";
-        case Input::mouse_button: return "mouse_button";
-        case Input::pad_a: return "pad_a";
-        case Input::pad_b: return "pad_b";
-        case Input::pad_start: return "pad_start";
-        case Input::pad_other: return "pad_other";
-        case Input::close: return "close";
+        case Input::enter:
+            return "enter";
+        case Input::escape:
+            return "escape";
+        case Input::other_key:
+            return "other_key";
+        case Input::mouse_button:
+            return "mouse_button";
+        case Input::pad_a:
+            return "pad_a";
+        case Input::pad_b:
+            return "pad_b";
+        case Input::pad_start:
+            return "pad_start";
+        case Input::pad_other:
+            return "pad_other";
+        case Input::close:
+            return "close";
     }
     return "?";
 }
@@ -112,24 +136,43 @@ const EventCase EVENT_CASES[] = {
 };
 
 class EventPassTest : public FlightFixture, public ::testing::WithParamInterface<EventCase> {
-protected:
+  protected:
     static void enter_state(TravelGame& flight, State state) {
         flight.show_controls = state == State::controls;
         flight.game_over = state == State::game_over || state == State::exit_over_game_over;
-        flight.confirm_exit = state == State::exit_over_flying || state == State::exit_over_game_over;
+        flight.confirm_exit =
+            state == State::exit_over_flying || state == State::exit_over_game_over;
     }
 
     static void send(Input input) {
         switch (input) {
-            case Input::enter: push_key(SDLK_RETURN); break;
-            case Input::escape: push_key(SDLK_ESCAPE); break;
-            case Input::other_key: push_key(SDLK_q); break;
-            case Input::mouse_button: push_mouse_button(SDL_BUTTON_RIGHT); break;
-            case Input::pad_a: push_gamepad_button(0); break;
-            case Input::pad_b: push_gamepad_button(1); break;
-            case Input::pad_start: push_gamepad_button(7); break;
-            case Input::pad_other: push_gamepad_button(3); break;
-            case Input::close: push_window_close(); break;
+            case Input::enter:
+                push_key(SDLK_RETURN);
+                break;
+            case Input::escape:
+                push_key(SDLK_ESCAPE);
+                break;
+            case Input::other_key:
+                push_key(SDLK_q);
+                break;
+            case Input::mouse_button:
+                push_mouse_button(SDL_BUTTON_RIGHT);
+                break;
+            case Input::pad_a:
+                push_gamepad_button(0);
+                break;
+            case Input::pad_b:
+                push_gamepad_button(1);
+                break;
+            case Input::pad_start:
+                push_gamepad_button(7);
+                break;
+            case Input::pad_other:
+                push_gamepad_button(3);
+                break;
+            case Input::close:
+                push_window_close();
+                break;
         }
     }
 };

@@ -3,6 +3,7 @@
 #include "sound/ChannelMap.h"
 
 #include <cmath>
+#include <ostream>
 
 namespace quarlen::test {
 namespace {
@@ -68,6 +69,10 @@ struct CrashCase {
     double distance_from_centre;
     bool crashes;
 };
+
+void PrintTo(const CrashCase& c, std::ostream* out) {
+    *out << "depth " << c.depth << ", " << c.distance_from_centre << " px from the centre";
+}
 
 class CrashTest : public FlightFixture, public ::testing::WithParamInterface<CrashCase> {};
 
@@ -175,7 +180,8 @@ TEST_F(FlightDynamicsTest, CrashSilenceStopsTheLoopsAndPlaysOneExplosion) {
     EXPECT_EQ(Mix_PlayingMusic(), 0);
     int explosions = 0;
     for (int channel = 0; channel < MIXER_CHANNELS; ++channel) {
-        if (Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == flight->sounds->explosion_sound.get()) {
+        if (Mix_Playing(channel) != 0 &&
+            Mix_GetChunk(channel) == flight->sounds->explosion_sound.get()) {
             ++explosions;
         }
     }
@@ -201,7 +207,8 @@ TEST_F(FlightDynamicsTest, ThrottleOnTheControlsScreenRaisesTheEngineButNotTheWo
     EXPECT_GT(flight->speed, 60.0);
     EXPECT_GT(flight->engine_volume, 0.1);
     EXPECT_EQ(flight->distance_m, distance);
-    EXPECT_DOUBLE_EQ(flight->display_kmh, 30000.0) << "the readout does not move on the start screen";
+    EXPECT_DOUBLE_EQ(flight->display_kmh, 30000.0)
+        << "the readout does not move on the start screen";
 }
 
 }  // namespace

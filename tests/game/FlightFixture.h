@@ -15,7 +15,7 @@ namespace quarlen::test {
 // A real flight on an off-screen 1280 x 720 frame, with the real mixer on the dummy driver and
 // events pushed into SDL's own queue.
 class FlightFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr int WIDTH = 1280;
     static constexpr int HEIGHT = 720;
 
@@ -71,7 +71,7 @@ protected:
 
     SDL_Surface* frame() { return frame_.get(); }
 
-private:
+  private:
     SurfacePtr frame_;
 };
 

@@ -2,11 +2,13 @@
 
 #include "sound/ChannelMap.h"
 
+#include <ostream>
+
 namespace quarlen::test {
 namespace {
 
 class WeaponsTest : public FlightFixture {
-protected:
+  protected:
     void SetUp() override {
         FlightFixture::SetUp();
         flight_ = make_flight();
@@ -70,6 +72,10 @@ struct EdgeCase {
     bool hits;
 };
 
+void PrintTo(const EdgeCase& c, std::ostream* out) {
+    *out << "aim (" << c.aim.x << ", " << c.aim.y << ")";
+}
+
 class HitboxEdgeTest : public WeaponsTest, public ::testing::WithParamInterface<EdgeCase> {};
 
 TEST_P(HitboxEdgeTest, RightAndBottomEdgesAreOutside) {
@@ -80,8 +86,7 @@ TEST_P(HitboxEdgeTest, RightAndBottomEdgesAreOutside) {
 
 INSTANTIATE_TEST_SUITE_P(Edges, HitboxEdgeTest,
                          ::testing::Values(EdgeCase{{100, 100}, true}, EdgeCase{{149, 149}, true},
-                                           EdgeCase{{150, 120}, false},
-                                           EdgeCase{{120, 150}, false},
+                                           EdgeCase{{150, 120}, false}, EdgeCase{{120, 150}, false},
                                            EdgeCase{{99, 120}, false}));
 
 TEST_F(WeaponsTest, WorkedScoreIsTruncatedAndCounted) {
@@ -125,7 +130,8 @@ TEST_F(WeaponsTest, DebrisCountGrowsWithFactorAndSizeWithoutCap) {
                                DebrisCase{1.0, 280, 1590}, DebrisCase{1.0, 2000, 11222}}) {
         flight_->explosions.clear();
         flight_->create_explosion(640, 360, c.factor, c.size);
-        EXPECT_EQ(flight_->explosions.size(), c.count) << "factor " << c.factor << " size " << c.size;
+        EXPECT_EQ(flight_->explosions.size(), c.count)
+            << "factor " << c.factor << " size " << c.size;
     }
 }
 

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 namespace quarlen {
 namespace {
 
@@ -122,6 +126,108 @@ TEST_F(DrawTransform, RotozoomPadsWithTransparentAndKeepsOpaqueInside) {
         if (c.a > 0) {
             EXPECT_NEAR(c.r, 90, 1) << x;
             EXPECT_NEAR(c.g, 160, 1) << x;
+        }
+    }
+}
+
+// A rock-like sprite: an opaque core, a half-transparent rim and fully transparent corners, with
+// a colour that changes across it, so every kind of sampling shows in the result.
+SurfacePtr rock(int w, int h) {
+    SurfacePtr image = create_transparent(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const double distance = std::hypot(x + 0.5 - w / 2.0, y + 0.5 - h / 2.0);
+            const double limit = std::min(w, h) / 2.0;
+            const int alpha = std::clamp(static_cast<int>((limit - distance) * 40), 0, 255);
+            fill_rect(image.get(), {x, y, 1, 1},
+                      rgba(static_cast<Uint8>(60 + x * 4), static_cast<Uint8>(200 - y * 3),
+                           static_cast<Uint8>(x * y), static_cast<Uint8>(alpha)));
+        }
+    }
+    return image;
+}
+
+// A frame with a colour that changes from pixel to pixel, so blending shows everywhere.
+SurfacePtr patterned_frame(int w, int h) {
+    SurfacePtr frame = test::make_frame(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            fill_rect(frame.get(), {x, y, 1, 1},
+                      rgb(static_cast<Uint8>(x * 3), static_cast<Uint8>(y * 5),
+                          static_cast<Uint8>(x ^ y)));
+        }
+    }
+    return frame;
+}
+
+// The first pixel where the frames differ, as text; empty when they are the same.
+std::string first_difference(SDL_Surface* a, SDL_Surface* b) {
+    for (int y = 0; y < a->h; ++y) {
+        for (int x = 0; x < a->w; ++x) {
+            if (!same(read_pixel(a, x, y), read_pixel(b, x, y))) {
+                return std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+    }
+    return "";
+}
+
+TEST_F(DrawTransform, RotozoomBlitDrawsExactlyTheBlitOfTheRotozoomedImage) {
+    constexpr int W = 160;
+    constexpr int H = 120;
+    struct Placement {
+        const char* name;
+        double factor;
+        // Centre of the box on the frame.
+        int cx, cy;
+    };
+    const Placement placements[] = {
+        {"inside", 1.5, 80, 60},          {"off left", 2.0, 5, 60},
+        {"off right", 2.0, 155, 50},      {"off top", 2.0, 70, 3},
+        {"off bottom", 2.0, 90, 118},     {"off a corner", 3.0, 158, -4},
+        {"wholly outside", 1.0, -90, 60}, {"shrunk", 0.3, 40, 40},
+        {"huge", 45.0, 60, 70},           {"huge, off centre", 30.0, 500, -300},
+    };
+    const double angles[] = {0, 45, 90, 237.5, -13, 3600 + 1.25};
+    const SurfacePtr image = rock(48, 40);
+    for (const Placement& p : placements) {
+        for (const double angle : angles) {
+            SCOPED_TRACE(testing::Message() << p.name << " at " << angle);
+            const SDL_Point size = rotozoom_size(image->w, image->h, angle, p.factor);
+            const int x = p.cx - size.x / 2;
+            const int y = p.cy - size.y / 2;
+            const SurfacePtr expected = patterned_frame(W, H);
+            blit(rotozoom(image.get(), angle, p.factor).get(), expected.get(), x, y);
+            const SurfacePtr drawn = patterned_frame(W, H);
+            rotozoom_blit(image.get(), angle, p.factor, drawn.get(), x, y);
+            EXPECT_EQ(first_difference(expected.get(), drawn.get()), "");
+        }
+    }
+}
+
+TEST_F(DrawTransform, RotozoomBlitKeepsToTheClipRectangle) {
+    const SurfacePtr image = rock(30, 30);
+    const SDL_Rect clip{20, 10, 50, 37};
+    const SurfacePtr expected = patterned_frame(100, 80);
+    const SurfacePtr drawn = patterned_frame(100, 80);
+    SDL_SetClipRect(expected.get(), &clip);
+    SDL_SetClipRect(drawn.get(), &clip);
+    blit(rotozoom(image.get(), 237.5, 4.0).get(), expected.get(), -20, -30);
+    rotozoom_blit(image.get(), 237.5, 4.0, drawn.get(), -20, -30);
+    SDL_SetClipRect(expected.get(), nullptr);
+    SDL_SetClipRect(drawn.get(), nullptr);
+    EXPECT_EQ(first_difference(expected.get(), drawn.get()), "");
+    // Something was drawn, inside the clip rectangle only.
+    const SurfacePtr untouched = patterned_frame(100, 80);
+    EXPECT_NE(first_difference(untouched.get(), drawn.get()), "");
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            const bool inside =
+                x >= clip.x && x < clip.x + clip.w && y >= clip.y && y < clip.y + clip.h;
+            if (!inside) {
+                ASSERT_TRUE(same(read_pixel(drawn.get(), x, y), read_pixel(untouched.get(), x, y)))
+                    << x << "," << y;
+            }
         }
     }
 }

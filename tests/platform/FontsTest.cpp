@@ -81,6 +81,41 @@ TEST_F(Fonts, OpenedSizesAreCachedAndSizesBelowOneCountAsOne) {
     EXPECT_EQ(game_font(-5), game_font(1));
 }
 
+bool same_pixels(SDL_Surface* a, SDL_Surface* b) {
+    if (a->w != b->w || a->h != b->h) {
+        return false;
+    }
+    for (int y = 0; y < a->h; ++y) {
+        for (int x = 0; x < a->w; ++x) {
+            const SDL_Color p = read_pixel(a, x, y);
+            const SDL_Color q = read_pixel(b, x, y);
+            if (p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+TEST_F(Fonts, TextInEverChangingSizesKeepsFewFacesOpenAndPinnedFacesAlive) {
+    release_fonts();
+    TTF_Font* pinned = game_font(33);
+    const int pinned_height = TTF_FontHeight(pinned);
+    const SurfacePtr before = render_text(90, "Ceres-1234", rgb(255, 255, 0));
+    // Like a label growing as its asteroid approaches: a new size for every frame.
+    for (int size = 100; size < 400; size += 3) {
+        const SurfacePtr label = render_text(size, "Ceres-1234", rgb(255, 255, 0));
+        EXPECT_EQ(label->h, text_size(size, "Ceres-1234").y);
+    }
+    EXPECT_LE(open_font_count(), 40u);
+    EXPECT_GE(open_font_count(), 2u);
+    // The pinned face is still the same open face, and one closed and reopened renders the same.
+    EXPECT_EQ(game_font(33), pinned);
+    EXPECT_EQ(TTF_FontHeight(pinned), pinned_height);
+    const SurfacePtr after = render_text(90, "Ceres-1234", rgb(255, 255, 0));
+    EXPECT_TRUE(same_pixels(before.get(), after.get()));
+}
+
 TEST_F(Fonts, MissingFontFileNamesThePath) {
     const auto game_folder = std::filesystem::current_path();
     const auto elsewhere = std::filesystem::temp_directory_path();
