@@ -26,10 +26,17 @@ class PlatformSession {
         // Present through X11 shared memory rather than software OpenGL: far cheaper per frame.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) {
+        if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) {
             throw sdl_failure("cannot start SDL", "");
         }
         sdl_started_ = true;
+        // Started one by one, so that a failure says which device is missing.
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            throw sdl_failure("cannot open the display", "");
+        }
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            throw sdl_failure("cannot open the audio output", "");
+        }
         if (TTF_Init() != 0) {
             throw sdl_failure("cannot start SDL_ttf", "");
         }
