@@ -4,11 +4,12 @@
 
 namespace quarlen {
 
-DirtyTiles::DirtyTiles(int width, int height)
+DirtyTiles::DirtyTiles(int width, int height, int tile)
     : width_(std::max(0, width)),
       height_(std::max(0, height)),
-      columns_((width_ + TILE - 1) / TILE),
-      rows_((height_ + TILE - 1) / TILE),
+      tile_(std::max(1, tile)),
+      columns_((width_ + tile_ - 1) / tile_),
+      rows_((height_ + tile_ - 1) / tile_),
       marked_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), 0) {}
 
 void DirtyTiles::mark(const SDL_Rect& rect) {
@@ -19,8 +20,8 @@ void DirtyTiles::mark(const SDL_Rect& rect) {
     if (left >= right || top >= bottom) {
         return;
     }
-    for (int row = top / TILE; row <= (bottom - 1) / TILE; ++row) {
-        for (int column = left / TILE; column <= (right - 1) / TILE; ++column) {
+    for (int row = top / tile_; row <= (bottom - 1) / tile_; ++row) {
+        for (int column = left / tile_; column <= (right - 1) / tile_; ++column) {
             marked_[static_cast<std::size_t>(row * columns_ + column)] = 1;
         }
     }
@@ -40,10 +41,10 @@ std::vector<SDL_Rect> DirtyTiles::runs() const {
                    marked_[static_cast<std::size_t>(row * columns_ + column)] != 0) {
                 ++column;
             }
-            const int x = first * TILE;
-            const int y = row * TILE;
-            result.push_back(SDL_Rect{x, y, std::min(column * TILE, width_) - x,
-                                      std::min(y + TILE, height_) - y});
+            const int x = first * tile_;
+            const int y = row * tile_;
+            result.push_back(SDL_Rect{x, y, std::min(column * tile_, width_) - x,
+                                      std::min(y + tile_, height_) - y});
         }
     }
     return result;

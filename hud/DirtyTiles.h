@@ -10,10 +10,11 @@ namespace quarlen {
 // that never overlap, so a mostly empty layer can be blended and cleared only where it was used.
 class DirtyTiles {
   public:
-    // Side of a tile, pixels.
+    // Side of a tile unless given, pixels.
     static constexpr int TILE = 32;
 
-    DirtyTiles(int width, int height);
+    // tile: side of a tile, pixels (at least 1).
+    DirtyTiles(int width, int height, int tile = TILE);
 
     // Marks every tile the rectangle touches (clipped to the image).
     void mark(const SDL_Rect& rect);
@@ -24,6 +25,7 @@ class DirtyTiles {
   private:
     int width_;
     int height_;
+    int tile_;
     int columns_;
     int rows_;
     std::vector<unsigned char> marked_;

@@ -16,12 +16,17 @@ class ExitConfirmation {
     const SDL_Rect& panel_rect() const { return panel_rect_; }
     int corner_radius() const { return corner_radius_; }
     int border_width() const { return border_width_; }
+    // The panel image laid over the dimmed frame.
+    SDL_Surface* panel() const { return panel_.get(); }
 
   private:
     void build_panel();
 
     SurfacePtr panel_;
     SDL_Rect panel_rect_{};
+    // The part of the panel that is wholly opaque, in panel pixels: the frame under it is not
+    // dimmed, since the panel hides it at once.
+    SDL_Rect opaque_body_{};
     int corner_radius_;
     int border_width_;
 };

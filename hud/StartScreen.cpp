@@ -43,6 +43,10 @@ constexpr std::array<ControlLine, StartScreen::LINE_COUNT> CONTROL_LINES{{
     {"INVIO / CLICK / A per INIZIARE!", TEXT_BLUE},
 }};
 
+// Side of the dust layer's dirty tiles, pixels: most motes are dots a few pixels wide, and every
+// tile they touch is blended (and, under the panel, composed again) whole.
+constexpr int DUST_TILE = 8;
+
 constexpr std::array<const char*, 2> CREDIT_LINES{"Gioco sviluppato da Tenvaro", "versione 1.0.0"};
 
 int title_font() {
@@ -59,10 +63,11 @@ StartScreen::StartScreen(int width, int height)
       height_(height),
       shadow_offset_(std::max(1, scaled(2))),
       dust_layer_(create_transparent(width, height)),
-      dust_tiles_(width, height) {
+      dust_tiles_(width, height, DUST_TILE) {
     build_panel();
     build_prompt();
     build_credits();
+    build_overlays();
 }
 
 void StartScreen::build_panel() {
@@ -120,21 +125,88 @@ void StartScreen::build_credits() {
     }
 }
 
-void StartScreen::draw(SDL_Surface* screen, SDL_Surface* background, std::vector<DustMote>& motes) {
-    blit(background, screen, 0, 0);
-    draw_control_particles(screen, motes);
-    blit(panel_.get(), screen, panel_rect_.x, panel_rect_.y);
-    blit(prompt_shadow_.get(), screen, prompt_rect_.x + shadow_offset_,
-         prompt_rect_.y + shadow_offset_);
-    blit(prompt_.get(), screen, prompt_rect_.x, prompt_rect_.y);
+void StartScreen::build_overlays() {
+    const auto add = [this](const SurfacePtr& image, int x, int y) {
+        overlays_.push_back(Overlay{image.get(), SDL_Point{x, y}});
+    };
+    add(panel_, panel_rect_.x, panel_rect_.y);
+    add(prompt_shadow_, prompt_rect_.x + shadow_offset_, prompt_rect_.y + shadow_offset_);
+    add(prompt_, prompt_rect_.x, prompt_rect_.y);
     for (std::size_t i = 0; i < credits_.size(); ++i) {
         const SDL_Rect& rect = credit_rects_[i];
-        blit(credit_shadows_[i].get(), screen, rect.x + shadow_offset_, rect.y + shadow_offset_);
-        blit(credits_[i].get(), screen, rect.x, rect.y);
+        add(credit_shadows_[i], rect.x + shadow_offset_, rect.y + shadow_offset_);
+        add(credits_[i], rect.x, rect.y);
     }
 }
 
+void StartScreen::compose_still(SDL_Surface* background) {
+    if (still_ && still_source_ == background) {
+        return;
+    }
+    still_ = convert(background, background->format->format);
+    // A plain copy every frame, never a blend: the still image is opaque.
+    if (SDL_SetSurfaceBlendMode(still_.get(), SDL_BLENDMODE_NONE) != 0) {
+        throw sdl_failure("cannot set the blend mode of an image", "");
+    }
+    draw_overlays(still_.get());
+    still_source_ = background;
+}
+
+void StartScreen::draw(SDL_Surface* screen, SDL_Surface* background, std::vector<DustMote>& motes) {
+    // Everything but the dust is the same every frame: copy it composed, then redo in order
+    // (background, dust, overlays) only the tiles where dust lies under an overlay.
+    compose_still(background);
+    blit(still_.get(), screen, 0, 0);
+    layer_motes(motes);
+    for (const SDL_Rect& run : dust_tiles_.runs()) {
+        SDL_Rect area = run;
+        if (under_overlay(area)) {
+            SDL_Rect source = run;
+            if (SDL_BlitSurface(background, &source, screen, &area) < 0) {
+                throw sdl_failure("cannot copy the background", "");
+            }
+            blend_dust_run(screen, run);
+            draw_overlays_within(screen, run);
+        } else {
+            blend_dust_run(screen, run);
+        }
+    }
+    dust_tiles_.clear();
+}
+
+void StartScreen::draw_overlays(SDL_Surface* screen) const {
+    for (const Overlay& overlay : overlays_) {
+        blit(overlay.image, screen, overlay.at.x, overlay.at.y);
+    }
+}
+
+void StartScreen::draw_overlays_within(SDL_Surface* screen, const SDL_Rect& area) const {
+    for (const Overlay& overlay : overlays_) {
+        const SDL_Rect placed{overlay.at.x, overlay.at.y, overlay.image->w, overlay.image->h};
+        SDL_Rect part{};
+        if (SDL_IntersectRect(&placed, &area, &part) == SDL_FALSE) {
+            continue;
+        }
+        SDL_Rect source{part.x - placed.x, part.y - placed.y, part.w, part.h};
+        if (SDL_BlitSurface(overlay.image, &source, screen, &part) < 0) {
+            throw sdl_failure("cannot copy image", "");
+        }
+    }
+}
+
+bool StartScreen::under_overlay(const SDL_Rect& area) const {
+    return std::any_of(overlays_.begin(), overlays_.end(), [&area](const Overlay& overlay) {
+        const SDL_Rect placed{overlay.at.x, overlay.at.y, overlay.image->w, overlay.image->h};
+        return SDL_HasIntersection(&placed, &area) == SDL_TRUE;
+    });
+}
+
 void StartScreen::draw_control_particles(SDL_Surface* screen, std::vector<DustMote>& motes) {
+    layer_motes(motes);
+    blend_dust_layer(screen);
+}
+
+void StartScreen::layer_motes(std::vector<DustMote>& motes) {
     while (motes.size() < TARGET_PARTICLES) {
         motes.push_back(DustMote::spawn(width_, height_));
     }
@@ -146,20 +218,24 @@ void StartScreen::draw_control_particles(SDL_Surface* screen, std::vector<DustMo
         dust_tiles_.mark(mote.bounds());
     }
     std::erase_if(motes, [this](const DustMote& mote) { return mote.expired(width_, height_); });
-    blend_dust_layer(screen);
 }
 
 void StartScreen::blend_dust_layer(SDL_Surface* screen) {
     // The untouched tiles are fully transparent, so leaving them out changes no pixel.
     for (const SDL_Rect& run : dust_tiles_.runs()) {
-        SDL_Rect source = run;
-        SDL_Rect destination = run;
-        if (SDL_BlitSurface(dust_layer_.get(), &source, screen, &destination) < 0) {
-            throw sdl_failure("cannot copy the dust layer", "");
-        }
-        fill_rect(dust_layer_.get(), run, SDL_Color{0, 0, 0, 0});
+        blend_dust_run(screen, run);
     }
     dust_tiles_.clear();
+}
+
+void StartScreen::blend_dust_run(SDL_Surface* screen, const SDL_Rect& run) {
+    SDL_Rect source = run;
+    SDL_Rect destination = run;
+    if (SDL_BlitSurface(dust_layer_.get(), &source, screen, &destination) < 0) {
+        throw sdl_failure("cannot copy the dust layer", "");
+    }
+    // Cleared as it is used, so the layer is transparent again by the next frame.
+    fill_rect(dust_layer_.get(), run, SDL_Color{0, 0, 0, 0});
 }
 
 }  // namespace quarlen

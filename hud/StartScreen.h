@@ -22,10 +22,14 @@ class StartScreen {
     StartScreen(int width, int height);
 
     // Draws the whole screen: background (opaque, width x height), dust, panel, prompt, credits.
+    // The background is composed with everything still once and kept: pass the same, unchanged
+    // image every frame (another image is composed anew).
     void draw(SDL_Surface* screen, SDL_Surface* background, std::vector<DustMote>& motes);
     // Tops the motes up to TARGET_PARTICLES, steps and draws them into one layer, drops the spent
     // ones, and blends the layer over the screen.
     void draw_control_particles(SDL_Surface* screen, std::vector<DustMote>& motes);
+    // Blends the panel, the prompt and the credits, with their shadows, over the screen.
+    void draw_overlays(SDL_Surface* screen) const;
 
     // The controls panel on the screen, pixels.
     const SDL_Rect& panel_rect() const { return panel_rect_; }
@@ -39,10 +43,22 @@ class StartScreen {
     int shadow_offset() const { return shadow_offset_; }
 
   private:
+    // A still image laid over the dust, with its top-left corner on the screen.
+    struct Overlay {
+        SDL_Surface* image;
+        SDL_Point at;
+    };
+
     void build_panel();
     void build_prompt();
     void build_credits();
+    void build_overlays();
+    void compose_still(SDL_Surface* background);
+    void layer_motes(std::vector<DustMote>& motes);
     void blend_dust_layer(SDL_Surface* screen);
+    void blend_dust_run(SDL_Surface* screen, const SDL_Rect& run);
+    void draw_overlays_within(SDL_Surface* screen, const SDL_Rect& area) const;
+    bool under_overlay(const SDL_Rect& area) const;
 
     int width_;
     int height_;
@@ -59,6 +75,11 @@ class StartScreen {
     std::array<SurfacePtr, 2> credit_shadows_;
     std::array<SurfacePtr, 2> credits_;
     std::array<SDL_Rect, 2> credit_rects_{};
+    // Blended in this order, the later over the earlier.
+    std::vector<Overlay> overlays_;
+    // The background with the overlays blended over it, and the background it was made from.
+    SurfacePtr still_;
+    SDL_Surface* still_source_ = nullptr;
 };
 
 }  // namespace quarlen

@@ -1,6 +1,7 @@
 #include "platform/Draw.h"
 
 #include "platform/GameError.h"
+#include "platform/PixelRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,20 +133,14 @@ SDL_Surface* as_argb(SDL_Surface* image, SurfacePtr& holder) {
     return holder.get();
 }
 
-const Uint32* argb_row(const SDL_Surface* image, int y) {
-    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(image->pixels) +
-                                           static_cast<std::ptrdiff_t>(y) * image->pitch);
-}
-
-Uint32* argb_row(SDL_Surface* image, int y) {
-    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(image->pixels) +
-                                     static_cast<std::ptrdiff_t>(y) * image->pitch);
-}
-
 // ---- darkening ------------------------------------------------------------------------------
 
 // Every byte (the unused fourth one too) moved toward black as SDL blends one alpha over it:
-// d + floor(-alpha * d / 256). Byte-wise, so the compiler can run it many bytes at a time.
+// d + floor(-alpha * d / 256). Byte-wise, so the compiler can run it many bytes at a time; where
+// the loader can pick a build for the running processor, wider vectors are used when present.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void darken_bytes(Uint8* bytes, std::size_t count, int alpha) {
     const auto a = static_cast<unsigned>(alpha);
     for (std::size_t i = 0; i < count; ++i) {
@@ -321,20 +316,26 @@ void store_premultiplied(const Grid& grid, SDL_Surface* image) {
 // Bilinear sampling with 8-bit fractions; pixels outside the image count as transparent.
 class BilinearSampler {
   public:
-    explicit BilinearSampler(const SDL_Surface* image) : image_(image) {}
+    // Keeps the image's layout by value: copied into a local, the sampler cannot alias the pixels
+    // it writes, so the compiler keeps the layout in registers.
+    explicit BilinearSampler(const SDL_Surface* image)
+        : pixels_(static_cast<const Uint8*>(image->pixels)),
+          pitch_(image->pitch),
+          w_(image->w),
+          h_(image->h) {}
 
     // The pixel at source position (x, y) in 1/256 pixel units, pixel centres at whole numbers.
     Uint32 sample(int x_fixed, int y_fixed) const {
         const int x0 = x_fixed >> 8;
         const int y0 = y_fixed >> 8;
-        if (x0 < -1 || y0 < -1 || x0 >= image_->w || y0 >= image_->h) {
+        if (x0 < -1 || y0 < -1 || x0 >= w_ || y0 >= h_) {
             return 0;
         }
         const int fx = x_fixed & 0xFF;
         const int fy = y_fixed & 0xFF;
-        if (x0 >= 0 && y0 >= 0 && x0 + 1 < image_->w && y0 + 1 < image_->h) {
-            const Uint32* top = argb_row(image_, y0) + x0;
-            const Uint32* bottom = argb_row(image_, y0 + 1) + x0;
+        if (x0 >= 0 && y0 >= 0 && x0 + 1 < w_ && y0 + 1 < h_) {
+            const Uint32* top = row(y0) + x0;
+            const Uint32* bottom = row(y0 + 1) + x0;
             const Uint32 p[4] = {top[0], top[1], bottom[0], bottom[1]};
             if (((p[0] | p[1] | p[2] | p[3]) >> 24) == 0) {
                 return 0;
@@ -362,20 +363,24 @@ class BilinearSampler {
 
   private:
     // Four opaque neighbours (top left, top right, bottom left, bottom right): the alpha factor of
-    // the general sums cancels out, leaving the rounded weighted mean of each channel.
+    // the general sums cancels out, leaving the rounded weighted mean of each channel. Red and blue
+    // ride in one 64-bit sum, 32 bits apart: a weighted mean plus its rounding stays below 2^24, so
+    // neither spills into the other.
     static Uint32 opaque_blend(const Uint32* p, int fx, int fy) {
-        const Uint32 w[4] = {static_cast<Uint32>((256 - fx) * (256 - fy)),
-                             static_cast<Uint32>(fx * (256 - fy)),
-                             static_cast<Uint32>((256 - fx) * fy), static_cast<Uint32>(fx * fy)};
-        Uint32 result = 0xFF000000u;
-        for (int shift = 0; shift <= 16; shift += 8) {
-            Uint32 sum = 32768;
-            for (int i = 0; i < 4; ++i) {
-                sum += w[i] * ((p[i] >> shift) & 0xFF);
-            }
-            result |= (sum >> 16) << shift;
-        }
-        return result;
+        const auto red_blue = [](Uint32 pixel) {
+            return static_cast<Uint64>(pixel & 0xFF) |
+                   (static_cast<Uint64>(pixel & 0xFF0000) << 16);
+        };
+        const auto green = [](Uint32 pixel) { return (pixel >> 8) & 0xFF; };
+        const auto gx = static_cast<Uint32>(fx);
+        const auto gy = static_cast<Uint32>(fy);
+        const Uint32 w[4] = {(256 - gx) * (256 - gy), gx * (256 - gy), (256 - gx) * gy, gx * gy};
+        const Uint64 rb = red_blue(p[0]) * w[0] + red_blue(p[1]) * w[1] + red_blue(p[2]) * w[2] +
+                          red_blue(p[3]) * w[3] + (Uint64{32768} << 32 | 32768u);
+        const Uint32 g = green(p[0]) * w[0] + green(p[1]) * w[1] + green(p[2]) * w[2] +
+                         green(p[3]) * w[3] + 32768;
+        return 0xFF000000u | static_cast<Uint32>((rb >> 16) & 0xFF) | ((g >> 8) & 0xFF00) |
+               static_cast<Uint32>((rb >> 32) & 0xFF0000);
     }
 
     // Colour sums weighted by weight x alpha, so transparent neighbours do not darken the result.
@@ -384,10 +389,10 @@ class BilinearSampler {
     };
 
     void add(Accumulator& acc, int x, int y, int weight) const {
-        if (weight == 0 || x < 0 || y < 0 || x >= image_->w || y >= image_->h) {
+        if (weight == 0 || x < 0 || y < 0 || x >= w_ || y >= h_) {
             return;
         }
-        const Uint32 pixel = argb_row(image_, y)[x];
+        const Uint32 pixel = row(y)[x];
         const Uint64 wa = static_cast<Uint64>(weight) * (pixel >> 24);
         acc.alpha_weight += wa;
         acc.r += wa * ((pixel >> 16) & 0xFF);
@@ -395,7 +400,14 @@ class BilinearSampler {
         acc.b += wa * (pixel & 0xFF);
     }
 
-    const SDL_Surface* image_;
+    const Uint32* row(int y) const {
+        return reinterpret_cast<const Uint32*>(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_);
+    }
+
+    const Uint8* pixels_;
+    int pitch_;
+    int w_;
+    int h_;
 };
 
 constexpr double FIXED_ONE = 256.0;
@@ -460,10 +472,13 @@ class RotozoomMapping {
         Uint32* to = std::fill_n(out, first - x_begin, 0u);
         FinePosition sx = row_x + static_cast<FinePosition>(first) * step_x_;
         FinePosition sy = row_y + static_cast<FinePosition>(first) * step_y_;
+        const BilinearSampler sampler = sampler_;
+        const FinePosition step_x = step_x_;
+        const FinePosition step_y = step_y_;
         for (int x = first; x < last; ++x) {
-            *to++ = sampler_.sample(to_fixed(sx), to_fixed(sy));
-            sx += step_x_;
-            sy += step_y_;
+            *to++ = sampler.sample(to_fixed(sx), to_fixed(sy));
+            sx += step_x;
+            sy += step_y;
         }
         std::fill(to, out + (x_end - x_begin), 0u);
         return {first, last};
@@ -783,6 +798,32 @@ void darken(SDL_Surface* target, int alpha) {
         Uint8* bytes = reinterpret_cast<Uint8*>(argb_row(target, y) + clip.x);
         darken_bytes(bytes, static_cast<std::size_t>(clip.w) * 4, alpha);
     }
+}
+
+void darken_around(SDL_Surface* target, int alpha, const SDL_Rect& kept) {
+    SDL_Rect clip{};
+    SDL_GetClipRect(target, &clip);
+    SDL_Rect inside{};
+    if (SDL_IntersectRect(&clip, &kept, &inside) == SDL_FALSE) {
+        darken(target, alpha);
+        return;
+    }
+    // The bands above, below, left and right of the kept part, each dimmed through the clip.
+    const int right = clip.x + clip.w;
+    const int bottom = clip.y + clip.h;
+    const SDL_Rect bands[4] = {
+        {clip.x, clip.y, clip.w, inside.y - clip.y},
+        {clip.x, inside.y + inside.h, clip.w, bottom - (inside.y + inside.h)},
+        {clip.x, inside.y, inside.x - clip.x, inside.h},
+        {inside.x + inside.w, inside.y, right - (inside.x + inside.w), inside.h},
+    };
+    for (const SDL_Rect& band : bands) {
+        if (band.w > 0 && band.h > 0) {
+            SDL_SetClipRect(target, &band);
+            darken(target, alpha);
+        }
+    }
+    SDL_SetClipRect(target, &clip);
 }
 
 SurfacePtr scale(SDL_Surface* image, int w, int h) {

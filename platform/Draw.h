@@ -30,6 +30,9 @@ void blit_alpha(SDL_Surface* image, SDL_Surface* target, int x, int y, int alpha
 // Dims the whole target as blit_alpha() of an opaque black image of its size would, pixel for
 // pixel, but in place and without the image.
 void darken(SDL_Surface* target, int alpha);
+// As darken(), but leaves the pixels inside `kept` as they are: for a part that an opaque image
+// covers right after, so dimming it would be wasted.
+void darken_around(SDL_Surface* target, int alpha, const SDL_Rect& kept);
 
 // Unfiltered (nearest pixel) scaling to w x h. A size of 0 or less gives an empty (0-wide or
 // 0-high) image, which SDL copies as nothing; the same holds for smooth_scale and rotozoom.

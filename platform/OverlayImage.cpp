@@ -2,6 +2,7 @@
 
 #include "platform/Draw.h"
 #include "platform/GameError.h"
+#include "platform/PixelRows.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,9 +12,7 @@ namespace quarlen {
 namespace {
 
 Uint32 alpha_at(const SDL_Surface* image, int x, int y) {
-    const auto* row = reinterpret_cast<const Uint32*>(
-        static_cast<const Uint8*>(image->pixels) + static_cast<std::ptrdiff_t>(y) * image->pitch);
-    return row[x] >> 24;
+    return argb_row(image, y)[x] >> 24;
 }
 
 // Whether the tile holds a pixel that is neither fully transparent nor fully opaque.

@@ -4,6 +4,7 @@
 #include "platform/Draw.h"
 #include "platform/GameError.h"
 #include "platform/Image.h"
+#include "platform/PixelRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,16 +92,6 @@ Taps resampling_taps(int source_size, int target_size, int from, int count) {
     }
     taps.first.push_back(static_cast<int>(taps.index.size()));
     return taps;
-}
-
-const Uint32* argb_row(const SDL_Surface* image, int y) {
-    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(image->pixels) +
-                                           static_cast<std::ptrdiff_t>(y) * image->pitch);
-}
-
-Uint32* argb_row(SDL_Surface* image, int y) {
-    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(image->pixels) +
-                                     static_cast<std::ptrdiff_t>(y) * image->pitch);
 }
 
 // Source pixels first .. first + count - 1 of one row as premultiplied RGBA reals (0..255).

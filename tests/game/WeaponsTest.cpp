@@ -165,6 +165,8 @@ TEST_F(WeaponsTest, AFireEdgeWithTwoGamepadPressesFiresThreeTimes) {
     flight_->run_frame();  // delivers the device and opens it
     ASSERT_TRUE(flight_->input->gamepad_connected());
     SDL_Joystick* pad = flight_->input->joystick.get();
+    // No recharge in between, however long the frame takes.
+    flight_->laser_recharge_rate = 0;
     const double charge = flight_->laser_charge;
 
     // Right trigger pulled (the fire edge) and two other buttons pressed in the same frame.
@@ -173,8 +175,7 @@ TEST_F(WeaponsTest, AFireEdgeWithTwoGamepadPressesFiresThreeTimes) {
     ASSERT_EQ(SDL_JoystickSetVirtualButton(pad, 3, SDL_PRESSED), 0);
     flight_->run_frame();
 
-    // The world step of the frame recharges a little after the three shots.
-    EXPECT_NEAR(flight_->laser_charge, charge - 3 * 2.5, 0.1);
+    EXPECT_DOUBLE_EQ(flight_->laser_charge, charge - 3 * 2.5);
     flight_->input.reset();
     SDL_JoystickDetachVirtual(device);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

@@ -35,5 +35,28 @@ TEST(DirtyTiles, MergesMarkedTilesIntoRowRunsClippedToTheImage) {
     EXPECT_TRUE(same(apart[1], SDL_Rect{64, 0, 32, 32}));
 }
 
+TEST(DirtyTiles, SmallerTilesFollowTheMarksMoreClosely) {
+    struct Case {
+        int tile;
+        SDL_Rect mark;
+        SDL_Rect run;
+    };
+    // 100 x 70 again; a dot-sized mark takes one tile or, straddling an edge, the tiles it touches.
+    const Case cases[] = {
+        {8, SDL_Rect{9, 9, 5, 5}, SDL_Rect{8, 8, 8, 8}},
+        {8, SDL_Rect{6, 9, 5, 5}, SDL_Rect{0, 8, 16, 8}},
+        {8, SDL_Rect{98, 66, 5, 5}, SDL_Rect{96, 64, 4, 6}},
+        {1, SDL_Rect{3, 4, 2, 1}, SDL_Rect{3, 4, 2, 1}},
+        {0, SDL_Rect{3, 4, 1, 1}, SDL_Rect{3, 4, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        DirtyTiles tiles(100, 70, c.tile);
+        tiles.mark(c.mark);
+        const std::vector<SDL_Rect> runs = tiles.runs();
+        ASSERT_EQ(runs.size(), 1u) << "tile " << c.tile;
+        EXPECT_TRUE(same(runs[0], c.run)) << "tile " << c.tile << " at " << c.mark.x;
+    }
+}
+
 }  // namespace
 }  // namespace quarlen::test

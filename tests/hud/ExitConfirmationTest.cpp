@@ -67,6 +67,30 @@ TEST_P(ExitConfirmationFrame, DimmedFrameWithARoundedOpaquePanel) {
     EXPECT_EQ(total, 0);
 }
 
+// The straightforward composition the drawn frame must match pixel for pixel: opaque black blended
+// at 100 over the whole frame, then the panel blended over it.
+TEST_P(ExitConfirmationFrame, SameFrameAsBlendingBlackThenThePanel) {
+    const ExitLayout& l = GetParam();
+    use_display(l.width, l.height);
+    ExitConfirmation overlay(l.width, l.height);
+    SurfacePtr frame = make_frame(l.width, l.height);
+    for (int y = 0; y < l.height; ++y) {
+        for (int x = 0; x < l.width; x += 7) {
+            const auto shade = static_cast<Uint8>((x * 3 + y * 5) & 0xFF);
+            fill_rect(
+                frame.get(), SDL_Rect{x, y, 7, 1},
+                SDL_Color{shade, static_cast<Uint8>(255 - shade), static_cast<Uint8>(y), 255});
+        }
+    }
+    SurfacePtr expected = convert(frame.get(), frame->format->format);
+    overlay.draw(frame.get());
+
+    SurfacePtr black = create_opaque(l.width, l.height, expected->format->format);
+    blit_alpha(black.get(), expected.get(), 0, 0, 100);
+    blit(overlay.panel(), expected.get(), l.panel.x, l.panel.y);
+    EXPECT_EQ(differing_pixels(frame.get(), expected.get(), SDL_Rect{0, 0, l.width, l.height}), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     WorkedLayouts, ExitConfirmationFrame,
     ::testing::Values(ExitLayout{1280, 720, {425, 295, 430, 130}, 10, 2, 32, {215, 40}, {215, 90}},

@@ -261,5 +261,74 @@ TEST(StartScreenDust, SameFramesAsBlendingTheWholeLayer) {
     }
 }
 
+// An opaque frame whose every pixel differs from its neighbours, so a tile copied from the wrong
+// place or blended twice shows.
+SurfacePtr patterned_frame(int w, int h, int seed) {
+    SurfacePtr frame = make_frame(w, h);
+    for (int y = 0; y < h; ++y) {
+        Uint32* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(frame->pixels) + y * frame->pitch);
+        for (int x = 0; x < w; ++x) {
+            const auto r = static_cast<Uint32>((x * 7 + seed) & 0xFF);
+            const auto g = static_cast<Uint32>((y * 5 + x / 3) & 0xFF);
+            const auto b = static_cast<Uint32>((x + y + seed * 3) & 0xFF);
+            row[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
+        }
+    }
+    return frame;
+}
+
+// Live motes scattered over the screen, a third of them over the panel and some over the prompt
+// and the credits, where the dust lies under translucent images.
+std::vector<DustMote> motes_over_everything(const StartScreen& screen, int w, int h) {
+    std::vector<DustMote> motes;
+    const SDL_Rect& panel = screen.panel_rect();
+    const SDL_Rect& prompt = screen.prompt_rect();
+    const SDL_Rect& credit = screen.credit_rects()[0];
+    for (std::size_t i = 0; i < StartScreen::TARGET_PARTICLES; ++i) {
+        DustMote mote = DustMote::spawn(w, h);
+        mote.life = mote.max_life / 2;
+        if (i % 3 == 0) {
+            mote.x = panel.x + Random::uniform(-20, panel.w + 20);
+            mote.y = panel.y + Random::uniform(-20, panel.h + 20);
+        } else if (i % 10 == 1) {
+            mote.x = prompt.x + Random::uniform(0, prompt.w);
+            mote.y = prompt.y + Random::uniform(0, prompt.h);
+        } else if (i % 10 == 2) {
+            mote.x = credit.x + Random::uniform(0, credit.w);
+            mote.y = credit.y + Random::uniform(0, credit.h * 2);
+        }
+        motes.push_back(mote);
+    }
+    return motes;
+}
+
+// The straightforward order the composed screen must match: background, dust, overlays.
+TEST_P(StartScreenFrame, SameFramesAsComposingEveryLayerInOrder) {
+    StartScreen screen(width, height);
+    StartScreen reference(width, height);
+    Random::seed(5);
+    std::vector<DustMote> motes = motes_over_everything(screen, width, height);
+    std::vector<DustMote> reference_motes = motes;
+    SurfacePtr backgrounds[2] = {patterned_frame(width, height, 1),
+                                 patterned_frame(width, height, 90)};
+    // Four frames on one background, then two on another, which must be composed anew.
+    for (int frame_number = 0; frame_number < 6; ++frame_number) {
+        SDL_Surface* background = backgrounds[frame_number < 4 ? 0 : 1].get();
+        SurfacePtr frame = filled_frame(width, height, SDL_Color{255, 0, 255, 255});
+        Random::seed(200 + frame_number);
+        screen.draw(frame.get(), background, motes);
+
+        SurfacePtr expected = filled_frame(width, height, SDL_Color{0, 255, 0, 255});
+        Random::seed(200 + frame_number);
+        blit(background, expected.get(), 0, 0);
+        reference.draw_control_particles(expected.get(), reference_motes);
+        reference.draw_overlays(expected.get());
+        ASSERT_EQ(motes.size(), reference_motes.size());
+        ASSERT_EQ(differing_pixels(frame.get(), expected.get(), SDL_Rect{0, 0, width, height}), 0)
+            << "frame " << frame_number;
+    }
+}
+
 }  // namespace
 }  // namespace quarlen::test

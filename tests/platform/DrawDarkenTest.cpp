@@ -70,5 +70,45 @@ TEST_F(DrawDarken, StaysInsideTheClipRectangle) {
     EXPECT_EQ(read_pixel(frame.get(), 15, 14).r, 200);
 }
 
+TEST_F(DrawDarken, AroundAKeptPartDimsEverythingElseAsDarkenWould) {
+    struct Case {
+        SDL_Rect kept;
+        SDL_Rect clip;
+    };
+    const SDL_Rect whole{0, 0, 60, 40};
+    const Case cases[] = {
+        {SDL_Rect{10, 5, 20, 10}, whole},
+        {SDL_Rect{-5, -5, 20, 60}, whole},
+        {SDL_Rect{50, 30, 30, 30}, whole},
+        {SDL_Rect{70, 10, 5, 5}, whole},
+        {SDL_Rect{0, 0, 60, 40}, whole},
+        {SDL_Rect{10, 5, 0, 10}, whole},
+        {SDL_Rect{10, 5, 20, 10}, SDL_Rect{15, 0, 30, 12}},
+    };
+    std::mt19937 rng(9);
+    for (const Case& c : cases) {
+        SurfacePtr original = noise_frame(60, 40, rng);
+        SurfacePtr actual = convert(original.get(), SDL_PIXELFORMAT_RGB888);
+        SurfacePtr expected = convert(original.get(), SDL_PIXELFORMAT_RGB888);
+        SDL_SetClipRect(actual.get(), &c.clip);
+        SDL_SetClipRect(expected.get(), &c.clip);
+        darken_around(actual.get(), 100, c.kept);
+        darken(expected.get(), 100);
+        SDL_Rect kept{};
+        if (SDL_IntersectRect(&c.kept, &c.clip, &kept) == SDL_TRUE) {
+            for (int y = kept.y; y < kept.y + kept.h; ++y) {
+                for (int x = kept.x; x < kept.x + kept.w; ++x) {
+                    row_of(expected.get(), y)[x] = row_of(original.get(), y)[x];
+                }
+            }
+        }
+        SCOPED_TRACE("kept at " + std::to_string(c.kept.x) + "," + std::to_string(c.kept.y));
+        EXPECT_EQ(differing_pixels(expected.get(), actual.get()), 0);
+        SDL_Rect after{};
+        SDL_GetClipRect(actual.get(), &after);
+        EXPECT_TRUE(SDL_RectEquals(&after, &c.clip));
+    }
+}
+
 }  // namespace
 }  // namespace quarlen

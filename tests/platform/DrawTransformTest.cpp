@@ -172,6 +172,48 @@ std::string first_difference(SDL_Surface* a, SDL_Surface* b) {
     return "";
 }
 
+// Where all four neighbours are opaque the sampler takes a shortcut; with alpha 254 everywhere it
+// must take the general alpha-weighted path, whose colours come out the same.
+TEST_F(DrawTransform, OpaqueSamplingMatchesTheAlphaWeightedMean) {
+    constexpr int W = 37;
+    constexpr int H = 29;
+    SurfacePtr opaque = create_transparent(W, H);
+    SurfacePtr nearly = create_transparent(W, H);
+    Uint32 state = 12345;
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            state = state * 1664525u + 1013904223u;
+            const auto c = [&state](int shift) { return static_cast<Uint8>(state >> shift); };
+            fill_rect(opaque.get(), {x, y, 1, 1}, rgba(c(8), c(16), c(24), 255));
+            fill_rect(nearly.get(), {x, y, 1, 1}, rgba(c(8), c(16), c(24), 254));
+        }
+    }
+    const struct {
+        double angle;
+        double factor;
+    } cases[] = {{0, 1.0}, {17, 3.7}, {-95, 11.0}, {200.25, 0.8}, {45, 1.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.angle << " x " << c.factor);
+        const SurfacePtr a = rotozoom(opaque.get(), c.angle, c.factor);
+        const SurfacePtr b = rotozoom(nearly.get(), c.angle, c.factor);
+        int compared = 0;
+        int differing = 0;
+        for (int y = 0; y < a->h; ++y) {
+            for (int x = 0; x < a->w; ++x) {
+                const SDL_Color pa = read_pixel(a.get(), x, y);
+                const SDL_Color pb = read_pixel(b.get(), x, y);
+                if (pa.a != 255) {
+                    continue;
+                }
+                ++compared;
+                differing += pb.a != 254 || pa.r != pb.r || pa.g != pb.g || pa.b != pb.b;
+            }
+        }
+        EXPECT_GT(compared, W * H / 2);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST_F(DrawTransform, RotozoomBlitDrawsExactlyTheBlitOfTheRotozoomedImage) {
     constexpr int W = 160;
     constexpr int H = 120;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+
+namespace quarlen {
+
+// Row y of a 32-bit image as pixels: the pitch need not be width x 4, so rows are found by bytes.
+inline const Uint32* argb_row(const SDL_Surface* image, int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(image->pixels) +
+                                           static_cast<std::ptrdiff_t>(y) * image->pitch);
+}
+
+inline Uint32* argb_row(SDL_Surface* image, int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(image->pixels) +
+                                     static_cast<std::ptrdiff_t>(y) * image->pitch);
+}
+
+}  // namespace quarlen
