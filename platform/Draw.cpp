@@ -4,6 +4,7 @@
 #include "platform/PixelRows.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -454,9 +455,14 @@ class RotozoomMapping {
         step_y_ = to_fine(sin_step_);
     }
 
-    // Box pixels x_begin .. x_end - 1 of box row y, written to out[0 ..]. Returns the columns, a
-    // part of those, outside which every pixel came out transparent.
-    std::pair<int, int> sample_row(int y, int x_begin, int x_end, Uint32* out) const {
+    // How closely sample_row() cuts a row to the sprite: by a generous margin (cheap to compute)
+    // or to exactly the columns whose samples can be other than transparent.
+    enum class Cut { GENEROUS, EXACT };
+
+    // Box pixels x_begin .. x_end - 1 of box row y: returns the columns first .. last - 1 that
+    // may hold some of the sprite and writes only those, to out[first - x_begin ..]. Every other
+    // pixel of the row is transparent.
+    std::pair<int, int> sample_row(int y, int x_begin, int x_end, Uint32* out, Cut cut) const {
         const double dy = y + 0.5 - half_h_;
         const double dx0 = 0.5 - half_w_;
         const FinePosition row_x = to_fine(source_cx_ + dx0 * cos_step_ - dy * sin_step_);
@@ -465,11 +471,14 @@ class RotozoomMapping {
         int last = x_end;
         narrow_to_source(row_x, step_x_, source_w_, first, last);
         narrow_to_source(row_y, step_y_, source_h_, first, last);
+        if (cut == Cut::EXACT) {
+            narrow_exactly(row_x, step_x_, source_w_, first, last);
+            narrow_exactly(row_y, step_y_, source_h_, first, last);
+        }
         if (first >= last) {
-            std::fill(out, out + (x_end - x_begin), 0u);
             return {x_begin, x_begin};
         }
-        Uint32* to = std::fill_n(out, first - x_begin, 0u);
+        Uint32* to = out + (first - x_begin);
         FinePosition sx = row_x + static_cast<FinePosition>(first) * step_x_;
         FinePosition sy = row_y + static_cast<FinePosition>(first) * step_y_;
         const BilinearSampler sampler = sampler_;
@@ -480,7 +489,6 @@ class RotozoomMapping {
             sx += step_x;
             sy += step_y;
         }
-        std::fill(to, out + (x_end - x_begin), 0u);
         return {first, last};
     }
 
@@ -504,6 +512,45 @@ class RotozoomMapping {
         const double to = std::ceil(std::max(a, b)) + 2.0;
         first = static_cast<int>(std::clamp<double>(from, first, last));
         last = static_cast<int>(std::clamp<double>(to, first, last));
+    }
+
+    // Narrows an already generous first .. last - 1 to exactly the columns the sampler can read
+    // something at along one axis: whole source index -1 to source_size - 1. The index only grows
+    // (or only shrinks) along a row, so those columns are one run; the estimate from the real
+    // bounds is off by at most a column, which the stepping then settles with the very integer
+    // arithmetic that sample_row() uses.
+    static void narrow_exactly(FinePosition start, FinePosition step, int source_size, int& first,
+                               int& last) {
+        const auto reaches = [start, step, source_size](int column) {
+            const int index = to_fixed(start + static_cast<FinePosition>(column) * step) >> 8;
+            return index >= -1 && index < source_size;
+        };
+        if (first >= last) {
+            return;
+        }
+        if (step == 0) {
+            if (!reaches(first)) {
+                last = first;
+            }
+            return;
+        }
+        {
+            // Positions p with -1 <= to_fixed(p) >> 8 < source_size.
+            const double low = -FIXED_ONE * FINE_PER_FIXED - FINE_PER_FIXED / 2;
+            const double high = source_size * FIXED_ONE * FINE_PER_FIXED - FINE_PER_FIXED / 2;
+            const double a = (low - static_cast<double>(start)) / static_cast<double>(step);
+            const double b = (high - static_cast<double>(start)) / static_cast<double>(step);
+            first =
+                static_cast<int>(std::clamp<double>(std::floor(std::min(a, b)) - 1.0, first, last));
+            last =
+                static_cast<int>(std::clamp<double>(std::ceil(std::max(a, b)) + 1.0, first, last));
+        }
+        while (first < last && !reaches(first)) {
+            ++first;
+        }
+        while (last > first && !reaches(last - 1)) {
+            --last;
+        }
     }
 
     BilinearSampler sampler_;
@@ -531,6 +578,170 @@ SDL_Surface* band_scratch(int width) {
     }
     return band.get();
 }
+
+// Whether SDL's blend of an ARGB8888 image onto the target copies opaque pixels unchanged and
+// leaves the target alone under transparent ones, so that such pixels may be written directly.
+// Found once per pixel format by blending a row of opaque, transparent and translucent pixels
+// onto a patterned row at several alignments, and checking every pixel.
+bool opaque_copy_matches_blend(SDL_Surface* target) {
+    if (SDL_MUSTLOCK(target) || target->format->BytesPerPixel != 4 ||
+        target->format->palette != nullptr) {
+        return false;
+    }
+    static std::vector<std::pair<Uint32, bool>> known;
+    const Uint32 format = target->format->format;
+    for (const auto& [known_format, verdict] : known) {
+        if (known_format == format) {
+            return verdict;
+        }
+    }
+    constexpr int WIDTH = 67;
+    constexpr int SHIFTS = 4;
+    SurfacePtr source = create_transparent(WIDTH, 1);
+    SurfacePtr before = create_surface(WIDTH + SHIFTS, 1, format);
+    Uint32 state = 0x9E3779B9u;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state;
+    };
+    Uint32* from = argb_row(source.get(), 0);
+    for (int x = 0; x < WIDTH; ++x) {
+        const Uint32 colour = next() & 0xFFFFFFu;
+        const Uint32 alphas[3] = {0xFF000000u, 0u, (1 + next() % 254) << 24};
+        from[x] = x % 3 == 1 ? 0u : alphas[x % 3] | colour;
+    }
+    for (int x = 0; x < WIDTH + SHIFTS; ++x) {
+        argb_row(before.get(), 0)[x] = next();
+    }
+    bool verdict = true;
+    for (int shift = 0; shift < SHIFTS && verdict; ++shift) {
+        SurfacePtr after = create_surface(WIDTH + SHIFTS, 1, format);
+        std::memcpy(after->pixels, before->pixels, static_cast<std::size_t>(WIDTH + SHIFTS) * 4);
+        SDL_Rect part{shift, 0, WIDTH - shift, 1};
+        SDL_Rect destination{SHIFTS - shift, 0, 0, 0};
+        if (SDL_BlitSurface(source.get(), &part, after.get(), &destination) < 0) {
+            throw sdl_failure("cannot copy image", "");
+        }
+        for (int x = shift; x < WIDTH; ++x) {
+            const Uint32 drawn = argb_row(after.get(), 0)[x + SHIFTS - 2 * shift];
+            const Uint32 under = argb_row(before.get(), 0)[x + SHIFTS - 2 * shift];
+            if ((from[x] >= 0xFF000000u && drawn != from[x]) || (from[x] == 0 && drawn != under)) {
+                verdict = false;
+            }
+        }
+    }
+    known.emplace_back(format, verdict);
+    return verdict;
+}
+
+// Puts sampled bands of a sprite onto the target, pixel for pixel as SDL's blend of each whole
+// band would. Opaque pixels go straight into the target where SDL's blend is known to copy them
+// unchanged; only the column runs that hold translucent pixels go through SDL, so the inside of a
+// near rock costs one store per pixel and the transparent rest costs nothing.
+class BandCopier {
+  public:
+    // width: pixels of the widest band row, left: target column of band column 0.
+    BandCopier(SDL_Surface* target, int width, int left)
+        : target_(target),
+          band_(band_scratch(width)),
+          left_(left),
+          direct_(opaque_copy_matches_blend(target)) {}
+
+    void begin_band(int top, int rows) {
+        top_ = top;
+        rows_ = rows;
+        runs_.clear();
+    }
+
+    int rows() const { return rows_; }
+
+    Uint32* band_row(int row) const { return argb_row(band_, row); }
+
+    // Row `row` of the band holds freshly sampled pixels in columns from .. to - 1; the rest of it
+    // is left over from earlier bands and counts as transparent.
+    void take_row(int row, int from, int to) {
+        spans_[static_cast<std::size_t>(row)] = {from, std::max(from, to)};
+        Uint32* pixels = band_row(row);
+        Uint32* frame = direct_ ? argb_row(target_, top_ + row) + left_ : nullptr;
+        Run run{0, -1};
+        for (int x = from; x < to; ++x) {
+            const Uint32 pixel = pixels[x];
+            if (direct_ && pixel >= 0xFF000000u) {
+                frame[x] = pixel;
+                pixels[x] = 0;
+            } else if (pixel != 0) {
+                add_column(run, x);
+            }
+        }
+        if (run.end >= 0) {
+            runs_.push_back(run);
+        }
+    }
+
+    // Blends the band's translucent runs through SDL.
+    void finish_band() {
+        if (runs_.empty()) {
+            return;
+        }
+        std::sort(runs_.begin(), runs_.end(),
+                  [](const Run& a, const Run& b) { return a.begin < b.begin; });
+        Run merged = runs_.front();
+        for (const Run& run : runs_) {
+            if (run.begin > merged.end + RUN_GAP) {
+                blend(merged);
+                merged = run;
+            } else {
+                merged.end = std::max(merged.end, run.end);
+            }
+        }
+        blend(merged);
+    }
+
+  private:
+    struct Run {
+        int begin;
+        int end;
+    };
+
+    // Transparent columns a run may bridge: blending them through SDL is cheaper than another
+    // copy call.
+    static constexpr int RUN_GAP = 64;
+
+    void add_column(Run& run, int x) {
+        if (run.end >= 0 && x - run.end <= RUN_GAP) {
+            run.end = x + 1;
+            return;
+        }
+        if (run.end >= 0) {
+            runs_.push_back(run);
+        }
+        run = Run{x, x + 1};
+    }
+
+    void blend(const Run& run) const {
+        // Columns of the run that a row did not sample hold leftovers: made transparent first.
+        for (int row = 0; row < rows_; ++row) {
+            const auto [from, to] = spans_[static_cast<std::size_t>(row)];
+            Uint32* pixels = band_row(row);
+            std::fill(pixels + run.begin, pixels + std::clamp(from, run.begin, run.end), 0u);
+            std::fill(pixels + std::clamp(to, run.begin, run.end), pixels + run.end, 0u);
+        }
+        SDL_Rect part{run.begin, 0, run.end - run.begin, rows_};
+        SDL_Rect destination{left_ + run.begin, top_, 0, 0};
+        if (SDL_BlitSurface(band_, &part, target_, &destination) < 0) {
+            throw sdl_failure("cannot copy image", "");
+        }
+    }
+
+    SDL_Surface* target_;
+    SDL_Surface* band_;
+    int left_;
+    bool direct_;
+    int top_ = 0;
+    int rows_ = 0;
+    std::array<std::pair<int, int>, BAND_ROWS> spans_{};
+    std::vector<Run> runs_;
+};
 
 // ---- shapes ---------------------------------------------------------------------------------
 
@@ -689,6 +900,64 @@ void thick_line(const SpanWriter& writer, double x1, double y1, double x2, doubl
     const Point corners[4] = {
         {ax + nx, ay + ny}, {bx + nx, by + ny}, {bx - nx, by - ny}, {ax - nx, ay - ny}};
     fill_convex(writer, corners, 4);
+}
+
+// ---- small circles ---------------------------------------------------------------------------
+
+// Largest radius drawn from the tables below: debris and sparks, drawn by the ten thousand.
+constexpr int SMALL_RADIUS = 4;
+
+// Half widths of the rows of a filled circle, row dy from the centre: the pixel centres with
+// dx^2 + dy^2 <= r^2 + r, as fill_circle() finds them for any radius.
+using CircleHalves = std::array<std::array<int, SMALL_RADIUS + 1>, SMALL_RADIUS + 1>;
+
+constexpr CircleHalves circle_halves() {
+    CircleHalves table{};
+    for (int radius = 0; radius <= SMALL_RADIUS; ++radius) {
+        const int limit = radius * radius + radius;
+        int half = radius;
+        for (int dy = 0; dy <= radius; ++dy) {
+            while (half > 0 && half * half + dy * dy > limit) {
+                --half;
+            }
+            table[static_cast<std::size_t>(radius)][static_cast<std::size_t>(dy)] = half;
+        }
+    }
+    return table;
+}
+
+constexpr CircleHalves CIRCLE_HALVES = circle_halves();
+
+// The value SDL_MapRGBA() gives in a format without a palette, without the call.
+Uint32 map_direct(const SDL_PixelFormat* format, SDL_Color color) {
+    return static_cast<Uint32>(color.r >> format->Rloss) << format->Rshift |
+           static_cast<Uint32>(color.g >> format->Gloss) << format->Gshift |
+           static_cast<Uint32>(color.b >> format->Bloss) << format->Bshift |
+           ((static_cast<Uint32>(color.a >> format->Aloss) << format->Ashift) & format->Amask);
+}
+
+// fill_circle() for a radius up to SMALL_RADIUS on a 32-bit target that needs no lock: the same
+// pixels, from a table, with none of the per-call set-up of a general shape.
+void fill_small_circle(SDL_Surface* target, Uint32 value, int cx, int cy, int radius) {
+    const SDL_Rect& clip = target->clip_rect;
+    const int right = clip.x + clip.w - 1;
+    const int bottom = clip.y + clip.h - 1;
+    if (cx < clip.x - radius || cx > right + radius || cy < clip.y - radius ||
+        cy > bottom + radius) {
+        return;
+    }
+    const auto& halves = CIRCLE_HALVES[static_cast<std::size_t>(radius)];
+    const int top = std::max(cy - radius, clip.y);
+    const int last = std::min(cy + radius, bottom);
+    for (int y = top; y <= last; ++y) {
+        const int half = halves[static_cast<std::size_t>(std::abs(y - cy))];
+        const int x0 = std::max(cx - half, clip.x);
+        const int x1 = std::min(cx + half, right);
+        Uint32* row = argb_row(target, y);
+        for (int x = x0; x <= x1; ++x) {
+            row[x] = value;
+        }
+    }
 }
 
 // Truncation toward zero that stays defined for coordinates far outside any image.
@@ -902,7 +1171,9 @@ SurfacePtr rotozoom(SDL_Surface* image, double angle_degrees, double factor) {
     const SurfaceLock lock_result(result.get());
     const RotozoomMapping mapping(source, angle_degrees, factor, size);
     for (int y = 0; y < result->h; ++y) {
-        mapping.sample_row(y, 0, result->w, argb_row(result.get(), y));
+        // The image starts transparent, so only the part that holds the sprite is written.
+        mapping.sample_row(y, 0, result->w, argb_row(result.get(), y),
+                           RotozoomMapping::Cut::GENEROUS);
     }
     return result;
 }
@@ -921,30 +1192,16 @@ void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_
     SDL_Surface* source = as_argb(image, holder);
     const SurfaceLock lock_source(source);
     const RotozoomMapping mapping(source, angle_degrees, factor, size);
-    SDL_Surface* band = band_scratch(visible.w);
+    BandCopier copier(target, visible.w, visible.x);
     for (int top = visible.y; top < visible.y + visible.h; top += BAND_ROWS) {
-        const int rows = std::min(BAND_ROWS, visible.y + visible.h - top);
-        int first = visible.x - box_x + visible.w;
-        int last = visible.x - box_x;
-        for (int row = 0; row < rows; ++row) {
-            const auto [from, to] =
-                mapping.sample_row(top + row - box_y, visible.x - box_x,
-                                   visible.x - box_x + visible.w, argb_row(band, row));
-            if (from < to) {
-                first = std::min(first, from);
-                last = std::max(last, to);
-            }
+        copier.begin_band(top, std::min(BAND_ROWS, visible.y + visible.h - top));
+        for (int row = 0; row < copier.rows(); ++row) {
+            const auto [from, to] = mapping.sample_row(
+                top + row - box_y, visible.x - box_x, visible.x - box_x + visible.w,
+                copier.band_row(row), RotozoomMapping::Cut::EXACT);
+            copier.take_row(row, from - (visible.x - box_x), to - (visible.x - box_x));
         }
-        if (first >= last) {
-            continue;  // a band with nothing of the sprite in it
-        }
-        // Transparent pixels leave the target as it was, so only the columns that hold some of
-        // the sprite are copied.
-        SDL_Rect part{first - (visible.x - box_x), 0, last - first, rows};
-        SDL_Rect destination{box_x + first, top, 0, 0};
-        if (SDL_BlitSurface(band, &part, target, &destination) < 0) {
-            throw sdl_failure("cannot copy image", "");
-        }
+        copier.finish_band();
     }
 }
 
@@ -979,6 +1236,12 @@ void draw_line(SDL_Surface* target, SDL_Color color, double x1, double y1, doubl
 
 void fill_circle(SDL_Surface* target, SDL_Color color, int cx, int cy, int radius) {
     if (radius < 0) {
+        return;
+    }
+    const SDL_PixelFormat* format = target->format;
+    if (radius <= SMALL_RADIUS && format->BytesPerPixel == 4 && format->palette == nullptr &&
+        !SDL_MUSTLOCK(target)) {
+        fill_small_circle(target, map_direct(format, color), cx, cy, radius);
         return;
     }
     const SpanWriter writer(target, color);

@@ -51,6 +51,13 @@ void expect_box(SDL_Surface* image, SDL_Rect expected) {
     EXPECT_EQ(box.h, expected.h);
 }
 
+// The colour as a pixel of the format holds it.
+SDL_Color as_stored(Uint32 format, SDL_Color color) {
+    SurfacePtr pixel(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, SDL_BITSPERPIXEL(format), format));
+    fill(pixel.get(), color);
+    return read_pixel(pixel.get(), 0, 0);
+}
+
 class DrawShapes : public ::testing::Test {
   protected:
     void SetUp() override { test::ensure_sdl(); }
@@ -171,6 +178,55 @@ TEST_F(DrawShapes, CircleOffTheImageIsCutNotWrapped) {
     expect_box(image.get(), {0, 3, 2, 5});
     fill_circle(image.get(), rgb(255, 255, 255), 5000, -7000, 4);
     expect_box(image.get(), {0, 3, 2, 5});
+}
+
+// Small circles take a table-driven path on 32-bit targets and the general one elsewhere: both
+// must set exactly the pixel centres with dx^2 + dy^2 <= r^2 + r inside the clip rectangle, with
+// the value SDL maps the colour to, and leave every other pixel as it was.
+TEST_F(DrawShapes, CirclesSetExactlyTheCentresWithinTheirRadius) {
+    constexpr int W = 23;
+    constexpr int H = 17;
+    const Uint32 formats[] = {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888,
+                              SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGB24};
+    const SDL_Rect clips[] = {{0, 0, W, H}, {3, 2, 12, 9}};
+    const SDL_Color colors[] = {rgba(220, 160, 50, 255), rgba(9, 200, 77, 128)};
+    for (const Uint32 format : formats) {
+        for (const SDL_Rect& clip : clips) {
+            for (int radius = -1; radius <= 6; ++radius) {
+                for (int cy = -radius - 2; cy <= H + radius + 1; cy += 3) {
+                    for (int cx = -radius - 2; cx <= W + radius + 1; cx += 2) {
+                        SCOPED_TRACE(testing::Message()
+                                     << SDL_GetPixelFormatName(format) << " r " << radius << " at "
+                                     << cx << "," << cy << " clip " << clip.w);
+                        const SDL_Color color = colors[(cx + cy) & 1];
+                        SurfacePtr image(SDL_CreateRGBSurfaceWithFormat(
+                            0, W, H, SDL_BITSPERPIXEL(format), format));
+                        ASSERT_TRUE(image);
+                        fill(image.get(), rgba(1, 2, 3, 4));
+                        SDL_SetClipRect(image.get(), &clip);
+                        fill_circle(image.get(), color, cx, cy, radius);
+                        SDL_SetClipRect(image.get(), nullptr);
+                        const SDL_Color under = as_stored(format, rgba(1, 2, 3, 4));
+                        const SDL_Color expected_color = as_stored(format, color);
+                        int wrong = 0;
+                        for (int y = 0; y < H; ++y) {
+                            for (int x = 0; x < W; ++x) {
+                                const long long dx = x - cx;
+                                const long long dy = y - cy;
+                                const bool inside_clip = x >= clip.x && x < clip.x + clip.w &&
+                                                         y >= clip.y && y < clip.y + clip.h;
+                                const bool set = radius >= 0 && inside_clip &&
+                                                 dx * dx + dy * dy <= radius * (radius + 1LL);
+                                const SDL_Color c = read_pixel(image.get(), x, y);
+                                wrong += !same(c, set ? expected_color : under);
+                            }
+                        }
+                        ASSERT_EQ(wrong, 0);
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST_F(DrawShapes, EllipseFillsItsRectangleExactly) {

@@ -247,6 +247,60 @@ TEST_F(DrawTransform, RotozoomBlitDrawsExactlyTheBlitOfTheRotozoomedImage) {
     }
 }
 
+// Every 32-bit value of the frame, the unused top byte of XRGB included, since rotozoom_blit()
+// writes opaque pixels itself rather than through SDL.
+std::string first_raw_difference(SDL_Surface* a, SDL_Surface* b) {
+    for (int y = 0; y < a->h; ++y) {
+        const auto* row_a = static_cast<const Uint32*>(a->pixels) + y * a->pitch / 4;
+        const auto* row_b = static_cast<const Uint32*>(b->pixels) + y * b->pitch / 4;
+        for (int x = 0; x < a->w; ++x) {
+            if (row_a[x] != row_b[x]) {
+                return std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+    }
+    return "";
+}
+
+// Many pseudo-random turns, zooms, placements and clip rectangles, onto frames whose every byte
+// differs, in both 32-bit formats a frame may have.
+TEST_F(DrawTransform, RotozoomBlitMatchesTheWholeImageBitForBitAtManyTurnsAndZooms) {
+    constexpr int W = 150;
+    constexpr int H = 110;
+    const SurfacePtr image = rock(45, 38);
+    Uint32 state = 2024;
+    const auto next = [&state](int n) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>((state >> 8) % static_cast<Uint32>(n));
+    };
+    for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
+        for (int i = 0; i < 60; ++i) {
+            const double angle = next(72000) / 100.0 - 360.0;
+            const double factor = i % 3 == 0 ? 0.2 + next(300) / 100.0 : 1.0 + next(4000) / 100.0;
+            const SDL_Point size = rotozoom_size(image->w, image->h, angle, factor);
+            const int x = next(W + 200) - 100 - size.x / 2;
+            const int y = next(H + 200) - 100 - size.y / 2;
+            const SDL_Rect clip =
+                i % 4 == 0 ? SDL_Rect{next(40), next(30), 90, 70} : SDL_Rect{0, 0, W, H};
+            SCOPED_TRACE(testing::Message() << angle << " x " << factor << " at " << x << "," << y
+                                            << " in " << SDL_GetPixelFormatName(format));
+            SurfacePtr expected(SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, format));
+            for (int row = 0; row < H; ++row) {
+                auto* pixels = static_cast<Uint32*>(expected->pixels) + row * expected->pitch / 4;
+                for (int column = 0; column < W; ++column) {
+                    pixels[column] = static_cast<Uint32>(next(1 << 24)) << 8 | next(256);
+                }
+            }
+            SurfacePtr drawn(SDL_ConvertSurfaceFormat(expected.get(), format, 0));
+            SDL_SetClipRect(expected.get(), &clip);
+            SDL_SetClipRect(drawn.get(), &clip);
+            blit(rotozoom(image.get(), angle, factor).get(), expected.get(), x, y);
+            rotozoom_blit(image.get(), angle, factor, drawn.get(), x, y);
+            ASSERT_EQ(first_raw_difference(expected.get(), drawn.get()), "");
+        }
+    }
+}
+
 TEST_F(DrawTransform, RotozoomBlitKeepsToTheClipRectangle) {
     const SurfacePtr image = rock(30, 30);
     const SDL_Rect clip{20, 10, 50, 37};
