@@ -9,7 +9,7 @@ namespace quarlen {
 // Paces the frame loop. tick() waits for the next frame of the cap (0 means no cap) and records
 // the interval since the previous tick, or since construction for the first one.
 class FrameClock {
-public:
+  public:
     FrameClock();
 
     void tick(int fps_cap);
@@ -18,7 +18,7 @@ public:
     // Frames per second achieved over the recent ticks.
     double get_fps() const;
 
-private:
+  private:
     double now_ms() const;
 
     double frequency_;

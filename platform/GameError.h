@@ -8,7 +8,7 @@ namespace quarlen {
 // A fatal failure of an asset, the audio output or the window. The entry points turn it into one
 // line on standard error and a non-zero exit status.
 class GameError : public std::runtime_error {
-public:
+  public:
     explicit GameError(const std::string& message) : std::runtime_error(message) {}
 };
 

@@ -7,9 +7,13 @@ std::mt19937_64& Random::engine() {
     return generator;
 }
 
-void Random::seed(std::uint64_t value) { engine().seed(value); }
+void Random::seed(std::uint64_t value) {
+    engine().seed(value);
+}
 
-double Random::uniform(double a, double b) { return a + (b - a) * random(); }
+double Random::uniform(double a, double b) {
+    return a + (b - a) * random();
+}
 
 int Random::randint(int a, int b) {
     std::uniform_int_distribution<int> distribution(a, b);

@@ -10,7 +10,7 @@ namespace quarlen {
 // The one pseudo-random source of the game. It starts from a non-deterministic seed; only tests and
 // benchmarks call seed() so that their runs repeat.
 class Random {
-public:
+  public:
     static void seed(std::uint64_t value);
     // Uniform real in [a, b].
     static double uniform(double a, double b);
@@ -26,7 +26,7 @@ public:
         return items[index(items.size())];
     }
 
-private:
+  private:
     static std::mt19937_64& engine();
 };
 

@@ -32,7 +32,11 @@ using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
 using JoystickPtr = std::unique_ptr<SDL_Joystick, JoystickDeleter>;
 
 // An opaque colour, or one with the given alpha (255 opaque).
-constexpr SDL_Color rgb(Uint8 r, Uint8 g, Uint8 b) { return SDL_Color{r, g, b, 255}; }
-constexpr SDL_Color rgba(Uint8 r, Uint8 g, Uint8 b, Uint8 a) { return SDL_Color{r, g, b, a}; }
+constexpr SDL_Color rgb(Uint8 r, Uint8 g, Uint8 b) {
+    return SDL_Color{r, g, b, 255};
+}
+constexpr SDL_Color rgba(Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    return SDL_Color{r, g, b, a};
+}
 
 }  // namespace quarlen

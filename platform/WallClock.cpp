@@ -17,12 +17,16 @@ std::function<double()>& WallClock::source() {
     return current;
 }
 
-double WallClock::now() { return source()(); }
+double WallClock::now() {
+    return source()();
+}
 
 void WallClock::set_source(std::function<double()> new_source) {
     source() = std::move(new_source);
 }
 
-void WallClock::reset_source() { source() = system_seconds; }
+void WallClock::reset_source() {
+    source() = system_seconds;
+}
 
 }  // namespace quarlen

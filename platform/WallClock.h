@@ -7,12 +7,12 @@ namespace quarlen {
 // Wall-clock seconds since a fixed epoch, as a real. Tests replace the source with a clock they
 // advance by hand; reset_source() goes back to the system clock.
 class WallClock {
-public:
+  public:
     static double now();
     static void set_source(std::function<double()> source);
     static void reset_source();
 
-private:
+  private:
     static std::function<double()>& source();
 };
 

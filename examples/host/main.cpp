@@ -50,4 +50,6 @@ int run_host() {
 }
 }  // namespace
 
-int main() { return run_host(); }
+int main() {
+    return run_host();
+}

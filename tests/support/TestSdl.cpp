@@ -34,6 +34,8 @@ void ensure_audio() {
     opened = true;
 }
 
-SurfacePtr make_frame(int w, int h) { return create_opaque(w, h, SDL_PIXELFORMAT_RGB888); }
+SurfacePtr make_frame(int w, int h) {
+    return create_opaque(w, h, SDL_PIXELFORMAT_RGB888);
+}
 
 }  // namespace quarlen::test
