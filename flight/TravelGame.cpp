@@ -73,6 +73,23 @@ bool is_key_press(const SDL_Event& event, SDL_Keycode key) {
 bool is_button_press(const SDL_Event& event, int button) {
     return event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == button;
 }
+
+// Steps the effects and drops the spent ones without drawing them, for frames that hide them.
+template <typename Effect>
+void step_unseen(std::vector<Effect>& effects) {
+    for (Effect& effect : effects) {
+        effect.update();
+    }
+    std::erase_if(effects, [](const Effect& effect) { return effect.life <= 0; });
+}
+
+// Aim assist writes the aim's friction from the asteroids near it, whether or not they are seen.
+void apply_aim_assist(InputFPS& input, const std::vector<Asteroid>& asteroids) {
+    if (AIM_ASSIST_ENABLED && input.using_gamepad_aim()) {
+        const SDL_Point aim = input.get_aim_pos();
+        input.aim_friction = AimAssist::friction(asteroids, aim.x, aim.y);
+    }
+}
 }  // namespace
 
 TravelGame::TravelGame(SDL_Surface* screen_surface, bool mars, bool controls)
@@ -495,8 +512,19 @@ void TravelGame::effect_pass(std::vector<Effect>& effects) {
     std::erase_if(effects, [](const Effect& effect) { return effect.life <= 0; });
 }
 
-void TravelGame::compose_flight_frame() {
-    fill(screen, BLACK);
+// The game-over screen covers the whole frame, so the flight under it is only stepped: effects
+// age and expire, the aim friction and the km/h readout keep following.
+void TravelGame::step_hidden_flight() {
+    step_unseen(explosions);
+    step_unseen(score_popups);
+    apply_aim_assist(*input, asteroid_field.asteroids);
+    step_unseen(lasers);
+    Instruments::advance_kmh(current_kmh, display_kmh, min_kmh, speed_ratio());
+}
+
+void TravelGame::draw_flight_view() {
+    // Pixels under the cockpit's opaque part are overwritten by it: no need to clear them.
+    cockpit.fill_uncovered(screen, BLACK);
     for (const DeepStar& star : deep_stars) {
         star.draw(screen);
     }
@@ -510,10 +538,8 @@ void TravelGame::compose_flight_frame() {
     }
     effect_pass(explosions);
     effect_pass(score_popups);
+    apply_aim_assist(*input, asteroid_field.asteroids);
     const SDL_Point aim = input->get_aim_pos();
-    if (AIM_ASSIST_ENABLED && input->using_gamepad_aim()) {
-        input->aim_friction = AimAssist::friction(asteroid_field.asteroids, aim.x, aim.y);
-    }
     Crosshair::draw(screen, aim.x, aim.y);
     effect_pass(lasers);
     cockpit.draw(screen);
@@ -527,9 +553,15 @@ void TravelGame::compose_flight_frame() {
     if (const auto countdown = OffCourseWarning::countdown(moon_out_time, WallClock::now())) {
         OffCourseWarning::draw(screen, *countdown);
     }
+}
+
+void TravelGame::compose_flight_frame() {
     if (game_over) {
+        step_hidden_flight();
         sounds->game_over_silence(crashed, explosion_played);
         game_over_screen.draw(screen);
+    } else {
+        draw_flight_view();
     }
     draw_arrival_fade();
     instruments.draw_fps(screen, clock.get_fps());

@@ -163,6 +163,8 @@ class TravelGame {
     void arrival_timing();
     void draw_arrival_fade();
     void compose_flight_frame();
+    void step_hidden_flight();
+    void draw_flight_view();
     template <typename Effect>
     void effect_pass(std::vector<Effect>& effects);
 };

@@ -28,18 +28,129 @@ bool has_partial_alpha(const SDL_Surface* image, const SDL_Rect& tile) {
     return false;
 }
 
+// One partly transparent ARGB8888 pixel over a 32-bit pixel whose channels sit in the same bytes,
+// as SDL 2's MMX blitter computes it: every byte becomes s * a / 256 + d * (255 - a) / 256, each
+// part truncated, with 255 standing in for s in the alpha byte.
+Uint32 blend_pixel(Uint32 source, Uint32 under) {
+    const Uint32 a = source >> 24;
+    const Uint32 rest = 255 - a;
+    Uint32 out = (((a * 255) >> 8) + (((under >> 24) * rest) >> 8)) << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const Uint32 s = (source >> shift) & 0xFF;
+        const Uint32 d = (under >> shift) & 0xFF;
+        out |= (((s * a) >> 8) + ((d * rest) >> 8)) << shift;
+    }
+    return out;
+}
+
+Uint32 expected_blend(Uint32 source, Uint32 under) {
+    return (source >> 24) == 0 ? under : blend_pixel(source, under);
+}
+
+// Columns and rows of one probe image in blend_matches_sdl().
+constexpr int PROBE_COLUMNS = 1024;
+constexpr int PROBE_ROWS = 512;
+
+// The frame pixel under probe row `row`: every value of every byte twice, once with all four bytes
+// equal and once with them all different.
+Uint32 probe_under(int row) {
+    const auto d = static_cast<Uint32>(row & 255);
+    if (row < 256) {
+        return d * 0x01010101u;
+    }
+    return (d << 24) | ((255 - d) << 16) | (((d * 7) & 255) << 8) | (d ^ 0xA5u);
+}
+
+// Whether SDL blends each of these ARGB8888 pixels onto the frame format exactly as
+// expected_blend() does, over every value of every byte of the frame pixel. Which blitter SDL
+// picks depends on its build and the processor, so this is asked, not assumed.
+bool blend_matches_sdl(const std::vector<Uint32>& values, Uint32 frame_format) {
+    for (std::size_t first = 0; first < values.size(); first += PROBE_COLUMNS) {
+        const std::size_t count = std::min<std::size_t>(PROBE_COLUMNS, values.size() - first);
+        const int n = static_cast<int>(count);
+        const SurfacePtr source = create_transparent(n, PROBE_ROWS);
+        const SurfacePtr under = create_opaque(n, PROBE_ROWS, frame_format);
+        for (int y = 0; y < PROBE_ROWS; ++y) {
+            std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(first), count,
+                        argb_row(source.get(), y));
+            std::fill_n(argb_row(under.get(), y), count, probe_under(y));
+        }
+        if (SDL_BlitSurface(source.get(), nullptr, under.get(), nullptr) < 0) {
+            throw sdl_failure("cannot copy image", "");
+        }
+        for (int y = 0; y < PROBE_ROWS; ++y) {
+            const Uint32* blended = argb_row(under.get(), y);
+            for (std::size_t i = 0; i < count; ++i) {
+                if (blended[i] != expected_blend(values[first + i], probe_under(y))) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 OverlayImage::OverlayImage(SurfacePtr image, Uint32 frame_format)
-    : image_(std::move(image)), opaque_(convert(image_.get(), frame_format)) {
+    : image_(std::move(image)),
+      frame_format_(frame_format),
+      opaque_(convert(image_.get(), frame_format)) {
     if (image_->format->format != SDL_PIXELFORMAT_ARGB8888 ||
         SDL_BYTESPERPIXEL(frame_format) != 4) {
         throw GameError("an overlay needs an ARGB8888 image and a 32-bit frame format");
     }
-    plan();
+    plan_direct();
+    if (!direct_) {
+        plan_tiles();
+    }
 }
 
-void OverlayImage::plan() {
+void OverlayImage::plan_direct() {
+    // Two fully transparent probes check that SDL leaves the frame alone under them.
+    std::vector<Uint32> translucent{0x00000000u, 0x00FFFFFFu};
+    for (int y = 0; y < image_->h; ++y) {
+        const Uint32* row = argb_row(image_.get(), y);
+        int x = 0;
+        while (x < image_->w) {
+            const Uint32 a = row[x] >> 24;
+            const int start = x;
+            if (a == 255) {
+                while (x < image_->w && (row[x] >> 24) == 255) {
+                    ++x;
+                }
+                covering_runs_.push_back(Run{start, y, x - start});
+                continue;
+            }
+            while (x < image_->w && (row[x] >> 24) != 255) {
+                ++x;
+            }
+            uncovered_runs_.push_back(Run{start, y, x - start});
+            for (int i = start; i < x; ++i) {
+                const Uint32 alpha = row[i] >> 24;
+                if (alpha == 0) {
+                    continue;
+                }
+                if (translucent_runs_.empty() || translucent_runs_.back().y != y ||
+                    translucent_runs_.back().x + translucent_runs_.back().length != i) {
+                    translucent_runs_.push_back(Run{i, y, 0});
+                }
+                ++translucent_runs_.back().length;
+                translucent.push_back(row[i]);
+            }
+        }
+    }
+    std::sort(translucent.begin(), translucent.end());
+    translucent.erase(std::unique(translucent.begin(), translucent.end()), translucent.end());
+    direct_ = blend_matches_sdl(translucent, frame_format_);
+    if (!direct_) {
+        covering_runs_.clear();
+        translucent_runs_.clear();
+        uncovered_runs_.clear();
+    }
+}
+
+void OverlayImage::plan_tiles() {
     const int w = image_->w;
     const int h = image_->h;
     // Tiles with partly transparent pixels, merged along each row of tiles.
@@ -79,27 +190,64 @@ void OverlayImage::plan() {
     }
 }
 
-void OverlayImage::draw(SDL_Surface* frame) const {
+bool OverlayImage::fast_path(SDL_Surface* frame) const {
     SDL_Rect clip{};
     SDL_GetClipRect(frame, &clip);
     const bool whole_frame = clip.x == 0 && clip.y == 0 && clip.w == frame->w && clip.h == frame->h;
-    if (frame->format->format != opaque_->format->format || SDL_MUSTLOCK(frame) || !whole_frame) {
+    return frame->format->format == opaque_->format->format && !SDL_MUSTLOCK(frame) && whole_frame;
+}
+
+void OverlayImage::draw(SDL_Surface* frame) const {
+    if (!fast_path(frame)) {
         blit(image_.get(), frame, 0, 0);
+    } else if (direct_) {
+        draw_direct(frame);
+    } else {
+        draw_tiles(frame);
+    }
+}
+
+void OverlayImage::fill_uncovered(SDL_Surface* frame, SDL_Color color) const {
+    if (!direct_ || !fast_path(frame) || frame->w != image_->w || frame->h != image_->h) {
+        fill(frame, color);
         return;
     }
+    const Uint32 value = SDL_MapRGBA(frame->format, color.r, color.g, color.b, color.a);
+    for (const Run& run : uncovered_runs_) {
+        std::fill_n(argb_row(frame, run.y) + run.x, run.length, value);
+    }
+}
+
+void OverlayImage::copy_runs(SDL_Surface* frame, const std::vector<Run>& runs) const {
     const int max_x = frame->w;
     const int max_y = frame->h;
-    for (const Run& run : opaque_runs_) {
+    for (const Run& run : runs) {
         if (run.y >= max_y || run.x >= max_x) {
             continue;
         }
         const int length = std::min(run.length, max_x - run.x);
-        std::memcpy(static_cast<Uint8*>(frame->pixels) +
-                        static_cast<std::ptrdiff_t>(run.y) * frame->pitch + run.x * 4,
-                    static_cast<const Uint8*>(opaque_->pixels) +
-                        static_cast<std::ptrdiff_t>(run.y) * opaque_->pitch + run.x * 4,
+        std::memcpy(argb_row(frame, run.y) + run.x, argb_row(opaque_.get(), run.y) + run.x,
                     static_cast<std::size_t>(length) * 4);
     }
+}
+
+void OverlayImage::draw_direct(SDL_Surface* frame) const {
+    copy_runs(frame, covering_runs_);
+    for (const Run& run : translucent_runs_) {
+        if (run.y >= frame->h || run.x >= frame->w) {
+            continue;
+        }
+        const int length = std::min(run.length, frame->w - run.x);
+        const Uint32* source = argb_row(image_.get(), run.y) + run.x;
+        Uint32* target = argb_row(frame, run.y) + run.x;
+        for (int i = 0; i < length; ++i) {
+            target[i] = blend_pixel(source[i], target[i]);
+        }
+    }
+}
+
+void OverlayImage::draw_tiles(SDL_Surface* frame) const {
+    copy_runs(frame, opaque_runs_);
     for (const SDL_Rect& tile : blended_tiles_) {
         SDL_Rect source = tile;
         SDL_Rect destination = tile;

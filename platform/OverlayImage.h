@@ -9,8 +9,9 @@ namespace quarlen {
 // An image with per-pixel alpha that is laid over whole frames many times, such as the cockpit.
 // Blending every pixel costs a full pass over the frame, yet most pixels of such an image are
 // either fully transparent or fully opaque: the opaque runs are copied, the transparent ones left
-// alone, and only the tiles holding partly transparent pixels are blended. The result is pixel for
-// pixel that of blending the whole image.
+// alone, and only the partly transparent pixels are blended: one by one where SDL's blend is known
+// to give exactly the arithmetic used here, otherwise through SDL, in the tiles that hold them. The
+// result is pixel for pixel that of blending the whole image.
 class OverlayImage {
   public:
     // Side of a blended tile, pixels.
@@ -23,6 +24,14 @@ class OverlayImage {
     // frame in another format, or clipped, gets a plain blend of the whole image.
     void draw(SDL_Surface* frame) const;
 
+    // Writes the colour into every pixel of the frame that draw() does not overwrite with an
+    // opaque pixel, as a full fill followed by draw() would leave them: filling under the opaque
+    // part is wasted work. Frames that draw() would blend whole get a full fill.
+    void fill_uncovered(SDL_Surface* frame, SDL_Color color) const;
+
+    // Whether partly transparent pixels are blended here rather than through SDL.
+    bool blends_directly() const { return direct_; }
+
     // The image as given.
     SDL_Surface* image() const { return image_.get(); }
 
@@ -34,13 +43,26 @@ class OverlayImage {
         int length;
     };
 
-    void plan();
+    void plan_tiles();
+    void plan_direct();
+    bool fast_path(SDL_Surface* frame) const;
+    void copy_runs(SDL_Surface* frame, const std::vector<Run>& runs) const;
+    void draw_tiles(SDL_Surface* frame) const;
+    void draw_direct(SDL_Surface* frame) const;
 
     SurfacePtr image_;
+    Uint32 frame_format_;
     // The image in the frames' format, the source of the copied runs.
     SurfacePtr opaque_;
+    bool direct_ = false;
+    // Through SDL: opaque runs outside the blended tiles, and the tiles.
     std::vector<Run> opaque_runs_;
     std::vector<SDL_Rect> blended_tiles_;
+    // Blended here: every opaque run, the runs of partly transparent pixels, and the rest of
+    // each row, which the image leaves as it was.
+    std::vector<Run> covering_runs_;
+    std::vector<Run> translucent_runs_;
+    std::vector<Run> uncovered_runs_;
 };
 
 }  // namespace quarlen

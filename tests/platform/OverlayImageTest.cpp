@@ -103,5 +103,37 @@ TEST_F(OverlayImageTest, ClippedOrForeignFramesStillGetTheWholeBlend) {
     expect_same_rgb(argb_expected.get(), argb_actual.get());
 }
 
+TEST_F(OverlayImageTest, FillingAroundTheOpaquePartEndsLikeAFullFill) {
+    struct Case {
+        Uint32 frame_format;
+        int frame_w, frame_h;
+    };
+    // The fast path in both frame formats, and a frame of another size, which is filled whole.
+    for (const Case c :
+         {Case{SDL_PIXELFORMAT_RGB888, 203, 97}, Case{SDL_PIXELFORMAT_ARGB8888, 203, 97},
+          Case{SDL_PIXELFORMAT_RGB888, 150, 60}}) {
+        std::mt19937 rng(5);
+        SurfacePtr image = cockpit_like(203, 97, rng);
+        const OverlayImage overlay(convert(image.get(), SDL_PIXELFORMAT_ARGB8888), c.frame_format);
+        SurfacePtr noise = noise_frame(c.frame_w, c.frame_h, rng);
+        SurfacePtr expected = convert(noise.get(), c.frame_format);
+        SurfacePtr actual = convert(noise.get(), c.frame_format);
+        // Something drawn between the fill and the overlay, both under and beside its opaque part.
+        const auto scribble = [](SDL_Surface* frame) {
+            fill_circle(frame, SDL_Color{200, 40, 90, 255}, 20, 80, 15);
+            draw_line(frame, SDL_Color{10, 250, 30, 255}, 0, 0, 202, 96, 3);
+        };
+        fill(expected.get(), SDL_Color{12, 34, 56, 255});
+        scribble(expected.get());
+        blit(image.get(), expected.get(), 0, 0);
+        overlay.fill_uncovered(actual.get(), SDL_Color{12, 34, 56, 255});
+        scribble(actual.get());
+        overlay.draw(actual.get());
+        SCOPED_TRACE(std::string(SDL_GetPixelFormatName(c.frame_format)) + " " +
+                     std::to_string(c.frame_w) + "x" + std::to_string(c.frame_h));
+        expect_same_rgb(expected.get(), actual.get());
+    }
+}
+
 }  // namespace
 }  // namespace quarlen

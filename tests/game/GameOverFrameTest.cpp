@@ -1,0 +1,57 @@
+#include "platform/Draw.h"
+#include "tests/game/FlightFixture.h"
+
+#include <cstring>
+
+namespace quarlen {
+namespace {
+
+using GameOverFrame = test::FlightFixture;
+
+int differing_pixels(SDL_Surface* a, SDL_Surface* b) {
+    int differing = 0;
+    for (int y = 0; y < a->h; ++y) {
+        for (int x = 0; x < a->w; ++x) {
+            const SDL_Color p = read_pixel(a, x, y);
+            const SDL_Color q = read_pixel(b, x, y);
+            differing += p.r != q.r || p.g != q.g || p.b != q.b;
+        }
+    }
+    return differing;
+}
+
+TEST_F(GameOverFrame, ShowsOnlyTheGameOverScreenAndTheCounterWhileTheFlightStillSteps) {
+    auto flight = make_flight();
+    for (int i = 0; i < 30; ++i) {
+        flight->update();
+    }
+    flight->create_explosion(640, 360, 1.0, 3);
+    flight->fire_laser(SDL_Point{640, 360});
+    ASSERT_FALSE(flight->explosions.empty());
+    ASSERT_FALSE(flight->lasers.empty());
+    // One particle on its last frame, so this frame must drop it.
+    flight->explosions.front().life = 1;
+    const std::size_t particles = flight->explosions.size();
+    const int second_life = flight->explosions[1].life;
+    // Flat out at the crash, so the readout still has a gap to close.
+    flight->speed = flight->max_cruise_speed;
+    const double kmh_before = flight->display_kmh;
+    flight->game_over = true;
+    // Whatever the last flying frame left must not show through.
+    std::memset(frame()->pixels, 0x5A, static_cast<std::size_t>(frame()->pitch) * frame()->h);
+
+    flight->draw();
+
+    const SurfacePtr expected = convert(frame(), frame()->format->format);
+    fill(expected.get(), SDL_Color{0, 0, 0, 255});
+    flight->game_over_screen.draw(expected.get());
+    flight->instruments.draw_fps(expected.get(), flight->clock.get_fps());
+    EXPECT_EQ(differing_pixels(expected.get(), frame()), 0);
+
+    EXPECT_EQ(flight->explosions.size(), particles - 1);
+    EXPECT_LT(flight->explosions.front().life, second_life);
+    EXPECT_GT(flight->display_kmh, kmh_before);
+}
+
+}  // namespace
+}  // namespace quarlen
