@@ -1,5 +1,6 @@
 #include "platform/Draw.h"
 
+#include "platform/PixelRows.h"
 #include "tests/support/TestSdl.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +16,11 @@ class DrawDarken : public ::testing::Test {
     void SetUp() override { test::ensure_sdl(); }
 };
 
-Uint32* row_of(SDL_Surface* image, int y) {
-    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(image->pixels) +
-                                     static_cast<std::ptrdiff_t>(y) * image->pitch);
-}
-
 SurfacePtr noise_frame(int w, int h, std::mt19937& rng) {
     SurfacePtr frame = test::make_frame(w, h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            row_of(frame.get(), y)[x] = rng() & 0xFFFFFF;
+            argb_row(frame.get(), y)[x] = rng() & 0xFFFFFF;
         }
     }
     return frame;
@@ -34,7 +30,7 @@ int differing_pixels(SDL_Surface* a, SDL_Surface* b) {
     int differing = 0;
     for (int y = 0; y < a->h; ++y) {
         for (int x = 0; x < a->w; ++x) {
-            differing += (row_of(a, y)[x] & 0xFFFFFF) != (row_of(b, y)[x] & 0xFFFFFF);
+            differing += (argb_row(a, y)[x] & 0xFFFFFF) != (argb_row(b, y)[x] & 0xFFFFFF);
         }
     }
     return differing;
@@ -46,9 +42,9 @@ TEST_F(DrawDarken, MatchesBlendingBlackWithOneAlpha) {
     for (const int alpha : {1, 100, 128, 254, 255}) {
         SurfacePtr expected = noise_frame(300, 20, rng);
         for (int v = 0; v < 256; ++v) {
-            row_of(expected.get(), 0)[v] = (static_cast<Uint32>(v) << 16) |
-                                           (static_cast<Uint32>(255 - v) << 8) |
-                                           static_cast<Uint32>(v);
+            argb_row(expected.get(), 0)[v] = (static_cast<Uint32>(v) << 16) |
+                                             (static_cast<Uint32>(255 - v) << 8) |
+                                             static_cast<Uint32>(v);
         }
         SurfacePtr actual = convert(expected.get(), SDL_PIXELFORMAT_RGB888);
         SurfacePtr black = test::make_frame(300, 20);
@@ -98,7 +94,7 @@ TEST_F(DrawDarken, AroundAKeptPartDimsEverythingElseAsDarkenWould) {
         if (SDL_IntersectRect(&c.kept, &c.clip, &kept) == SDL_TRUE) {
             for (int y = kept.y; y < kept.y + kept.h; ++y) {
                 for (int x = kept.x; x < kept.x + kept.w; ++x) {
-                    row_of(expected.get(), y)[x] = row_of(original.get(), y)[x];
+                    argb_row(expected.get(), y)[x] = argb_row(original.get(), y)[x];
                 }
             }
         }

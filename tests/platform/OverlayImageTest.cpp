@@ -1,6 +1,7 @@
 #include "platform/OverlayImage.h"
 
 #include "platform/Draw.h"
+#include "platform/PixelRows.h"
 #include "tests/support/TestSdl.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,6 @@ class OverlayImageTest : public ::testing::Test {
     void SetUp() override { test::ensure_sdl(); }
 };
 
-Uint32* row_of(SDL_Surface* image, int y) {
-    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(image->pixels) +
-                                     static_cast<std::ptrdiff_t>(y) * image->pitch);
-}
-
 // A cockpit-like image: a transparent window, an opaque frame, and soft edges with every alpha.
 SurfacePtr cockpit_like(int w, int h, std::mt19937& rng) {
     SurfacePtr image = create_transparent(w, h);
@@ -32,7 +28,7 @@ SurfacePtr cockpit_like(int w, int h, std::mt19937& rng) {
             if (edge || (x * 7 + y * 3) % 97 == 0) {
                 alpha = rng() % 256;
             }
-            row_of(image.get(), y)[x] = (alpha << 24) | (rng() & 0xFFFFFF);
+            argb_row(image.get(), y)[x] = (alpha << 24) | (rng() & 0xFFFFFF);
         }
     }
     return image;
@@ -42,7 +38,7 @@ SurfacePtr noise_frame(int w, int h, std::mt19937& rng) {
     SurfacePtr frame = test::make_frame(w, h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            row_of(frame.get(), y)[x] = rng() & 0xFFFFFF;
+            argb_row(frame.get(), y)[x] = rng() & 0xFFFFFF;
         }
     }
     return frame;
@@ -54,7 +50,7 @@ void expect_same_rgb(SDL_Surface* a, SDL_Surface* b) {
     int differing = 0;
     for (int y = 0; y < a->h; ++y) {
         for (int x = 0; x < a->w; ++x) {
-            differing += (row_of(a, y)[x] & 0xFFFFFF) != (row_of(b, y)[x] & 0xFFFFFF);
+            differing += (argb_row(a, y)[x] & 0xFFFFFF) != (argb_row(b, y)[x] & 0xFFFFFF);
         }
     }
     EXPECT_EQ(differing, 0);
