@@ -551,7 +551,7 @@ void TravelGame::draw_flight_view() {
                                                 display_travelled, laser_charge, max_laser_charge,
                                                 totals.asteroids_destroyed, totals.points});
     if (const auto countdown = OffCourseWarning::countdown(moon_out_time, WallClock::now())) {
-        OffCourseWarning::draw(screen, *countdown);
+        off_course_warning.draw(screen, *countdown);
     }
 }
 

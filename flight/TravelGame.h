@@ -15,6 +15,7 @@
 #include "scene/ExplosionParticle.h"
 #include "scene/LaserShot.h"
 #include "scene/Moon.h"
+#include "scene/OffCourseWarning.h"
 #include "scene/ScorePopup.h"
 #include "scene/StarField.h"
 #include "sound/FlightSounds.h"
@@ -139,6 +140,7 @@ class TravelGame {
     Instruments instruments;
     GameOverScreen game_over_screen;
     ExitConfirmation exit_confirmation;
+    OffCourseWarning off_course_warning;
     // Full-screen black of the arrival fade, made on first use.
     SurfacePtr fade_layer;
     // Built last, so that its aim point starts at the pointer.

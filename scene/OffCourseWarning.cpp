@@ -32,14 +32,18 @@ std::optional<int> OffCourseWarning::countdown(std::optional<double> moon_out_ti
 }
 
 void OffCourseWarning::draw(SDL_Surface* screen, int countdown) {
-    const std::string text = "TORNA IN TRAIETTORIA... " + std::to_string(countdown);
-    const int size = scaled(TEXT_SIZE);
-    const SurfacePtr shadow = render_text(size, text, BLACK);
-    const SurfacePtr warning = render_text(size, text, WARNING_COLOR);
-    const int left = settings().WIDTH / 2 - warning->w / 2;
-    const int top = settings().HEIGHT / 2 - RAISE - warning->h / 2;
-    blit(shadow.get(), screen, left + SHADOW_OFFSET, top + SHADOW_OFFSET);
-    blit(warning.get(), screen, left, top);
+    if (rendered_countdown_ != countdown) {
+        std::string text = "TORNA IN TRAIETTORIA... ";
+        text += std::to_string(countdown);
+        const int size = scaled(TEXT_SIZE);
+        shadow_ = render_text(size, text, BLACK);
+        warning_ = render_text(size, text, WARNING_COLOR);
+        rendered_countdown_ = countdown;
+    }
+    const int left = settings().WIDTH / 2 - warning_->w / 2;
+    const int top = settings().HEIGHT / 2 - RAISE - warning_->h / 2;
+    blit(shadow_.get(), screen, left + SHADOW_OFFSET, top + SHADOW_OFFSET);
+    blit(warning_.get(), screen, left, top);
 }
 
 }  // namespace quarlen

@@ -14,7 +14,13 @@ class OffCourseWarning {
     // seconds.
     static std::optional<int> countdown(std::optional<double> moon_out_time, double now);
     // Draws "TORNA IN TRAIETTORIA... <countdown>" above the screen centre, over a black shadow.
-    static void draw(SDL_Surface* screen, int countdown);
+    void draw(SDL_Surface* screen, int countdown);
+
+  private:
+    // The texts change once a second: they are rendered again only when the number changes.
+    std::optional<int> rendered_countdown_;
+    SurfacePtr shadow_;
+    SurfacePtr warning_;
 };
 
 }  // namespace quarlen

@@ -437,6 +437,33 @@ SDL_Rect bounds_where(SDL_Surface* frame, Test test) {
                      : SDL_Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
+TEST(OffCourseWarningTest, ANewCountdownIsShownAtOnce) {
+    test::ensure_sdl();
+    configure_settings(1280, 720);
+    const auto draw_on_fresh_frame = [](OffCourseWarning& warning, int countdown) {
+        SurfacePtr frame = test::make_frame(1280, 720);
+        warning.draw(frame.get(), countdown);
+        return frame;
+    };
+    OffCourseWarning counting;
+    const SurfacePtr three = draw_on_fresh_frame(counting, 3);
+    const SurfacePtr two = draw_on_fresh_frame(counting, 2);
+    OffCourseWarning fresh;
+    const SurfacePtr expected_two = draw_on_fresh_frame(fresh, 2);
+    int differences_from_three = 0;
+    for (int y = 200; y < 320; ++y) {
+        for (int x = 0; x < 1280; ++x) {
+            const SDL_Color got = read_pixel(two.get(), x, y);
+            const SDL_Color want = read_pixel(expected_two.get(), x, y);
+            ASSERT_EQ(got.r, want.r);
+            ASSERT_EQ(got.g, want.g);
+            ASSERT_EQ(got.b, want.b);
+            differences_from_three += got.r != read_pixel(three.get(), x, y).r ? 1 : 0;
+        }
+    }
+    EXPECT_GT(differences_from_three, 0) << "the digit must change with the countdown";
+}
+
 TEST(OffCourseWarningTest, RedTextAboveTheCentreOverAShadow) {
     test::ensure_sdl();
     struct Case {
@@ -447,7 +474,8 @@ TEST(OffCourseWarningTest, RedTextAboveTheCentreOverAShadow) {
         configure_settings(c.display_w, c.display_h);
         const SurfacePtr frame = test::make_frame(c.display_w, c.display_h);
         fill(frame.get(), rgb(100, 100, 100));
-        OffCourseWarning::draw(frame.get(), 3);
+        OffCourseWarning warning;
+        warning.draw(frame.get(), 3);
 
         const std::string text = "TORNA IN TRAIETTORIA... 3";
         const SDL_Point size = text_size(scaled(60), text);
