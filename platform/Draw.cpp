@@ -936,6 +936,34 @@ Uint32 map_direct(const SDL_PixelFormat* format, SDL_Color color) {
            ((static_cast<Uint32>(color.a >> format->Aloss) << format->Ashift) & format->Amask);
 }
 
+// A circle of radius R that lies wholly inside the clip rectangle: every row's width is known when
+// compiling, so each row becomes a few wide stores.
+template <int R>
+void fill_circle_inside(Uint8* center, int pitch, Uint32 value) {
+    constexpr auto& halves = CIRCLE_HALVES[static_cast<std::size_t>(R)];
+    [&]<std::size_t... Dy>(std::index_sequence<Dy...>) {
+        const auto row = [&](int dy, int half) {
+            Uint32* pixels =
+                reinterpret_cast<Uint32*>(center + static_cast<std::ptrdiff_t>(dy) * pitch);
+            std::fill_n(pixels - half, 2 * half + 1, value);
+        };
+        ((row(static_cast<int>(Dy) - R,
+              halves[static_cast<std::size_t>(std::abs(static_cast<int>(Dy) - R))])),
+         ...);
+    }
+    (std::make_index_sequence<2 * R + 1>{});
+}
+
+using InsideFiller = void (*)(Uint8*, int, Uint32);
+
+template <std::size_t... Radius>
+constexpr std::array<InsideFiller, sizeof...(Radius)> inside_fillers(
+    std::index_sequence<Radius...>) {
+    return {&fill_circle_inside<static_cast<int>(Radius)>...};
+}
+
+constexpr auto INSIDE_FILLERS = inside_fillers(std::make_index_sequence<SMALL_RADIUS + 1>{});
+
 // fill_circle() for a radius up to SMALL_RADIUS on a 32-bit target that needs no lock: the same
 // pixels, from a table, with none of the per-call set-up of a general shape.
 void fill_small_circle(SDL_Surface* target, Uint32 value, int cx, int cy, int radius) {
@@ -944,6 +972,14 @@ void fill_small_circle(SDL_Surface* target, Uint32 value, int cx, int cy, int ra
     const int bottom = clip.y + clip.h - 1;
     if (cx < clip.x - radius || cx > right + radius || cy < clip.y - radius ||
         cy > bottom + radius) {
+        return;
+    }
+    if (cx - radius >= clip.x && cx + radius <= right && cy - radius >= clip.y &&
+        cy + radius <= bottom) {
+        Uint8* center = static_cast<Uint8*>(target->pixels) +
+                        static_cast<std::ptrdiff_t>(cy) * target->pitch +
+                        static_cast<std::ptrdiff_t>(cx) * 4;
+        INSIDE_FILLERS[static_cast<std::size_t>(radius)](center, target->pitch, value);
         return;
     }
     const auto& halves = CIRCLE_HALVES[static_cast<std::size_t>(radius)];

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <random>
 #include <vector>
 
 namespace quarlen {
@@ -27,7 +26,10 @@ class Random {
     }
 
   private:
-    static std::mt19937_64& engine();
+    // Next 64 random bits.
+    static std::uint64_t next();
+    // Uniform whole number in [0, range), range at least 1, without modulo bias.
+    static std::uint64_t below(std::uint64_t range);
 };
 
 }  // namespace quarlen
