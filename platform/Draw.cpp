@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -411,6 +412,73 @@ class BilinearSampler {
     int h_;
 };
 
+// The 2 x 2 source neighbourhood that bilinear samples between source pixels (qx, qy) and
+// (qx + 1, qy + 1) read. A magnified sprite samples each neighbourhood many times in a row, so
+// what can be worked out once per neighbourhood is: whether it is wholly transparent, wholly
+// opaque (then the weighted mean of each channel, expanded into terms linear in the fractions),
+// or neither, when the general sampler decides.
+class SampleQuad {
+  public:
+    enum class Kind { TRANSPARENT, OPAQUE, GENERAL };
+
+    SampleQuad() = default;
+
+    SampleQuad(const SDL_Surface* image, int qx, int qy) {
+        if (qx < 0 || qy < 0 || qx + 1 >= image->w || qy + 1 >= image->h) {
+            return;
+        }
+        const Uint32* top = argb_row(image, qy) + qx;
+        const Uint32* bottom = argb_row(image, qy + 1) + qx;
+        const Uint32 p[4] = {top[0], top[1], bottom[0], bottom[1]};
+        if (((p[0] | p[1] | p[2] | p[3]) >> 24) == 0) {
+            kind_ = Kind::TRANSPARENT;
+        } else if (((p[0] & p[1] & p[2] & p[3]) >> 24) == 0xFF) {
+            kind_ = Kind::OPAQUE;
+            expand(p);
+        }
+    }
+
+    Kind kind() const { return kind_; }
+
+    // The opaque blend at fractions fx, fy (0..255): the same integer as weighting the four
+    // pixels by (256 - fx)(256 - fy), fx(256 - fy), (256 - fx)fy and fx fy, adding 32768 and
+    // dividing by 65536. Expanded, that sum is 65536 c0 + 256 fx (c1 - c0) + 256 fy (c2 - c0) +
+    // fx fy (c0 - c1 - c2 + c3) + 32768. Red and blue share one 64-bit sum, 32 bits apart: each
+    // channel's total lies in [0, 2^24), so whatever the signs of the terms, the packed total
+    // holds both exactly.
+    Uint32 opaque_blend(int fx, int fy) const {
+        const Sint64 x = fx;
+        const Sint64 y = fy;
+        const Sint64 xy = x * y;
+        const Sint64 rb = base_rb_ + x * across_rb_ + y * down_rb_ + xy * twist_rb_;
+        const Sint64 g = base_g_ + x * across_g_ + y * down_g_ + xy * twist_g_;
+        return 0xFF000000u | static_cast<Uint32>((rb >> 32) & 0xFF0000) |
+               static_cast<Uint32>((g >> 8) & 0xFF00) | static_cast<Uint32>((rb >> 16) & 0xFF);
+    }
+
+  private:
+    void expand(const Uint32* p) {
+        const auto red_blue = [](Uint32 pixel) {
+            return static_cast<Sint64>(pixel & 0xFF) |
+                   (static_cast<Sint64>((pixel >> 16) & 0xFF) << 32);
+        };
+        const auto green = [](Uint32 pixel) { return static_cast<Sint64>((pixel >> 8) & 0xFF); };
+        constexpr Sint64 HALF_RB = (Sint64{32768} << 32) | 32768;
+        base_rb_ = (red_blue(p[0]) << 16) + HALF_RB;
+        across_rb_ = (red_blue(p[1]) - red_blue(p[0])) * 256;
+        down_rb_ = (red_blue(p[2]) - red_blue(p[0])) * 256;
+        twist_rb_ = red_blue(p[0]) - red_blue(p[1]) - red_blue(p[2]) + red_blue(p[3]);
+        base_g_ = (green(p[0]) << 16) + 32768;
+        across_g_ = (green(p[1]) - green(p[0])) * 256;
+        down_g_ = (green(p[2]) - green(p[0])) * 256;
+        twist_g_ = green(p[0]) - green(p[1]) - green(p[2]) + green(p[3]);
+    }
+
+    Kind kind_ = Kind::GENERAL;
+    Sint64 base_rb_ = 0, across_rb_ = 0, down_rb_ = 0, twist_rb_ = 0;
+    Sint64 base_g_ = 0, across_g_ = 0, down_g_ = 0, twist_g_ = 0;
+};
+
 constexpr double FIXED_ONE = 256.0;
 
 // Source positions while rotozooming, in 1/2^24 pixels: whole numbers, so that a position reached
@@ -440,6 +508,7 @@ class RotozoomMapping {
   public:
     RotozoomMapping(const SDL_Surface* source, double angle_degrees, double factor, SDL_Point box)
         : sampler_(source),
+          source_(source),
           source_w_(source->w),
           source_h_(source->h),
           half_w_(box.x / 2.0),
@@ -455,14 +524,10 @@ class RotozoomMapping {
         step_y_ = to_fine(sin_step_);
     }
 
-    // How closely sample_row() cuts a row to the sprite: by a generous margin (cheap to compute)
-    // or to exactly the columns whose samples can be other than transparent.
-    enum class Cut { GENEROUS, EXACT };
-
-    // Box pixels x_begin .. x_end - 1 of box row y: returns the columns first .. last - 1 that
-    // may hold some of the sprite and writes only those, to out[first - x_begin ..]. Every other
-    // pixel of the row is transparent.
-    std::pair<int, int> sample_row(int y, int x_begin, int x_end, Uint32* out, Cut cut) const {
+    // Box pixels x_begin .. x_end - 1 of box row y: writes the columns that may hold some of the
+    // sprite, cut to it by a generous margin, to out[column - x_begin]. Every other pixel of the
+    // row is transparent. The plain reference that sample_row_cached() must match.
+    void sample_row(int y, int x_begin, int x_end, Uint32* out) const {
         const double dy = y + 0.5 - half_h_;
         const double dx0 = 0.5 - half_w_;
         const FinePosition row_x = to_fine(source_cx_ + dx0 * cos_step_ - dy * sin_step_);
@@ -471,13 +536,6 @@ class RotozoomMapping {
         int last = x_end;
         narrow_to_source(row_x, step_x_, source_w_, first, last);
         narrow_to_source(row_y, step_y_, source_h_, first, last);
-        if (cut == Cut::EXACT) {
-            narrow_exactly(row_x, step_x_, source_w_, first, last);
-            narrow_exactly(row_y, step_y_, source_h_, first, last);
-        }
-        if (first >= last) {
-            return {x_begin, x_begin};
-        }
         Uint32* to = out + (first - x_begin);
         FinePosition sx = row_x + static_cast<FinePosition>(first) * step_x_;
         FinePosition sy = row_y + static_cast<FinePosition>(first) * step_y_;
@@ -489,7 +547,65 @@ class RotozoomMapping {
             sx += step_x;
             sy += step_y;
         }
-        return {first, last};
+    }
+
+    // As sample_row(), but cut to exactly the columns that read the source, and each pixel is
+    // handed to the sink instead of stored: sink.opaque(column, pixel) for opaque pixels,
+    // sink.other(column, pixel) for translucent ones, nothing for transparent ones (columns count
+    // from x_begin). Each source neighbourhood is worked out once for the run of pixels that
+    // sample it: the same pixels, several times faster on a magnified sprite.
+    template <typename Sink>
+    void sample_row_cached(int y, int x_begin, int x_end, Sink& sink) const {
+        const double dy = y + 0.5 - half_h_;
+        const double dx0 = 0.5 - half_w_;
+        const FinePosition row_x = to_fine(source_cx_ + dx0 * cos_step_ - dy * sin_step_);
+        const FinePosition row_y = to_fine(source_cy_ + dx0 * sin_step_ + dy * cos_step_);
+        int first = x_begin;
+        int last = x_end;
+        narrow_to_source(row_x, step_x_, source_w_, first, last);
+        narrow_to_source(row_y, step_y_, source_h_, first, last);
+        narrow_exactly(row_x, step_x_, source_w_, first, last);
+        narrow_exactly(row_y, step_y_, source_h_, first, last);
+        // Inside the exact cut every position reads the source, so to_fixed() needs no clamp:
+        // the rounding half is added once, up front.
+        FinePosition sx = row_x + static_cast<FinePosition>(first) * step_x_ + 32768;
+        FinePosition sy = row_y + static_cast<FinePosition>(first) * step_y_ + 32768;
+        const FinePosition step_x = step_x_;
+        const FinePosition step_y = step_y_;
+        const auto fixed = [](FinePosition position) { return static_cast<int>(position >> 16); };
+        int x = first;
+        while (x < last) {
+            const int quad_x = fixed(sx) >> 8;
+            const int quad_y = fixed(sy) >> 8;
+            const auto same_quad = [&] {
+                return x < last && (fixed(sx) >> 8) == quad_x && (fixed(sy) >> 8) == quad_y;
+            };
+            const SampleQuad quad(source_, quad_x, quad_y);
+            switch (quad.kind()) {
+                case SampleQuad::Kind::OPAQUE:
+                    do {
+                        sink.opaque(x - x_begin,
+                                    quad.opaque_blend(fixed(sx) & 0xFF, fixed(sy) & 0xFF));
+                        ++x;
+                        sx += step_x;
+                        sy += step_y;
+                    } while (same_quad());
+                    break;
+                case SampleQuad::Kind::TRANSPARENT:
+                    do {
+                        ++x;
+                        sx += step_x;
+                        sy += step_y;
+                    } while (same_quad());
+                    break;
+                case SampleQuad::Kind::GENERAL:
+                    sink.other(x - x_begin, sampler_.sample(fixed(sx), fixed(sy)));
+                    ++x;
+                    sx += step_x;
+                    sy += step_y;
+                    break;
+            }
+        }
     }
 
   private:
@@ -554,6 +670,7 @@ class RotozoomMapping {
     }
 
     BilinearSampler sampler_;
+    const SDL_Surface* source_;
     int source_w_;
     int source_h_;
     double half_w_;
@@ -655,30 +772,35 @@ class BandCopier {
 
     int rows() const { return rows_; }
 
-    Uint32* band_row(int row) const { return argb_row(band_, row); }
+    void begin_row(int row) {
+        band_row_ = band_row(row);
+        frame_row_ = direct_ ? argb_row(target_, top_ + row) + left_ : nullptr;
+        run_ = Run{0, -1};
+    }
 
-    // Row `row` of the band holds freshly sampled pixels in columns from .. to - 1; the rest of it
-    // is left over from earlier bands and counts as transparent.
-    void take_row(int row, int from, int to) {
-        spans_[static_cast<std::size_t>(row)] = {from, std::max(from, to)};
-        Uint32* pixels = band_row(row);
-        Uint32* frame = direct_ ? argb_row(target_, top_ + row) + left_ : nullptr;
-        Run run{0, -1};
-        for (int x = from; x < to; ++x) {
-            const Uint32 pixel = pixels[x];
-            if (direct_ && pixel >= 0xFF000000u) {
-                frame[x] = pixel;
-                pixels[x] = 0;
-            } else if (pixel != 0) {
-                add_column(run, x);
-            }
-        }
-        if (run.end >= 0) {
-            runs_.push_back(run);
+    // Where a row's pixels go: opaque ones straight into the frame or, where SDL's blend is not
+    // known to copy them, into the band like the rest.
+    struct DirectSink {
+        BandCopier& copier;
+        void opaque(int x, Uint32 pixel) const { copier.frame_row_[x] = pixel; }
+        void other(int x, Uint32 pixel) const { copier.put_in_band(x, pixel); }
+    };
+    struct BandSink {
+        BandCopier& copier;
+        void opaque(int x, Uint32 pixel) const { copier.put_in_band(x, pixel); }
+        void other(int x, Uint32 pixel) const { copier.put_in_band(x, pixel); }
+    };
+
+    bool direct() const { return direct_; }
+
+    void end_row() {
+        if (run_.end >= 0) {
+            runs_.push_back(run_);
         }
     }
 
-    // Blends the band's translucent runs through SDL.
+    // Blends the band's translucent runs through SDL and clears them again: between bands the
+    // whole band is transparent.
     void finish_band() {
         if (runs_.empty()) {
             return;
@@ -707,6 +829,15 @@ class BandCopier {
     // copy call.
     static constexpr int RUN_GAP = 64;
 
+    Uint32* band_row(int row) const { return argb_row(band_, row); }
+
+    void put_in_band(int x, Uint32 pixel) {
+        if (pixel != 0) {
+            band_row_[x] = pixel;
+            add_column(run_, x);
+        }
+    }
+
     void add_column(Run& run, int x) {
         if (run.end >= 0 && x - run.end <= RUN_GAP) {
             run.end = x + 1;
@@ -719,16 +850,14 @@ class BandCopier {
     }
 
     void blend(const Run& run) const {
-        // Columns of the run that a row did not sample hold leftovers: made transparent first.
-        for (int row = 0; row < rows_; ++row) {
-            const auto [from, to] = spans_[static_cast<std::size_t>(row)];
-            Uint32* pixels = band_row(row);
-            std::fill(pixels + run.begin, pixels + std::clamp(from, run.begin, run.end), 0u);
-            std::fill(pixels + std::clamp(to, run.begin, run.end), pixels + run.end, 0u);
-        }
         SDL_Rect part{run.begin, 0, run.end - run.begin, rows_};
         SDL_Rect destination{left_ + run.begin, top_, 0, 0};
-        if (SDL_BlitSurface(band_, &part, target_, &destination) < 0) {
+        const bool copied = SDL_BlitSurface(band_, &part, target_, &destination) == 0;
+        for (int row = 0; row < rows_; ++row) {
+            Uint32* pixels = band_row(row);
+            std::fill(pixels + run.begin, pixels + run.end, 0u);
+        }
+        if (!copied) {
             throw sdl_failure("cannot copy image", "");
         }
     }
@@ -739,7 +868,9 @@ class BandCopier {
     bool direct_;
     int top_ = 0;
     int rows_ = 0;
-    std::array<std::pair<int, int>, BAND_ROWS> spans_{};
+    Uint32* band_row_ = nullptr;
+    Uint32* frame_row_ = nullptr;
+    Run run_{0, -1};
     std::vector<Run> runs_;
 };
 
@@ -1208,8 +1339,7 @@ SurfacePtr rotozoom(SDL_Surface* image, double angle_degrees, double factor) {
     const RotozoomMapping mapping(source, angle_degrees, factor, size);
     for (int y = 0; y < result->h; ++y) {
         // The image starts transparent, so only the part that holds the sprite is written.
-        mapping.sample_row(y, 0, result->w, argb_row(result.get(), y),
-                           RotozoomMapping::Cut::GENEROUS);
+        mapping.sample_row(y, 0, result->w, argb_row(result.get(), y));
     }
     return result;
 }
@@ -1229,13 +1359,20 @@ void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_
     const SurfaceLock lock_source(source);
     const RotozoomMapping mapping(source, angle_degrees, factor, size);
     BandCopier copier(target, visible.w, visible.x);
+    BandCopier::DirectSink direct{copier};
+    BandCopier::BandSink band{copier};
     for (int top = visible.y; top < visible.y + visible.h; top += BAND_ROWS) {
         copier.begin_band(top, std::min(BAND_ROWS, visible.y + visible.h - top));
         for (int row = 0; row < copier.rows(); ++row) {
-            const auto [from, to] = mapping.sample_row(
-                top + row - box_y, visible.x - box_x, visible.x - box_x + visible.w,
-                copier.band_row(row), RotozoomMapping::Cut::EXACT);
-            copier.take_row(row, from - (visible.x - box_x), to - (visible.x - box_x));
+            copier.begin_row(row);
+            const int y = top + row - box_y;
+            const int x_begin = visible.x - box_x;
+            if (copier.direct()) {
+                mapping.sample_row_cached(y, x_begin, x_begin + visible.w, direct);
+            } else {
+                mapping.sample_row_cached(y, x_begin, x_begin + visible.w, band);
+            }
+            copier.end_row();
         }
         copier.finish_band();
     }

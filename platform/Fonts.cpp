@@ -108,11 +108,15 @@ SurfacePtr render_text(int pixel_size, const std::string& text, SDL_Color color)
         // SDL_ttf refuses zero-width text; an empty line still has the font's height.
         return create_transparent(0, TTF_FontHeight(font));
     }
-    const SurfacePtr rendered(TTF_RenderUTF8_Blended(font, text.c_str(), color));
-    if (!rendered) {
+    SurfacePtr image(TTF_RenderUTF8_Blended(font, text.c_str(), color));
+    if (!image) {
         throw sdl_failure("cannot render text with font", GAME_FONT_PATH);
     }
-    SurfacePtr image = convert(rendered.get(), SDL_PIXELFORMAT_ARGB8888);
+    // SDL_ttf renders blended text as ARGB8888 already; a near rock's label is megapixels, so it
+    // is converted only if some build of the library ever answers otherwise.
+    if (image->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        image = convert(image.get(), SDL_PIXELFORMAT_ARGB8888);
+    }
     if (SDL_SetSurfaceBlendMode(image.get(), SDL_BLENDMODE_BLEND) != 0) {
         throw sdl_failure("cannot set the blend mode of text in font", GAME_FONT_PATH);
     }
@@ -125,6 +129,29 @@ SDL_Point text_size(int pixel_size, const std::string& text) {
         throw sdl_failure("cannot measure text with font", GAME_FONT_PATH);
     }
     return size;
+}
+
+std::string visible_start(int pixel_size, const std::string& text, int width) {
+    const SDL_Point whole = text_size(pixel_size, text);
+    // A glyph may reach back over its neighbour: the start must run on a whole em past the
+    // columns that count.
+    const int needed = std::max(width, 0) + std::max(pixel_size, 1);
+    if (whole.x <= needed) {
+        return text;
+    }
+    for (std::size_t end = 1; end < text.size(); ++end) {
+        if ((static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+            continue;  // inside a UTF-8 character
+        }
+        std::string start = text.substr(0, end);
+        const SDL_Point size = text_size(pixel_size, start);
+        if (size.x >= needed) {
+            // A glyph further on (a descender, say) may make the whole text taller, and its
+            // glyphs sit lower: then only the whole text renders the same pixels.
+            return size.y == whole.y ? start : text;
+        }
+    }
+    return text;
 }
 
 }  // namespace quarlen

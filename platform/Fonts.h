@@ -27,5 +27,9 @@ std::size_t open_font_count();
 SurfacePtr render_text(int pixel_size, const std::string& text, SDL_Color color);
 // Width and height the text would have.
 SDL_Point text_size(int pixel_size, const std::string& text);
+// The shortest start of the text whose rendering has the whole text's height and matches its
+// rendering pixel for pixel in the first `width` columns; the whole text when no shorter start
+// does. A label hundreds of pixels high that runs off the frame need not be rendered whole.
+std::string visible_start(int pixel_size, const std::string& text, int width);
 
 }  // namespace quarlen

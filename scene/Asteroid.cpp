@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace quarlen {
 
@@ -156,10 +157,17 @@ void Asteroid::draw_label(SDL_Surface* screen, const SDL_Rect& box) {
         return;
     }
     const int font_size = label_font_size(box.w);
-    if (!label_image_ || label_text_ != name || label_size_ != font_size) {
-        label_image_ = render_text(font_size, name, LABEL_COLOR);
+    // Columns of the label that can show: a near rock's label runs far off the frame, and only
+    // the start of its name that covers them is rendered.
+    const int visible_width = clip.x + clip.w - label_x;
+    if (!label_image_ || label_text_ != name || label_size_ != font_size ||
+        visible_width > label_columns_) {
+        const std::string shown = visible_start(font_size, name, visible_width);
+        label_image_ = render_text(font_size, shown, LABEL_COLOR);
         label_text_ = name;
         label_size_ = font_size;
+        label_columns_ =
+            shown.size() == name.size() ? std::numeric_limits<int>::max() : visible_width;
     }
     const int center_y = box.y + box.h / 2;
     blit(label_image_.get(), screen, label_x, center_y - label_image_->h / 2);

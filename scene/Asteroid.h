@@ -87,6 +87,9 @@ class Asteroid {
     SurfacePtr label_image_;
     std::string label_text_;
     int label_size_ = 0;
+    // Leading columns of label_image_ that match the whole name's rendering: all of them, or
+    // only those that were visible when just the start of the name was rendered.
+    int label_columns_ = 0;
 };
 
 }  // namespace quarlen

@@ -1,7 +1,9 @@
 #include "platform/Fonts.h"
 
+#include "app/Settings.h"
 #include "platform/Draw.h"
 #include "platform/GameError.h"
+#include "platform/PixelRows.h"
 #include "tests/support/TestSdl.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +116,35 @@ TEST_F(Fonts, TextInEverChangingSizesKeepsFewFacesOpenAndPinnedFacesAlive) {
     EXPECT_EQ(TTF_FontHeight(pinned), pinned_height);
     const SurfacePtr after = render_text(90, "Ceres-1234", rgb(255, 255, 0));
     EXPECT_TRUE(same_pixels(before.get(), after.get()));
+}
+
+// The start of a name rendered for a label that runs off the frame must show exactly the pixels
+// the whole name would, in the columns that show: checked for every asteroid name, including
+// names whose later letters (descenders) make the whole text taller.
+TEST_F(Fonts, VisibleStartRendersTheVisibleColumnsExactlyAsTheWholeText) {
+    int shortened = 0;
+    for (const int size : {9, 47, 130, 412, 812}) {
+        for (const std::string& name : asteroid_names()) {
+            const SurfacePtr whole = render_text(size, name, SDL_Color{200, 220, 255, 255});
+            for (const int width : {0, size / 2, size * 2, whole->w / 2, whole->w}) {
+                SCOPED_TRACE(testing::Message() << name << " at " << size << " px, " << width);
+                const std::string start = visible_start(size, name, width);
+                ASSERT_EQ(name.compare(0, start.size(), start), 0);
+                const SurfacePtr part = render_text(size, start, SDL_Color{200, 220, 255, 255});
+                ASSERT_EQ(part->h, whole->h);
+                ASSERT_GE(part->w, std::min(width, whole->w));
+                shortened += start.size() < name.size() ? 1 : 0;
+                for (int y = 0; y < whole->h; ++y) {
+                    for (int x = 0; x < std::min(width, whole->w); ++x) {
+                        ASSERT_EQ(argb_row(part.get(), y)[x], argb_row(whole.get(), y)[x])
+                            << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(shortened, 100) << "large labels partly off the frame are rendered shortened";
+    EXPECT_EQ(visible_start(40, "", 10), "");
 }
 
 TEST_F(Fonts, MissingFontFileNamesThePath) {
