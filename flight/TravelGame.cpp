@@ -532,7 +532,8 @@ void TravelGame::draw_flight_view() {
     if (ENABLE_PLANET) {
         moon.draw(screen);
     }
-    asteroid_field.draw(screen);
+    // The cockpit is copied over the frame at the end: rock pixels under it are never computed.
+    asteroid_field.draw(screen, cockpit.visible_columns(screen));
     if (energy_ring) {
         energy_ring->draw(screen);
     }

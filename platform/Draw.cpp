@@ -552,10 +552,10 @@ class RotozoomMapping {
     // As sample_row(), but cut to exactly the columns that read the source, and each pixel is
     // handed to the sink instead of stored: sink.opaque(column, pixel) for opaque pixels,
     // sink.other(column, pixel) for translucent ones, nothing for transparent ones (columns count
-    // from x_begin). Each source neighbourhood is worked out once for the run of pixels that
+    // from `origin`). Each source neighbourhood is worked out once for the run of pixels that
     // sample it: the same pixels, several times faster on a magnified sprite.
     template <typename Sink>
-    void sample_row_cached(int y, int x_begin, int x_end, Sink& sink) const {
+    void sample_row_cached(int y, int x_begin, int x_end, int origin, Sink& sink) const {
         const double dy = y + 0.5 - half_h_;
         const double dx0 = 0.5 - half_w_;
         const FinePosition row_x = to_fine(source_cx_ + dx0 * cos_step_ - dy * sin_step_);
@@ -584,7 +584,7 @@ class RotozoomMapping {
             switch (quad.kind()) {
                 case SampleQuad::Kind::OPAQUE:
                     do {
-                        sink.opaque(x - x_begin,
+                        sink.opaque(x - origin,
                                     quad.opaque_blend(fixed(sx) & 0xFF, fixed(sy) & 0xFF));
                         ++x;
                         sx += step_x;
@@ -599,7 +599,7 @@ class RotozoomMapping {
                     } while (same_quad());
                     break;
                 case SampleQuad::Kind::GENERAL:
-                    sink.other(x - x_begin, sampler_.sample(fixed(sx), fixed(sy)));
+                    sink.other(x - origin, sampler_.sample(fixed(sx), fixed(sy)));
                     ++x;
                     sx += step_x;
                     sy += step_y;
@@ -1346,6 +1346,11 @@ SurfacePtr rotozoom(SDL_Surface* image, double angle_degrees, double factor) {
 
 void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_Surface* target,
                    int box_x, int box_y) {
+    rotozoom_blit(image, angle_degrees, factor, target, box_x, box_y, nullptr);
+}
+
+void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_Surface* target,
+                   int box_x, int box_y, const VisibleColumns* visible_columns) {
     const SDL_Point size = rotozoom_size(image->w, image->h, angle_degrees, factor);
     SDL_Rect clip{};
     SDL_GetClipRect(target, &clip);
@@ -1361,16 +1366,28 @@ void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_
     BandCopier copier(target, visible.w, visible.x);
     BandCopier::DirectSink direct{copier};
     BandCopier::BandSink band{copier};
+    // Box columns of the visible part of a frame row.
+    const auto columns = [&](int frame_y) {
+        int from = visible.x;
+        int to = visible.x + visible.w;
+        if (visible_columns != nullptr && frame_y < static_cast<int>(visible_columns->size())) {
+            const auto [first, last] = (*visible_columns)[static_cast<std::size_t>(frame_y)];
+            from = std::max(from, first);
+            to = std::min(to, last);
+        }
+        return std::pair{from - box_x, std::max(from, to) - box_x};
+    };
+    const int origin = visible.x - box_x;
     for (int top = visible.y; top < visible.y + visible.h; top += BAND_ROWS) {
         copier.begin_band(top, std::min(BAND_ROWS, visible.y + visible.h - top));
         for (int row = 0; row < copier.rows(); ++row) {
             copier.begin_row(row);
             const int y = top + row - box_y;
-            const int x_begin = visible.x - box_x;
+            const auto [from, to] = columns(top + row);
             if (copier.direct()) {
-                mapping.sample_row_cached(y, x_begin, x_begin + visible.w, direct);
+                mapping.sample_row_cached(y, from, to, origin, direct);
             } else {
-                mapping.sample_row_cached(y, x_begin, x_begin + visible.w, band);
+                mapping.sample_row_cached(y, from, to, origin, band);
             }
             copier.end_row();
         }

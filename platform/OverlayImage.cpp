@@ -140,6 +140,12 @@ void OverlayImage::plan_direct() {
             }
         }
     }
+    visible_columns_.assign(static_cast<std::size_t>(image_->h), {0, 0});
+    for (const Run& run : uncovered_runs_) {
+        auto& [first, last] = visible_columns_[static_cast<std::size_t>(run.y)];
+        first = first == last ? run.x : std::min(first, run.x);
+        last = std::max(last, run.x + run.length);
+    }
     std::sort(translucent.begin(), translucent.end());
     translucent.erase(std::unique(translucent.begin(), translucent.end()), translucent.end());
     direct_ = blend_matches_sdl(translucent, frame_format_);
@@ -147,6 +153,7 @@ void OverlayImage::plan_direct() {
         covering_runs_.clear();
         translucent_runs_.clear();
         uncovered_runs_.clear();
+        visible_columns_.clear();
     }
 }
 
@@ -205,6 +212,13 @@ void OverlayImage::draw(SDL_Surface* frame) const {
     } else {
         draw_tiles(frame);
     }
+}
+
+const VisibleColumns* OverlayImage::visible_columns(SDL_Surface* frame) const {
+    if (!direct_ || !fast_path(frame) || frame->w != image_->w || frame->h != image_->h) {
+        return nullptr;
+    }
+    return &visible_columns_;
 }
 
 void OverlayImage::fill_uncovered(SDL_Surface* frame, SDL_Color color) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Draw.h"
 #include "platform/Sdl.h"
 
 #include <vector>
@@ -28,6 +29,11 @@ class OverlayImage {
     // opaque pixel, as a full fill followed by draw() would leave them: filling under the opaque
     // part is wasted work. Frames that draw() would blend whole get a full fill.
     void fill_uncovered(SDL_Surface* frame, SDL_Color color) const;
+
+    // The columns of each row that draw() leaves visible on this frame, or nullptr when draw()
+    // would not cover the rest with exact opaque copies (a frame of another size or format, or
+    // clipped): drawing outside them before draw() is wasted.
+    const VisibleColumns* visible_columns(SDL_Surface* frame) const;
 
     // Whether partly transparent pixels are blended here rather than through SDL.
     bool blends_directly() const { return direct_; }
@@ -63,6 +69,8 @@ class OverlayImage {
     std::vector<Run> covering_runs_;
     std::vector<Run> translucent_runs_;
     std::vector<Run> uncovered_runs_;
+    // Per row, from the first to past the last pixel that is not opaque.
+    VisibleColumns visible_columns_;
 };
 
 }  // namespace quarlen

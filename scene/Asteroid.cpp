@@ -126,7 +126,7 @@ void Asteroid::update(double speed, double camera_x, double camera_y, double cam
     last_z = previous_z;
 }
 
-void Asteroid::draw(SDL_Surface* screen) {
+void Asteroid::draw(SDL_Surface* screen, const VisibleColumns* visible_columns) {
     if (!visible) {
         return;
     }
@@ -143,7 +143,7 @@ void Asteroid::draw(SDL_Surface* screen) {
         SDL_Rect{static_cast<int>(center_x - hit_w / 2), static_cast<int>(center_y - hit_h / 2),
                  static_cast<int>(hit_w), static_cast<int>(hit_h)};
     // A near rock's box is many times the screen: only its visible part is ever computed.
-    rotozoom_blit(image, rotation, factor, screen, box.x, box.y);
+    rotozoom_blit(image, rotation, factor, screen, box.x, box.y, visible_columns);
     draw_label(screen, box);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Draw.h"
 #include "platform/Sdl.h"
 
 #include <string>
@@ -32,7 +33,9 @@ class Asteroid {
     void update(double speed, double camera_x, double camera_y, double camera_dx, double camera_dy,
                 double turn_factor, bool arrival_sequence = false, double planet_distance = 999999);
     // Draws the sprite and its name label, and sets real_radius and hitbox from the drawn box.
-    void draw(SDL_Surface* screen);
+    // visible_columns, when given, are the parts of the screen's rows that an opaque overlay
+    // drawn later leaves visible: the sprite is computed only there.
+    void draw(SDL_Surface* screen, const VisibleColumns* visible_columns = nullptr);
     // Whether a screen point lies in the hit box: left and top edges included, right and bottom
     // edges excluded. An empty box contains no point.
     bool hitbox_contains(int x, int y) const;

@@ -17,7 +17,7 @@ class AsteroidField {
     // Orders the asteroids far to near (equal depths keep their order) and draws the visible
     // ones, so nearer rocks cover farther ones. The order stays until the next draw, so a hit
     // test can walk the asteroids backwards, nearest first.
-    void draw(SDL_Surface* screen);
+    void draw(SDL_Surface* screen, const VisibleColumns* visible_columns = nullptr);
 
     std::vector<Asteroid> asteroids;
 };

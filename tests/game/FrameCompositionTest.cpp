@@ -51,16 +51,9 @@ std::string first_difference(SDL_Surface* a, SDL_Surface* b) {
     return "";
 }
 
-TEST_F(FrameComposition, NearRocksOverAFlightFrameMatchTheWholeSpritesCopied) {
-    auto flight = make_flight();
-    for (int i = 0; i < 200; ++i) {
-        flight->update();
-    }
-    flight->draw();
-    std::vector<Asteroid>& rocks = flight->asteroid_field.asteroids;
-    ASSERT_GE(rocks.size(), 3u);
-    // One rock filling far more than the screen, one much larger than the screen but mostly off
-    // its left edge, and one half off the bottom; the rest as the flight left them.
+// One rock filling far more than the screen, one much larger than the screen but mostly off its
+// left edge, and one half off the bottom; the rest as the flight left them.
+void place_near_rocks(std::vector<Asteroid>& rocks) {
     struct Near {
         double sx, sy;
         int size;
@@ -77,6 +70,17 @@ TEST_F(FrameComposition, NearRocksOverAFlightFrameMatchTheWholeSpritesCopied) {
         rock.rotation = near[i].rotation;
         rock.z = Asteroid::RESPAWN_DEPTH + 1 + static_cast<double>(i);
     }
+}
+
+TEST_F(FrameComposition, NearRocksOverAFlightFrameMatchTheWholeSpritesCopied) {
+    auto flight = make_flight();
+    for (int i = 0; i < 200; ++i) {
+        flight->update();
+    }
+    flight->draw();
+    std::vector<Asteroid>& rocks = flight->asteroid_field.asteroids;
+    ASSERT_GE(rocks.size(), 3u);
+    place_near_rocks(rocks);
     const SurfacePtr expected = convert(frame(), frame()->format->format);
     draw_field_straightforwardly(rocks, expected.get());
     const SurfacePtr drawn = convert(frame(), frame()->format->format);
@@ -84,6 +88,29 @@ TEST_F(FrameComposition, NearRocksOverAFlightFrameMatchTheWholeSpritesCopied) {
     EXPECT_EQ(first_difference(expected.get(), drawn.get()), "");
     // The near rock really covers the frame: the flight's own frame shows through nowhere.
     EXPECT_NE(first_difference(frame(), drawn.get()), "");
+}
+
+// Rock pixels that the opaque cockpit covers are never computed, yet once the cockpit is laid
+// over, the frame is the one of whole sprites with the cockpit over them.
+TEST_F(FrameComposition, RocksSkippedUnderTheCockpitLeaveTheSameFrameOnceItIsOver) {
+    auto flight = make_flight();
+    for (int i = 0; i < 200; ++i) {
+        flight->update();
+    }
+    flight->draw();
+    std::vector<Asteroid>& rocks = flight->asteroid_field.asteroids;
+    ASSERT_GE(rocks.size(), 3u);
+    place_near_rocks(rocks);
+    const SurfacePtr expected = convert(frame(), frame()->format->format);
+    draw_field_straightforwardly(rocks, expected.get());
+    const SurfacePtr drawn = convert(frame(), frame()->format->format);
+    const VisibleColumns* visible = flight->cockpit.visible_columns(drawn.get());
+    ASSERT_NE(visible, nullptr);
+    flight->asteroid_field.draw(drawn.get(), visible);
+    EXPECT_NE(first_difference(expected.get(), drawn.get()), "") << "nothing was skipped";
+    flight->cockpit.draw(expected.get());
+    flight->cockpit.draw(drawn.get());
+    EXPECT_EQ(first_difference(expected.get(), drawn.get()), "");
 }
 
 }  // namespace

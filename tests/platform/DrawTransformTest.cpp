@@ -301,6 +301,44 @@ TEST_F(DrawTransform, RotozoomBlitMatchesTheWholeImageBitForBitAtManyTurnsAndZoo
     }
 }
 
+// With visible columns given, each row is drawn exactly as without them inside its columns and
+// left untouched outside them; rows past the list are drawn whole.
+TEST_F(DrawTransform, RotozoomBlitDrawsOnlyTheVisibleColumnsOfEachRow) {
+    constexpr int W = 140;
+    constexpr int H = 100;
+    const SurfacePtr image = rock(40, 36);
+    VisibleColumns visible;
+    for (int y = 0; y < H - 10; ++y) {
+        // Narrowing and widening windows, some empty, some reaching past the frame.
+        const int first = (y * 7) % 50 - 10;
+        visible.emplace_back(first, first + (y % 9 == 0 ? 0 : 40 + (y * 13) % 120));
+    }
+    for (const double angle : {0.0, 33.0, 237.5}) {
+        for (const double factor : {0.7, 3.0, 12.0}) {
+            SCOPED_TRACE(testing::Message() << angle << " x " << factor);
+            const SDL_Point size = rotozoom_size(image->w, image->h, angle, factor);
+            const int x = W / 2 - size.x / 2;
+            const int y = H / 2 - size.y / 2;
+            const SurfacePtr whole = patterned_frame(W, H);
+            rotozoom_blit(image.get(), angle, factor, whole.get(), x, y);
+            const SurfacePtr drawn = patterned_frame(W, H);
+            rotozoom_blit(image.get(), angle, factor, drawn.get(), x, y, &visible);
+            const SurfacePtr untouched = patterned_frame(W, H);
+            for (int row = 0; row < H; ++row) {
+                for (int column = 0; column < W; ++column) {
+                    const bool shown = row >= static_cast<int>(visible.size()) ||
+                                       (column >= visible[static_cast<std::size_t>(row)].first &&
+                                        column < visible[static_cast<std::size_t>(row)].second);
+                    SDL_Surface* reference = shown ? whole.get() : untouched.get();
+                    ASSERT_TRUE(same(read_pixel(drawn.get(), column, row),
+                                     read_pixel(reference, column, row)))
+                        << column << "," << row;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(DrawTransform, RotozoomBlitKeepsToTheClipRectangle) {
     const SurfacePtr image = rock(30, 30);
     const SDL_Rect clip{20, 10, 50, 37};
