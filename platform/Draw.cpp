@@ -12,6 +12,13 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#define QUARLEN_SSE2 1
+#include <emmintrin.h>
+#else
+#define QUARLEN_SSE2 0
+#endif
+
 namespace quarlen {
 
 namespace {
@@ -412,16 +419,111 @@ class BilinearSampler {
     int h_;
 };
 
+// The opaque blend of four neighbours at fractions fx, fy (0..255): the same integer as weighting
+// top left, top right, bottom left and bottom right by (256 - fx)(256 - fy), fx(256 - fy),
+// (256 - fx)fy and fx fy, adding 32768 and dividing by 65536. Per channel that sum is
+// 256 T + fy (B - T) + 32768, with T = 256 c0 + fx (c1 - c0) the top row's blend and
+// B = 256 c2 + fx (c3 - c2) the bottom row's, which is how the terms below are laid out.
+#if QUARLEN_SSE2
+// Four float lanes (blue, green, red, alpha). Every term and partial sum is a whole number whose
+// exact value fits a float's 24-bit mantissa (the totals stay below 2^24, the larger terms are
+// multiples of 256), so the float arithmetic is exact and equals the integer one.
+class OpaqueBlend {
+  public:
+    OpaqueBlend() = default;
+
+    OpaqueBlend(const Uint32* top, const Uint32* bottom) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i upper =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
+        const __m128i lower =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom)), zero);
+        const __m128 c0 = _mm_cvtepi32_ps(_mm_unpacklo_epi16(upper, zero));
+        const __m128 c1 = _mm_cvtepi32_ps(_mm_unpackhi_epi16(upper, zero));
+        const __m128 c2 = _mm_cvtepi32_ps(_mm_unpacklo_epi16(lower, zero));
+        const __m128 c3 = _mm_cvtepi32_ps(_mm_unpackhi_epi16(lower, zero));
+        const __m128 by_256 = _mm_set1_ps(256.0f);
+        top_ = _mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(65536.0f)), _mm_set1_ps(32768.0f));
+        across_ = _mm_mul_ps(_mm_sub_ps(c1, c0), by_256);
+        down_ = _mm_mul_ps(_mm_sub_ps(c2, c0), by_256);
+        twist_ = _mm_sub_ps(_mm_sub_ps(c0, c1), _mm_sub_ps(c2, c3));
+    }
+
+    Uint32 at(int fx, int fy) const {
+        const __m128 x = _mm_load_ps(FRACTIONS.lanes[fx]);
+        const __m128 y = _mm_load_ps(FRACTIONS.lanes[fy]);
+        const __m128 upper = _mm_add_ps(top_, _mm_mul_ps(x, across_));
+        const __m128 slope = _mm_add_ps(down_, _mm_mul_ps(x, twist_));
+        const __m128 sum = _mm_add_ps(upper, _mm_mul_ps(y, slope));
+        __m128i value = _mm_cvttps_epi32(_mm_mul_ps(sum, _mm_set1_ps(1.0f / 65536.0f)));
+        value = _mm_packs_epi32(value, value);
+        return static_cast<Uint32>(_mm_cvtsi128_si32(_mm_packus_epi16(value, value)));
+    }
+
+  private:
+    // Each fraction 0..255 in all four lanes: a load instead of a conversion and a shuffle.
+    struct Fractions {
+        alignas(16) float lanes[256][4];
+    };
+    static constexpr Fractions FRACTIONS = [] {
+        Fractions table{};
+        for (int i = 0; i < 256; ++i) {
+            for (float& lane : table.lanes[i]) {
+                lane = static_cast<float>(i);
+            }
+        }
+        return table;
+    }();
+
+    __m128 top_{}, across_{}, down_{}, twist_{};
+};
+#else
+// Red and blue share one 64-bit sum, 32 bits apart: each channel's total lies in [0, 2^24), so
+// whatever the signs of the terms, the packed total holds both exactly.
+class OpaqueBlend {
+  public:
+    OpaqueBlend() = default;
+
+    OpaqueBlend(const Uint32* top, const Uint32* bottom) {
+        const Uint32 p[4] = {top[0], top[1], bottom[0], bottom[1]};
+        const auto red_blue = [](Uint32 pixel) {
+            return static_cast<Sint64>(pixel & 0xFF) |
+                   (static_cast<Sint64>((pixel >> 16) & 0xFF) << 32);
+        };
+        const auto green = [](Uint32 pixel) { return static_cast<Sint64>((pixel >> 8) & 0xFF); };
+        constexpr Sint64 HALF_RB = (Sint64{32768} << 32) | 32768;
+        top_rb_ = (red_blue(p[0]) << 16) + HALF_RB;
+        across_rb_ = (red_blue(p[1]) - red_blue(p[0])) * 256;
+        down_rb_ = (red_blue(p[2]) - red_blue(p[0])) * 256;
+        twist_rb_ = red_blue(p[0]) - red_blue(p[1]) - red_blue(p[2]) + red_blue(p[3]);
+        top_g_ = (green(p[0]) << 16) + 32768;
+        across_g_ = (green(p[1]) - green(p[0])) * 256;
+        down_g_ = (green(p[2]) - green(p[0])) * 256;
+        twist_g_ = green(p[0]) - green(p[1]) - green(p[2]) + green(p[3]);
+    }
+
+    Uint32 at(int fx, int fy) const {
+        const Sint64 x = fx;
+        const Sint64 y = fy;
+        const Sint64 rb = top_rb_ + x * across_rb_ + y * (down_rb_ + x * twist_rb_);
+        const Sint64 g = top_g_ + x * across_g_ + y * (down_g_ + x * twist_g_);
+        return 0xFF000000u | static_cast<Uint32>((rb >> 32) & 0xFF0000) |
+               static_cast<Uint32>((g >> 8) & 0xFF00) | static_cast<Uint32>((rb >> 16) & 0xFF);
+    }
+
+  private:
+    Sint64 top_rb_ = 0, across_rb_ = 0, down_rb_ = 0, twist_rb_ = 0;
+    Sint64 top_g_ = 0, across_g_ = 0, down_g_ = 0, twist_g_ = 0;
+};
+#endif
+
 // The 2 x 2 source neighbourhood that bilinear samples between source pixels (qx, qy) and
 // (qx + 1, qy + 1) read. A magnified sprite samples each neighbourhood many times in a row, so
 // what can be worked out once per neighbourhood is: whether it is wholly transparent, wholly
-// opaque (then the weighted mean of each channel, expanded into terms linear in the fractions),
-// or neither, when the general sampler decides.
+// opaque (then its blend terms), or neither, when the general sampler decides.
 class SampleQuad {
   public:
     enum class Kind { TRANSPARENT, OPAQUE, GENERAL };
-
-    SampleQuad() = default;
 
     SampleQuad(const SDL_Surface* image, int qx, int qy) {
         if (qx < 0 || qy < 0 || qx + 1 >= image->w || qy + 1 >= image->h) {
@@ -429,54 +531,22 @@ class SampleQuad {
         }
         const Uint32* top = argb_row(image, qy) + qx;
         const Uint32* bottom = argb_row(image, qy + 1) + qx;
-        const Uint32 p[4] = {top[0], top[1], bottom[0], bottom[1]};
-        if (((p[0] | p[1] | p[2] | p[3]) >> 24) == 0) {
+        if (((top[0] | top[1] | bottom[0] | bottom[1]) >> 24) == 0) {
             kind_ = Kind::TRANSPARENT;
-        } else if (((p[0] & p[1] & p[2] & p[3]) >> 24) == 0xFF) {
+        } else if (((top[0] & top[1] & bottom[0] & bottom[1]) >> 24) == 0xFF) {
             kind_ = Kind::OPAQUE;
-            expand(p);
+            blend_ = OpaqueBlend(top, bottom);
         }
     }
 
     Kind kind() const { return kind_; }
 
-    // The opaque blend at fractions fx, fy (0..255): the same integer as weighting the four
-    // pixels by (256 - fx)(256 - fy), fx(256 - fy), (256 - fx)fy and fx fy, adding 32768 and
-    // dividing by 65536. Expanded, that sum is 65536 c0 + 256 fx (c1 - c0) + 256 fy (c2 - c0) +
-    // fx fy (c0 - c1 - c2 + c3) + 32768. Red and blue share one 64-bit sum, 32 bits apart: each
-    // channel's total lies in [0, 2^24), so whatever the signs of the terms, the packed total
-    // holds both exactly.
-    Uint32 opaque_blend(int fx, int fy) const {
-        const Sint64 x = fx;
-        const Sint64 y = fy;
-        const Sint64 xy = x * y;
-        const Sint64 rb = base_rb_ + x * across_rb_ + y * down_rb_ + xy * twist_rb_;
-        const Sint64 g = base_g_ + x * across_g_ + y * down_g_ + xy * twist_g_;
-        return 0xFF000000u | static_cast<Uint32>((rb >> 32) & 0xFF0000) |
-               static_cast<Uint32>((g >> 8) & 0xFF00) | static_cast<Uint32>((rb >> 16) & 0xFF);
-    }
+    // The sample at fractions fx, fy of an opaque neighbourhood.
+    Uint32 opaque_blend(int fx, int fy) const { return blend_.at(fx, fy); }
 
   private:
-    void expand(const Uint32* p) {
-        const auto red_blue = [](Uint32 pixel) {
-            return static_cast<Sint64>(pixel & 0xFF) |
-                   (static_cast<Sint64>((pixel >> 16) & 0xFF) << 32);
-        };
-        const auto green = [](Uint32 pixel) { return static_cast<Sint64>((pixel >> 8) & 0xFF); };
-        constexpr Sint64 HALF_RB = (Sint64{32768} << 32) | 32768;
-        base_rb_ = (red_blue(p[0]) << 16) + HALF_RB;
-        across_rb_ = (red_blue(p[1]) - red_blue(p[0])) * 256;
-        down_rb_ = (red_blue(p[2]) - red_blue(p[0])) * 256;
-        twist_rb_ = red_blue(p[0]) - red_blue(p[1]) - red_blue(p[2]) + red_blue(p[3]);
-        base_g_ = (green(p[0]) << 16) + 32768;
-        across_g_ = (green(p[1]) - green(p[0])) * 256;
-        down_g_ = (green(p[2]) - green(p[0])) * 256;
-        twist_g_ = green(p[0]) - green(p[1]) - green(p[2]) + green(p[3]);
-    }
-
     Kind kind_ = Kind::GENERAL;
-    Sint64 base_rb_ = 0, across_rb_ = 0, down_rb_ = 0, twist_rb_ = 0;
-    Sint64 base_g_ = 0, across_g_ = 0, down_g_ = 0, twist_g_ = 0;
+    OpaqueBlend blend_;
 };
 
 constexpr double FIXED_ONE = 256.0;

@@ -133,9 +133,9 @@ SDL_Point text_size(int pixel_size, const std::string& text) {
 
 std::string visible_start(int pixel_size, const std::string& text, int width) {
     const SDL_Point whole = text_size(pixel_size, text);
-    // A glyph may reach back over its neighbour: the start must run on a whole em past the
-    // columns that count.
-    const int needed = std::max(width, 0) + std::max(pixel_size, 1);
+    // A glyph may reach back over its neighbour (an "f" before an "i"): the start must run on
+    // half an em past the columns that count.
+    const int needed = std::max(width, 0) + (std::max(pixel_size, 1) + 1) / 2;
     if (whole.x <= needed) {
         return text;
     }

@@ -144,22 +144,23 @@ void Asteroid::draw(SDL_Surface* screen, const VisibleColumns* visible_columns) 
                  static_cast<int>(hit_w), static_cast<int>(hit_h)};
     // A near rock's box is many times the screen: only its visible part is ever computed.
     rotozoom_blit(image, rotation, factor, screen, box.x, box.y, visible_columns);
-    draw_label(screen, box);
+    draw_label(screen, box, visible_columns);
 }
 
-void Asteroid::draw_label(SDL_Surface* screen, const SDL_Rect& box) {
+void Asteroid::draw_label(SDL_Surface* screen, const SDL_Rect& box,
+                          const VisibleColumns* visible_columns) {
     const int label_x = box.x + box.w + LABEL_GAP;
-    SDL_Rect clip{};
-    SDL_GetClipRect(screen, &clip);
-    if (label_x >= clip.x + clip.w) {
-        // Right of everything drawn, whatever its size: a near rock's label would be rendered
-        // hundreds of pixels high, in a new size every frame, for nothing.
+    const int center_y = box.y + box.h / 2;
+    const int font_size = label_font_size(box.w);
+    const int right = label_visible_right(screen, center_y, font_size, visible_columns);
+    if (label_x >= right) {
+        // Right of everything that shows, whatever its size: a near rock's label would be
+        // rendered hundreds of pixels high, in a new size every frame, for nothing.
         return;
     }
-    const int font_size = label_font_size(box.w);
-    // Columns of the label that can show: a near rock's label runs far off the frame, and only
-    // the start of its name that covers them is rendered.
-    const int visible_width = clip.x + clip.w - label_x;
+    // A near rock's label runs far off the frame or under the cockpit: only the start of its name
+    // that covers the columns that show is rendered.
+    const int visible_width = right - label_x;
     if (!label_image_ || label_text_ != name || label_size_ != font_size ||
         visible_width > label_columns_) {
         const std::string shown = visible_start(font_size, name, visible_width);
@@ -169,8 +170,30 @@ void Asteroid::draw_label(SDL_Surface* screen, const SDL_Rect& box) {
         label_columns_ =
             shown.size() == name.size() ? std::numeric_limits<int>::max() : visible_width;
     }
-    const int center_y = box.y + box.h / 2;
     blit(label_image_.get(), screen, label_x, center_y - label_image_->h / 2);
+}
+
+int Asteroid::label_visible_right(SDL_Surface* screen, int center_y, int font_size,
+                                  const VisibleColumns* visible_columns) {
+    SDL_Rect clip{};
+    SDL_GetClipRect(screen, &clip);
+    const int clip_right = clip.x + clip.w;
+    if (visible_columns == nullptr) {
+        return clip_right;
+    }
+    // The label is centred on center_y and less than two ems high (the font's line height is
+    // about 1.2 em): rows a font size above and below hold all of it.
+    const int rows = static_cast<int>(visible_columns->size());
+    const int first_row = std::max(center_y - font_size, clip.y);
+    const int last_row = std::min(center_y + font_size, clip.y + clip.h - 1);
+    if (last_row >= rows) {
+        return clip_right;
+    }
+    int right = clip.x;
+    for (int y = first_row; y <= last_row; ++y) {
+        right = std::max(right, (*visible_columns)[static_cast<std::size_t>(y)].second);
+    }
+    return std::min(right, clip_right);
 }
 
 bool Asteroid::hitbox_contains(int x, int y) const {

@@ -83,7 +83,12 @@ class Asteroid {
 
   private:
     static void fill_image_cache();
-    void draw_label(SDL_Surface* screen, const SDL_Rect& box);
+    void draw_label(SDL_Surface* screen, const SDL_Rect& box,
+                    const VisibleColumns* visible_columns);
+    // Frame column past the rightmost one where a label centred on row center_y can show: the
+    // clip rectangle's right edge, or where the overlay given by visible_columns covers the rest.
+    static int label_visible_right(SDL_Surface* screen, int center_y, int font_size,
+                                   const VisibleColumns* visible_columns);
 
     // The label as last rendered, kept while its text and font size stay the same: rendering
     // text for every asteroid in every frame costs far more than copying it.
