@@ -7,6 +7,9 @@ function(quarlen_target_options target)
   target_compile_definitions(${target} PUBLIC
     QUARLEN_ENABLE_PLANET=$<BOOL:${ENABLE_PLANET}>
     QUARLEN_ENABLE_ARRIVAL_SEQUENCE=$<BOOL:${ENABLE_ARRIVAL_SEQUENCE}>)
+  if(QUARLEN_PORTABLE_PIXELS)
+    target_compile_definitions(${target} PRIVATE QUARLEN_PORTABLE_PIXELS=1)
+  endif()
   if(QUARLEN_SANITIZE)
     target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer
                                             -fno-sanitize-recover=undefined)

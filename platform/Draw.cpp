@@ -12,7 +12,10 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+// SSE2 where the compiler offers it; QUARLEN_PORTABLE_PIXELS builds the plain C++ that every
+// other processor runs, so that it is tested too.
+#if !defined(QUARLEN_PORTABLE_PIXELS) &&                                                         \
+    (defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2))
 #define QUARLEN_SSE2 1
 #include <emmintrin.h>
 #else

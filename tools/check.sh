@@ -15,7 +15,9 @@ build_game -DQUARLEN_BUILD_TESTS=ON
 ASAN_DIR="$REPO_DIR/build-asan"
 # GCC 12's -Wmaybe-uninitialized misfires inside libstdc++ (std::regex, std::function) once the
 # sanitizers' instrumentation is optimised; the plain build keeps that warning as an error.
+# It also builds the plain C++ pixel arithmetic that processors without SSE2 run.
 cmake -S "$REPO_DIR" -B "$ASAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARLEN_SANITIZE=ON \
+  -DQUARLEN_PORTABLE_PIXELS=ON \
   -DQUARLEN_BUILD_BENCH=OFF -DQUARLEN_BUILD_TESTS=ON -DCMAKE_CXX_FLAGS=-Wno-maybe-uninitialized >&2
 cmake --build "$ASAN_DIR" -j2 --target test_platform test_input test_scene test_sound test_game \
   test_hud quarlen-fps >&2
