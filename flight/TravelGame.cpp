@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "hud/AimAssist.h"
 #include "hud/Crosshair.h"
+#include "platform/DotPainter.h"
 #include "platform/Draw.h"
 #include "platform/Fonts.h"
 #include "platform/Image.h"
@@ -510,6 +511,19 @@ void TravelGame::effect_pass(std::vector<Effect>& effects) {
         effect.draw(screen);
     }
     std::erase_if(effects, [](const Effect& effect) { return effect.life <= 0; });
+}
+
+void TravelGame::effect_pass(std::vector<ExplosionParticle>& effects) {
+    if (!DotPainter::paints_directly(screen)) {
+        effect_pass<ExplosionParticle>(effects);
+        return;
+    }
+    const DotPainter painter(screen);
+    for (ExplosionParticle& effect : effects) {
+        effect.update();
+        effect.draw(painter);
+    }
+    std::erase_if(effects, [](const ExplosionParticle& effect) { return effect.life <= 0; });
 }
 
 // The game-over screen covers the whole frame, so the flight under it is only stepped: effects

@@ -169,6 +169,8 @@ class TravelGame {
     void draw_flight_view();
     template <typename Effect>
     void effect_pass(std::vector<Effect>& effects);
+    // Debris comes by the ten thousand: painted through one painter set up once per frame.
+    void effect_pass(std::vector<ExplosionParticle>& effects);
 };
 
 }  // namespace quarlen

@@ -1,5 +1,6 @@
 #include "platform/Draw.h"
 
+#include "platform/DotPainter.h"
 #include "platform/GameError.h"
 #include "platform/PixelRows.h"
 
@@ -14,7 +15,7 @@
 
 // SSE2 where the compiler offers it; QUARLEN_PORTABLE_PIXELS builds the plain C++ that every
 // other processor runs, so that it is tested too.
-#if !defined(QUARLEN_PORTABLE_PIXELS) &&                                                         \
+#if !defined(QUARLEN_PORTABLE_PIXELS) && \
     (defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2))
 #define QUARLEN_SSE2 1
 #include <emmintrin.h>
@@ -1106,100 +1107,6 @@ void thick_line(const SpanWriter& writer, double x1, double y1, double x2, doubl
     fill_convex(writer, corners, 4);
 }
 
-// ---- small circles ---------------------------------------------------------------------------
-
-// Largest radius drawn from the tables below: debris and sparks, drawn by the ten thousand.
-constexpr int SMALL_RADIUS = 4;
-
-// Half widths of the rows of a filled circle, row dy from the centre: the pixel centres with
-// dx^2 + dy^2 <= r^2 + r, as fill_circle() finds them for any radius.
-using CircleHalves = std::array<std::array<int, SMALL_RADIUS + 1>, SMALL_RADIUS + 1>;
-
-constexpr CircleHalves circle_halves() {
-    CircleHalves table{};
-    for (int radius = 0; radius <= SMALL_RADIUS; ++radius) {
-        const int limit = radius * radius + radius;
-        int half = radius;
-        for (int dy = 0; dy <= radius; ++dy) {
-            while (half > 0 && half * half + dy * dy > limit) {
-                --half;
-            }
-            table[static_cast<std::size_t>(radius)][static_cast<std::size_t>(dy)] = half;
-        }
-    }
-    return table;
-}
-
-constexpr CircleHalves CIRCLE_HALVES = circle_halves();
-
-// The value SDL_MapRGBA() gives in a format without a palette, without the call.
-Uint32 map_direct(const SDL_PixelFormat* format, SDL_Color color) {
-    return static_cast<Uint32>(color.r >> format->Rloss) << format->Rshift |
-           static_cast<Uint32>(color.g >> format->Gloss) << format->Gshift |
-           static_cast<Uint32>(color.b >> format->Bloss) << format->Bshift |
-           ((static_cast<Uint32>(color.a >> format->Aloss) << format->Ashift) & format->Amask);
-}
-
-// A circle of radius R that lies wholly inside the clip rectangle: every row's width is known when
-// compiling, so each row becomes a few wide stores.
-template <int R>
-void fill_circle_inside(Uint8* center, int pitch, Uint32 value) {
-    constexpr auto& halves = CIRCLE_HALVES[static_cast<std::size_t>(R)];
-    [&]<std::size_t... Dy>(std::index_sequence<Dy...>) {
-        const auto row = [&](int dy, int half) {
-            Uint32* pixels =
-                reinterpret_cast<Uint32*>(center + static_cast<std::ptrdiff_t>(dy) * pitch);
-            std::fill_n(pixels - half, 2 * half + 1, value);
-        };
-        ((row(static_cast<int>(Dy) - R,
-              halves[static_cast<std::size_t>(std::abs(static_cast<int>(Dy) - R))])),
-         ...);
-    }
-    (std::make_index_sequence<2 * R + 1>{});
-}
-
-using InsideFiller = void (*)(Uint8*, int, Uint32);
-
-template <std::size_t... Radius>
-constexpr std::array<InsideFiller, sizeof...(Radius)> inside_fillers(
-    std::index_sequence<Radius...>) {
-    return {&fill_circle_inside<static_cast<int>(Radius)>...};
-}
-
-constexpr auto INSIDE_FILLERS = inside_fillers(std::make_index_sequence<SMALL_RADIUS + 1>{});
-
-// fill_circle() for a radius up to SMALL_RADIUS on a 32-bit target that needs no lock: the same
-// pixels, from a table, with none of the per-call set-up of a general shape.
-void fill_small_circle(SDL_Surface* target, Uint32 value, int cx, int cy, int radius) {
-    const SDL_Rect& clip = target->clip_rect;
-    const int right = clip.x + clip.w - 1;
-    const int bottom = clip.y + clip.h - 1;
-    if (cx < clip.x - radius || cx > right + radius || cy < clip.y - radius ||
-        cy > bottom + radius) {
-        return;
-    }
-    if (cx - radius >= clip.x && cx + radius <= right && cy - radius >= clip.y &&
-        cy + radius <= bottom) {
-        Uint8* center = static_cast<Uint8*>(target->pixels) +
-                        static_cast<std::ptrdiff_t>(cy) * target->pitch +
-                        static_cast<std::ptrdiff_t>(cx) * 4;
-        INSIDE_FILLERS[static_cast<std::size_t>(radius)](center, target->pitch, value);
-        return;
-    }
-    const auto& halves = CIRCLE_HALVES[static_cast<std::size_t>(radius)];
-    const int top = std::max(cy - radius, clip.y);
-    const int last = std::min(cy + radius, bottom);
-    for (int y = top; y <= last; ++y) {
-        const int half = halves[static_cast<std::size_t>(std::abs(y - cy))];
-        const int x0 = std::max(cx - half, clip.x);
-        const int x1 = std::min(cx + half, right);
-        Uint32* row = argb_row(target, y);
-        for (int x = x0; x <= x1; ++x) {
-            row[x] = value;
-        }
-    }
-}
-
 // Truncation toward zero that stays defined for coordinates far outside any image.
 int truncate_coordinate(double value) {
     return static_cast<int>(std::clamp(value, -1e9, 1e9));
@@ -1501,10 +1408,8 @@ void fill_circle(SDL_Surface* target, SDL_Color color, int cx, int cy, int radiu
     if (radius < 0) {
         return;
     }
-    const SDL_PixelFormat* format = target->format;
-    if (radius <= SMALL_RADIUS && format->BytesPerPixel == 4 && format->palette == nullptr &&
-        !SDL_MUSTLOCK(target)) {
-        fill_small_circle(target, map_direct(format, color), cx, cy, radius);
+    if (radius <= DotPainter::LARGEST_RADIUS && DotPainter::paints_directly(target)) {
+        DotPainter(target).paint(color, cx, cy, radius);
         return;
     }
     const SpanWriter writer(target, color);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DotPainter.h"
 #include "platform/Sdl.h"
 
 namespace quarlen {
@@ -15,6 +16,12 @@ class ExplosionParticle {
     void update();
     // A dot while life is left.
     void draw(SDL_Surface* screen) const;
+    // The same dot through a painter of the screen, for drawing many.
+    void draw(const DotPainter& painter) const {
+        if (life > 0) {
+            painter.paint(color, static_cast<int>(x), static_cast<int>(y), radius);
+        }
+    }
 
     // Position, screen pixels.
     double x = 0;

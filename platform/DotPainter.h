@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/Sdl.h"
+
+#include <array>
+
+namespace quarlen {
+
+// Paints small filled circles, debris and sparks drawn by the ten thousand, onto one 32-bit frame
+// that needs no lock: the same pixels as fill_circle(), with the format and clip set-up done once
+// per frame instead of once per dot, and each circle wholly inside the clip rectangle written as
+// a few wide stores per row.
+class DotPainter {
+  public:
+    // Largest radius painted here; fill_circle() draws larger circles itself.
+    static constexpr int LARGEST_RADIUS = 4;
+
+    // Whether the target is one this painter writes to directly: 32 bits a pixel, no palette,
+    // no lock needed.
+    static bool paints_directly(const SDL_Surface* target);
+
+    // target must be one that paints_directly() accepts.
+    explicit DotPainter(SDL_Surface* target);
+
+    // As fill_circle(target, color, cx, cy, radius).
+    void paint(SDL_Color color, int cx, int cy, int radius) const {
+        if (radius < 0 || radius > LARGEST_RADIUS) {
+            paint_large(color, cx, cy, radius);
+            return;
+        }
+        if (cx - radius >= left_ && cx + radius <= right_ && cy - radius >= top_ &&
+            cy + radius <= bottom_) {
+            INSIDE[static_cast<std::size_t>(radius)](pixels_ +
+                                                         static_cast<std::ptrdiff_t>(cy) * pitch_ +
+                                                         static_cast<std::ptrdiff_t>(cx) * 4,
+                                                     pitch_, map(color));
+            return;
+        }
+        paint_clipped(map(color), cx, cy, radius);
+    }
+
+  private:
+    using InsideFiller = void (*)(Uint8* center, int pitch, Uint32 value);
+    static const std::array<InsideFiller, LARGEST_RADIUS + 1> INSIDE;
+
+    // The value SDL_MapRGBA() gives, without the call.
+    Uint32 map(SDL_Color color) const {
+        return static_cast<Uint32>(color.r >> r_loss_) << r_shift_ |
+               static_cast<Uint32>(color.g >> g_loss_) << g_shift_ |
+               static_cast<Uint32>(color.b >> b_loss_) << b_shift_ |
+               ((static_cast<Uint32>(color.a >> a_loss_) << a_shift_) & a_mask_);
+    }
+
+    void paint_clipped(Uint32 value, int cx, int cy, int radius) const;
+    void paint_large(SDL_Color color, int cx, int cy, int radius) const;
+
+    SDL_Surface* target_;
+    Uint8* pixels_;
+    int pitch_;
+    // The clip rectangle, edges included.
+    int left_, top_, right_, bottom_;
+    Uint8 r_loss_, g_loss_, b_loss_, a_loss_;
+    Uint8 r_shift_, g_shift_, b_shift_, a_shift_;
+    Uint32 a_mask_;
+};
+
+}  // namespace quarlen
