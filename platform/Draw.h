@@ -1,9 +1,7 @@
 #pragma once
 
+#include "platform/Rotozoom.h"
 #include "platform/Sdl.h"
-
-#include <utility>
-#include <vector>
 
 namespace quarlen {
 
@@ -19,6 +17,9 @@ SurfacePtr create_transparent(int w, int h);
 SurfacePtr create_opaque(int w, int h, Uint32 pixel_format);
 // A copy of the image converted to the given pixel format (blend mode kept).
 SurfacePtr convert(SDL_Surface* image, Uint32 pixel_format);
+// The image as ARGB8888: the image itself when it already is, otherwise a converted copy that
+// `holder` keeps.
+SDL_Surface* as_argb8888(SDL_Surface* image, SurfacePtr& holder);
 
 // Writes the colour into every pixel of the target, or of the rectangle.
 void fill(SDL_Surface* target, SDL_Color color);
@@ -42,25 +43,6 @@ void darken_around(SDL_Surface* target, int alpha, const SDL_Rect& kept);
 SurfacePtr scale(SDL_Surface* image, int w, int h);
 // Filtered scaling to w x h: bilinear when enlarging, area averaging when shrinking.
 SurfacePtr smooth_scale(SDL_Surface* image, int w, int h);
-// Rotates by angle degrees counter-clockwise and scales by factor, filtered. The result is the
-// rotated bounding box, padded with transparent pixels.
-SurfacePtr rotozoom(SDL_Surface* image, double angle_degrees, double factor);
-// Draws rotozoom(image, angle_degrees, factor) with its top-left corner at (box_x, box_y), pixel
-// for pixel as blit() of that image would, but computes only the part inside the target's clip
-// rectangle: a near sprite many times the screen's size costs no more than the screen.
-// Columns [first, last) of each row of a frame (row y at index y) that stay visible once an
-// opaque overlay is laid over the frame: what is drawn outside them before it is never seen.
-using VisibleColumns = std::vector<std::pair<int, int>>;
-
-void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_Surface* target,
-                   int box_x, int box_y);
-// As above, but only the visible columns of each row are computed and drawn; the rest is left as
-// it was, for the overlay to cover.
-void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_Surface* target,
-                   int box_x, int box_y, const VisibleColumns* visible_columns);
-// Size of the box rotozoom() returns for an image of w x h: the rotated, scaled extent rounded up.
-SDL_Point rotozoom_size(int w, int h, double angle_degrees, double factor);
-
 // A straight line of the given width between two real points: width 1 is a one-pixel line between
 // the truncated points; a wider one covers the pixels within width / 2 of the segment. A width
 // below 1 draws nothing.

@@ -1,0 +1,738 @@
+#include "platform/Rotozoom.h"
+
+#include "platform/Draw.h"
+#include "platform/GameError.h"
+#include "platform/PixelRows.h"
+#include "platform/SurfaceLock.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+// SSE2 where the compiler offers it; QUARLEN_PORTABLE_PIXELS builds the plain C++ that every
+// other processor runs, so that it is tested too.
+#if !defined(QUARLEN_PORTABLE_PIXELS) && \
+    (defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2))
+#define QUARLEN_SSE2 1
+#include <emmintrin.h>
+#else
+#define QUARLEN_SSE2 0
+#endif
+
+namespace quarlen {
+
+namespace {
+
+// Bilinear sampling with 8-bit fractions; pixels outside the image count as transparent.
+class BilinearSampler {
+  public:
+    // Keeps the image's layout by value: copied into a local, the sampler cannot alias the pixels
+    // it writes, so the compiler keeps the layout in registers.
+    explicit BilinearSampler(const SDL_Surface* image)
+        : pixels_(static_cast<const Uint8*>(image->pixels)),
+          pitch_(image->pitch),
+          w_(image->w),
+          h_(image->h) {}
+
+    // The pixel at source position (x, y) in 1/256 pixel units, pixel centres at whole numbers.
+    Uint32 sample(int x_fixed, int y_fixed) const {
+        const int x0 = x_fixed >> 8;
+        const int y0 = y_fixed >> 8;
+        if (x0 < -1 || y0 < -1 || x0 >= w_ || y0 >= h_) {
+            return 0;
+        }
+        const int fx = x_fixed & 0xFF;
+        const int fy = y_fixed & 0xFF;
+        if (x0 >= 0 && y0 >= 0 && x0 + 1 < w_ && y0 + 1 < h_) {
+            const Uint32* top = row(y0) + x0;
+            const Uint32* bottom = row(y0 + 1) + x0;
+            const Uint32 p[4] = {top[0], top[1], bottom[0], bottom[1]};
+            if (((p[0] | p[1] | p[2] | p[3]) >> 24) == 0) {
+                return 0;
+            }
+            if (((p[0] & p[1] & p[2] & p[3]) >> 24) == 0xFF) {
+                return opaque_blend(p, fx, fy);
+            }
+        }
+        // The four weights sum to exactly 65536, so an opaque area stays fully opaque.
+        Accumulator acc;
+        add(acc, x0, y0, (256 - fx) * (256 - fy));
+        add(acc, x0 + 1, y0, fx * (256 - fy));
+        add(acc, x0, y0 + 1, (256 - fx) * fy);
+        add(acc, x0 + 1, y0 + 1, fx * fy);
+        const Uint64 a = (acc.alpha_weight + 32768) >> 16;
+        if (a == 0) {
+            return 0;
+        }
+        const Uint64 half = acc.alpha_weight / 2;
+        const Uint64 r = (acc.r + half) / acc.alpha_weight;
+        const Uint64 g = (acc.g + half) / acc.alpha_weight;
+        const Uint64 b = (acc.b + half) / acc.alpha_weight;
+        return static_cast<Uint32>((a << 24) | (r << 16) | (g << 8) | b);
+    }
+
+  private:
+    // Four opaque neighbours (top left, top right, bottom left, bottom right): the alpha factor of
+    // the general sums cancels out, leaving the rounded weighted mean of each channel. Red and blue
+    // ride in one 64-bit sum, 32 bits apart: a weighted mean plus its rounding stays below 2^24, so
+    // neither spills into the other.
+    static Uint32 opaque_blend(const Uint32* p, int fx, int fy) {
+        const auto red_blue = [](Uint32 pixel) {
+            return static_cast<Uint64>(pixel & 0xFF) |
+                   (static_cast<Uint64>(pixel & 0xFF0000) << 16);
+        };
+        const auto green = [](Uint32 pixel) { return (pixel >> 8) & 0xFF; };
+        const auto gx = static_cast<Uint32>(fx);
+        const auto gy = static_cast<Uint32>(fy);
+        const Uint32 w[4] = {(256 - gx) * (256 - gy), gx * (256 - gy), (256 - gx) * gy, gx * gy};
+        const Uint64 rb = red_blue(p[0]) * w[0] + red_blue(p[1]) * w[1] + red_blue(p[2]) * w[2] +
+                          red_blue(p[3]) * w[3] + (Uint64{32768} << 32 | 32768u);
+        const Uint32 g = green(p[0]) * w[0] + green(p[1]) * w[1] + green(p[2]) * w[2] +
+                         green(p[3]) * w[3] + 32768;
+        return 0xFF000000u | static_cast<Uint32>((rb >> 16) & 0xFF) | ((g >> 8) & 0xFF00) |
+               static_cast<Uint32>((rb >> 32) & 0xFF0000);
+    }
+
+    // Colour sums weighted by weight x alpha, so transparent neighbours do not darken the result.
+    struct Accumulator {
+        Uint64 alpha_weight = 0, r = 0, g = 0, b = 0;
+    };
+
+    void add(Accumulator& acc, int x, int y, int weight) const {
+        if (weight == 0 || x < 0 || y < 0 || x >= w_ || y >= h_) {
+            return;
+        }
+        const Uint32 pixel = row(y)[x];
+        const Uint64 wa = static_cast<Uint64>(weight) * (pixel >> 24);
+        acc.alpha_weight += wa;
+        acc.r += wa * ((pixel >> 16) & 0xFF);
+        acc.g += wa * ((pixel >> 8) & 0xFF);
+        acc.b += wa * (pixel & 0xFF);
+    }
+
+    const Uint32* row(int y) const {
+        return reinterpret_cast<const Uint32*>(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_);
+    }
+
+    const Uint8* pixels_;
+    int pitch_;
+    int w_;
+    int h_;
+};
+
+// The opaque blend of four neighbours at fractions fx, fy (0..255): the same integer as weighting
+// top left, top right, bottom left and bottom right by (256 - fx)(256 - fy), fx(256 - fy),
+// (256 - fx)fy and fx fy, adding 32768 and dividing by 65536. Per channel that sum is
+// 256 T + fy (B - T) + 32768, with T = 256 c0 + fx (c1 - c0) the top row's blend and
+// B = 256 c2 + fx (c3 - c2) the bottom row's, which is how the terms below are laid out.
+#if QUARLEN_SSE2
+// Four float lanes (blue, green, red, alpha). Every term and partial sum is a whole number whose
+// exact value fits a float's 24-bit mantissa (the totals stay below 2^24, the larger terms are
+// multiples of 256), so the float arithmetic is exact and equals the integer one.
+class OpaqueBlend {
+  public:
+    OpaqueBlend() = default;
+
+    OpaqueBlend(const Uint32* top, const Uint32* bottom) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i upper =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
+        const __m128i lower =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom)), zero);
+        const __m128 c0 = _mm_cvtepi32_ps(_mm_unpacklo_epi16(upper, zero));
+        const __m128 c1 = _mm_cvtepi32_ps(_mm_unpackhi_epi16(upper, zero));
+        const __m128 c2 = _mm_cvtepi32_ps(_mm_unpacklo_epi16(lower, zero));
+        const __m128 c3 = _mm_cvtepi32_ps(_mm_unpackhi_epi16(lower, zero));
+        const __m128 by_256 = _mm_set1_ps(256.0f);
+        top_ = _mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(65536.0f)), _mm_set1_ps(32768.0f));
+        across_ = _mm_mul_ps(_mm_sub_ps(c1, c0), by_256);
+        down_ = _mm_mul_ps(_mm_sub_ps(c2, c0), by_256);
+        twist_ = _mm_sub_ps(_mm_sub_ps(c0, c1), _mm_sub_ps(c2, c3));
+    }
+
+    Uint32 at(int fx, int fy) const {
+        const __m128 x = _mm_load_ps(FRACTIONS.lanes[fx]);
+        const __m128 y = _mm_load_ps(FRACTIONS.lanes[fy]);
+        const __m128 upper = _mm_add_ps(top_, _mm_mul_ps(x, across_));
+        const __m128 slope = _mm_add_ps(down_, _mm_mul_ps(x, twist_));
+        const __m128 sum = _mm_add_ps(upper, _mm_mul_ps(y, slope));
+        __m128i value = _mm_cvttps_epi32(_mm_mul_ps(sum, _mm_set1_ps(1.0f / 65536.0f)));
+        value = _mm_packs_epi32(value, value);
+        return static_cast<Uint32>(_mm_cvtsi128_si32(_mm_packus_epi16(value, value)));
+    }
+
+  private:
+    // Each fraction 0..255 in all four lanes: a load instead of a conversion and a shuffle.
+    struct Fractions {
+        alignas(16) float lanes[256][4];
+    };
+    static constexpr Fractions FRACTIONS = [] {
+        Fractions table{};
+        for (int i = 0; i < 256; ++i) {
+            for (float& lane : table.lanes[i]) {
+                lane = static_cast<float>(i);
+            }
+        }
+        return table;
+    }();
+
+    __m128 top_{}, across_{}, down_{}, twist_{};
+};
+#else
+// Red and blue share one 64-bit sum, 32 bits apart: each channel's total lies in [0, 2^24), so
+// whatever the signs of the terms, the packed total holds both exactly.
+class OpaqueBlend {
+  public:
+    OpaqueBlend() = default;
+
+    OpaqueBlend(const Uint32* top, const Uint32* bottom) {
+        const Uint32 p[4] = {top[0], top[1], bottom[0], bottom[1]};
+        const auto red_blue = [](Uint32 pixel) {
+            return static_cast<Sint64>(pixel & 0xFF) |
+                   (static_cast<Sint64>((pixel >> 16) & 0xFF) << 32);
+        };
+        const auto green = [](Uint32 pixel) { return static_cast<Sint64>((pixel >> 8) & 0xFF); };
+        constexpr Sint64 HALF_RB = (Sint64{32768} << 32) | 32768;
+        top_rb_ = (red_blue(p[0]) << 16) + HALF_RB;
+        across_rb_ = (red_blue(p[1]) - red_blue(p[0])) * 256;
+        down_rb_ = (red_blue(p[2]) - red_blue(p[0])) * 256;
+        twist_rb_ = red_blue(p[0]) - red_blue(p[1]) - red_blue(p[2]) + red_blue(p[3]);
+        top_g_ = (green(p[0]) << 16) + 32768;
+        across_g_ = (green(p[1]) - green(p[0])) * 256;
+        down_g_ = (green(p[2]) - green(p[0])) * 256;
+        twist_g_ = green(p[0]) - green(p[1]) - green(p[2]) + green(p[3]);
+    }
+
+    Uint32 at(int fx, int fy) const {
+        const Sint64 x = fx;
+        const Sint64 y = fy;
+        const Sint64 rb = top_rb_ + x * across_rb_ + y * (down_rb_ + x * twist_rb_);
+        const Sint64 g = top_g_ + x * across_g_ + y * (down_g_ + x * twist_g_);
+        return 0xFF000000u | static_cast<Uint32>((rb >> 32) & 0xFF0000) |
+               static_cast<Uint32>((g >> 8) & 0xFF00) | static_cast<Uint32>((rb >> 16) & 0xFF);
+    }
+
+  private:
+    Sint64 top_rb_ = 0, across_rb_ = 0, down_rb_ = 0, twist_rb_ = 0;
+    Sint64 top_g_ = 0, across_g_ = 0, down_g_ = 0, twist_g_ = 0;
+};
+#endif
+
+// The 2 x 2 source neighbourhood that bilinear samples between source pixels (qx, qy) and
+// (qx + 1, qy + 1) read. A magnified sprite samples each neighbourhood many times in a row, so
+// what can be worked out once per neighbourhood is: whether it is wholly transparent, wholly
+// opaque (then its blend terms), or neither, when the general sampler decides.
+class SampleQuad {
+  public:
+    enum class Kind { TRANSPARENT, OPAQUE, GENERAL };
+
+    SampleQuad(const SDL_Surface* image, int qx, int qy) {
+        if (qx < 0 || qy < 0 || qx + 1 >= image->w || qy + 1 >= image->h) {
+            return;
+        }
+        const Uint32* top = argb_row(image, qy) + qx;
+        const Uint32* bottom = argb_row(image, qy + 1) + qx;
+        if (((top[0] | top[1] | bottom[0] | bottom[1]) >> 24) == 0) {
+            kind_ = Kind::TRANSPARENT;
+        } else if (((top[0] & top[1] & bottom[0] & bottom[1]) >> 24) == 0xFF) {
+            kind_ = Kind::OPAQUE;
+            blend_ = OpaqueBlend(top, bottom);
+        }
+    }
+
+    Kind kind() const { return kind_; }
+
+    // The sample at fractions fx, fy of an opaque neighbourhood.
+    Uint32 opaque_blend(int fx, int fy) const { return blend_.at(fx, fy); }
+
+  private:
+    Kind kind_ = Kind::GENERAL;
+    OpaqueBlend blend_;
+};
+
+constexpr double FIXED_ONE = 256.0;
+
+// Source positions while rotozooming, in 1/2^24 pixels: whole numbers, so that a position reached
+// by steps from any pixel is the very one computed for that pixel directly.
+using FinePosition = Sint64;
+constexpr double FINE_PER_FIXED = 65536.0;
+constexpr FinePosition FINE_LIMIT = FinePosition{1} << 50;
+
+FinePosition to_fine(double fixed_position) {
+    const double fine =
+        std::clamp(fixed_position * FINE_PER_FIXED, -static_cast<double>(FINE_LIMIT),
+                   static_cast<double>(FINE_LIMIT));
+    return static_cast<FinePosition>(std::llround(fine));
+}
+
+// A fine position rounded to 1/256 pixels; far-off positions are held where they still read as
+// outside.
+int to_fixed(FinePosition position) {
+    return static_cast<int>(
+        std::clamp<FinePosition>((position + 32768) >> 16, -1000000000, 1000000000));
+}
+
+// Where each pixel of a rotozoomed box samples its source. A pixel's position is exact integer
+// arithmetic on its row and column, so any part of the box can be made on its own and still match
+// the whole box pixel for pixel.
+class RotozoomMapping {
+  public:
+    RotozoomMapping(const SDL_Surface* source, double angle_degrees, double factor, SDL_Point box)
+        : sampler_(source),
+          source_(source),
+          source_w_(source->w),
+          source_h_(source->h),
+          half_w_(box.x / 2.0),
+          half_h_(box.y / 2.0) {
+        // A box pixel centre, relative to the box centre, turned back by the angle
+        // (counter-clockwise on a y-down screen) and divided by the factor.
+        const double radians = angle_degrees * std::numbers::pi / 180.0;
+        cos_step_ = std::cos(radians) / factor * FIXED_ONE;
+        sin_step_ = std::sin(radians) / factor * FIXED_ONE;
+        source_cx_ = (source->w / 2.0 - 0.5) * FIXED_ONE;
+        source_cy_ = (source->h / 2.0 - 0.5) * FIXED_ONE;
+        step_x_ = to_fine(cos_step_);
+        step_y_ = to_fine(sin_step_);
+    }
+
+    // Box pixels x_begin .. x_end - 1 of box row y: writes the columns that may hold some of the
+    // sprite, cut to it by a generous margin, to out[column - x_begin]. Every other pixel of the
+    // row is transparent. The plain reference that sample_row_cached() must match.
+    void sample_row(int y, int x_begin, int x_end, Uint32* out) const {
+        const double dy = y + 0.5 - half_h_;
+        const double dx0 = 0.5 - half_w_;
+        const FinePosition row_x = to_fine(source_cx_ + dx0 * cos_step_ - dy * sin_step_);
+        const FinePosition row_y = to_fine(source_cy_ + dx0 * sin_step_ + dy * cos_step_);
+        int first = x_begin;
+        int last = x_end;
+        narrow_to_source(row_x, step_x_, source_w_, first, last);
+        narrow_to_source(row_y, step_y_, source_h_, first, last);
+        Uint32* to = out + (first - x_begin);
+        FinePosition sx = row_x + static_cast<FinePosition>(first) * step_x_;
+        FinePosition sy = row_y + static_cast<FinePosition>(first) * step_y_;
+        const BilinearSampler sampler = sampler_;
+        const FinePosition step_x = step_x_;
+        const FinePosition step_y = step_y_;
+        for (int x = first; x < last; ++x) {
+            *to++ = sampler.sample(to_fixed(sx), to_fixed(sy));
+            sx += step_x;
+            sy += step_y;
+        }
+    }
+
+    // As sample_row(), but cut to exactly the columns that read the source, and each pixel is
+    // handed to the sink instead of stored: sink.opaque(column, pixel) for opaque pixels,
+    // sink.other(column, pixel) for translucent ones, nothing for transparent ones (columns count
+    // from `origin`). Each source neighbourhood is worked out once for the run of pixels that
+    // sample it: the same pixels, several times faster on a magnified sprite.
+    template <typename Sink>
+    void sample_row_cached(int y, int x_begin, int x_end, int origin, Sink& sink) const {
+        const double dy = y + 0.5 - half_h_;
+        const double dx0 = 0.5 - half_w_;
+        const FinePosition row_x = to_fine(source_cx_ + dx0 * cos_step_ - dy * sin_step_);
+        const FinePosition row_y = to_fine(source_cy_ + dx0 * sin_step_ + dy * cos_step_);
+        int first = x_begin;
+        int last = x_end;
+        narrow_to_source(row_x, step_x_, source_w_, first, last);
+        narrow_to_source(row_y, step_y_, source_h_, first, last);
+        narrow_exactly(row_x, step_x_, source_w_, first, last);
+        narrow_exactly(row_y, step_y_, source_h_, first, last);
+        // Inside the exact cut every position reads the source, so to_fixed() needs no clamp:
+        // the rounding half is added once, up front.
+        FinePosition sx = row_x + static_cast<FinePosition>(first) * step_x_ + 32768;
+        FinePosition sy = row_y + static_cast<FinePosition>(first) * step_y_ + 32768;
+        const FinePosition step_x = step_x_;
+        const FinePosition step_y = step_y_;
+        const auto fixed = [](FinePosition position) { return static_cast<int>(position >> 16); };
+        int x = first;
+        while (x < last) {
+            const int quad_x = fixed(sx) >> 8;
+            const int quad_y = fixed(sy) >> 8;
+            const auto same_quad = [&] {
+                return x < last && (fixed(sx) >> 8) == quad_x && (fixed(sy) >> 8) == quad_y;
+            };
+            const SampleQuad quad(source_, quad_x, quad_y);
+            switch (quad.kind()) {
+                case SampleQuad::Kind::OPAQUE:
+                    do {
+                        sink.opaque(x - origin,
+                                    quad.opaque_blend(fixed(sx) & 0xFF, fixed(sy) & 0xFF));
+                        ++x;
+                        sx += step_x;
+                        sy += step_y;
+                    } while (same_quad());
+                    break;
+                case SampleQuad::Kind::TRANSPARENT:
+                    do {
+                        ++x;
+                        sx += step_x;
+                        sy += step_y;
+                    } while (same_quad());
+                    break;
+                case SampleQuad::Kind::GENERAL:
+                    sink.other(x - origin, sampler_.sample(fixed(sx), fixed(sy)));
+                    ++x;
+                    sx += step_x;
+                    sy += step_y;
+                    break;
+            }
+        }
+    }
+
+  private:
+    // Narrows first .. last - 1 to the columns whose position along one source axis (start +
+    // column * step) can reach the source, plus a margin: the sampler still checks every pixel,
+    // so the narrowing only needs to be generous, never exact.
+    static void narrow_to_source(FinePosition start, FinePosition step, int source_size, int& first,
+                                 int& last) {
+        const double low = -2.0 * FIXED_ONE * FINE_PER_FIXED;
+        const double high = (source_size + 1.0) * FIXED_ONE * FINE_PER_FIXED;
+        if (step == 0) {
+            if (start < low || start > high) {
+                last = first;
+            }
+            return;
+        }
+        const double a = (low - static_cast<double>(start)) / static_cast<double>(step);
+        const double b = (high - static_cast<double>(start)) / static_cast<double>(step);
+        const double from = std::floor(std::min(a, b)) - 2.0;
+        const double to = std::ceil(std::max(a, b)) + 2.0;
+        first = static_cast<int>(std::clamp<double>(from, first, last));
+        last = static_cast<int>(std::clamp<double>(to, first, last));
+    }
+
+    // Narrows an already generous first .. last - 1 to exactly the columns the sampler can read
+    // something at along one axis: whole source index -1 to source_size - 1. The index only grows
+    // (or only shrinks) along a row, so those columns are one run; the estimate from the real
+    // bounds is off by at most a column, which the stepping then settles with the very integer
+    // arithmetic that sample_row() uses.
+    static void narrow_exactly(FinePosition start, FinePosition step, int source_size, int& first,
+                               int& last) {
+        const auto reaches = [start, step, source_size](int column) {
+            const int index = to_fixed(start + static_cast<FinePosition>(column) * step) >> 8;
+            return index >= -1 && index < source_size;
+        };
+        if (first >= last) {
+            return;
+        }
+        if (step == 0) {
+            if (!reaches(first)) {
+                last = first;
+            }
+            return;
+        }
+        {
+            // Positions p with -1 <= to_fixed(p) >> 8 < source_size.
+            const double low = -FIXED_ONE * FINE_PER_FIXED - FINE_PER_FIXED / 2;
+            const double high = source_size * FIXED_ONE * FINE_PER_FIXED - FINE_PER_FIXED / 2;
+            const double a = (low - static_cast<double>(start)) / static_cast<double>(step);
+            const double b = (high - static_cast<double>(start)) / static_cast<double>(step);
+            first =
+                static_cast<int>(std::clamp<double>(std::floor(std::min(a, b)) - 1.0, first, last));
+            last =
+                static_cast<int>(std::clamp<double>(std::ceil(std::max(a, b)) + 1.0, first, last));
+        }
+        while (first < last && !reaches(first)) {
+            ++first;
+        }
+        while (last > first && !reaches(last - 1)) {
+            --last;
+        }
+    }
+
+    BilinearSampler sampler_;
+    const SDL_Surface* source_;
+    int source_w_;
+    int source_h_;
+    double half_w_;
+    double half_h_;
+    double cos_step_ = 0;
+    double sin_step_ = 0;
+    double source_cx_ = 0;
+    double source_cy_ = 0;
+    FinePosition step_x_ = 0;
+    FinePosition step_y_ = 0;
+};
+
+// Rows sampled before each copy in rotozoom_blit(): a band stays in the cache while SDL blends it.
+constexpr int BAND_ROWS = 32;
+
+// A reused ARGB8888 band at least `width` pixels wide, so drawing a near sprite allocates no
+// screen-sized image per frame. Process-wide, like the sprite caches: drawing is single-threaded.
+SDL_Surface* band_scratch(int width) {
+    static SurfacePtr band;
+    if (!band || band->w < width) {
+        band = create_transparent(width, BAND_ROWS);
+    }
+    return band.get();
+}
+
+// Whether SDL's blend of an ARGB8888 image onto the target copies opaque pixels unchanged and
+// leaves the target alone under transparent ones, so that such pixels may be written directly.
+// Found once per pixel format by blending a row of opaque, transparent and translucent pixels
+// onto a patterned row at several alignments, and checking every pixel.
+bool opaque_copy_matches_blend(SDL_Surface* target) {
+    if (SDL_MUSTLOCK(target) || target->format->BytesPerPixel != 4 ||
+        target->format->palette != nullptr) {
+        return false;
+    }
+    static std::vector<std::pair<Uint32, bool>> known;
+    const Uint32 format = target->format->format;
+    for (const auto& [known_format, verdict] : known) {
+        if (known_format == format) {
+            return verdict;
+        }
+    }
+    constexpr int WIDTH = 67;
+    constexpr int SHIFTS = 4;
+    SurfacePtr source = create_transparent(WIDTH, 1);
+    SurfacePtr before = create_opaque(WIDTH + SHIFTS, 1, format);
+    Uint32 state = 0x9E3779B9u;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state;
+    };
+    Uint32* from = argb_row(source.get(), 0);
+    for (int x = 0; x < WIDTH; ++x) {
+        const Uint32 colour = next() & 0xFFFFFFu;
+        const Uint32 alphas[3] = {0xFF000000u, 0u, (1 + next() % 254) << 24};
+        from[x] = x % 3 == 1 ? 0u : alphas[x % 3] | colour;
+    }
+    for (int x = 0; x < WIDTH + SHIFTS; ++x) {
+        argb_row(before.get(), 0)[x] = next();
+    }
+    bool verdict = true;
+    for (int shift = 0; shift < SHIFTS && verdict; ++shift) {
+        SurfacePtr after = create_opaque(WIDTH + SHIFTS, 1, format);
+        std::memcpy(after->pixels, before->pixels, static_cast<std::size_t>(WIDTH + SHIFTS) * 4);
+        SDL_Rect part{shift, 0, WIDTH - shift, 1};
+        SDL_Rect destination{SHIFTS - shift, 0, 0, 0};
+        if (SDL_BlitSurface(source.get(), &part, after.get(), &destination) < 0) {
+            throw sdl_failure("cannot copy image", "");
+        }
+        for (int x = shift; x < WIDTH; ++x) {
+            const Uint32 drawn = argb_row(after.get(), 0)[x + SHIFTS - 2 * shift];
+            const Uint32 under = argb_row(before.get(), 0)[x + SHIFTS - 2 * shift];
+            if ((from[x] >= 0xFF000000u && drawn != from[x]) || (from[x] == 0 && drawn != under)) {
+                verdict = false;
+            }
+        }
+    }
+    known.emplace_back(format, verdict);
+    return verdict;
+}
+
+// Puts sampled bands of a sprite onto the target, pixel for pixel as SDL's blend of each whole
+// band would. Opaque pixels go straight into the target where SDL's blend is known to copy them
+// unchanged; only the column runs that hold translucent pixels go through SDL, so the inside of a
+// near rock costs one store per pixel and the transparent rest costs nothing.
+class BandCopier {
+  public:
+    // width: pixels of the widest band row, left: target column of band column 0.
+    BandCopier(SDL_Surface* target, int width, int left)
+        : target_(target),
+          band_(band_scratch(width)),
+          left_(left),
+          direct_(opaque_copy_matches_blend(target)) {}
+
+    void begin_band(int top, int rows) {
+        top_ = top;
+        rows_ = rows;
+        runs_.clear();
+    }
+
+    int rows() const { return rows_; }
+
+    void begin_row(int row) {
+        band_row_ = band_row(row);
+        frame_row_ = direct_ ? argb_row(target_, top_ + row) + left_ : nullptr;
+        run_ = Run{0, -1};
+    }
+
+    // Where a row's pixels go: opaque ones straight into the frame or, where SDL's blend is not
+    // known to copy them, into the band like the rest.
+    struct DirectSink {
+        BandCopier& copier;
+        void opaque(int x, Uint32 pixel) const { copier.frame_row_[x] = pixel; }
+        void other(int x, Uint32 pixel) const { copier.put_in_band(x, pixel); }
+    };
+    struct BandSink {
+        BandCopier& copier;
+        void opaque(int x, Uint32 pixel) const { copier.put_in_band(x, pixel); }
+        void other(int x, Uint32 pixel) const { copier.put_in_band(x, pixel); }
+    };
+
+    bool direct() const { return direct_; }
+
+    void end_row() {
+        if (run_.end >= 0) {
+            runs_.push_back(run_);
+        }
+    }
+
+    // Blends the band's translucent runs through SDL and clears them again: between bands the
+    // whole band is transparent.
+    void finish_band() {
+        if (runs_.empty()) {
+            return;
+        }
+        std::sort(runs_.begin(), runs_.end(),
+                  [](const Run& a, const Run& b) { return a.begin < b.begin; });
+        Run merged = runs_.front();
+        for (const Run& run : runs_) {
+            if (run.begin > merged.end + RUN_GAP) {
+                blend(merged);
+                merged = run;
+            } else {
+                merged.end = std::max(merged.end, run.end);
+            }
+        }
+        blend(merged);
+    }
+
+  private:
+    struct Run {
+        int begin;
+        int end;
+    };
+
+    // Transparent columns a run may bridge: blending them through SDL is cheaper than another
+    // copy call.
+    static constexpr int RUN_GAP = 64;
+
+    Uint32* band_row(int row) const { return argb_row(band_, row); }
+
+    void put_in_band(int x, Uint32 pixel) {
+        if (pixel != 0) {
+            band_row_[x] = pixel;
+            add_column(run_, x);
+        }
+    }
+
+    void add_column(Run& run, int x) {
+        if (run.end >= 0 && x - run.end <= RUN_GAP) {
+            run.end = x + 1;
+            return;
+        }
+        if (run.end >= 0) {
+            runs_.push_back(run);
+        }
+        run = Run{x, x + 1};
+    }
+
+    void blend(const Run& run) const {
+        SDL_Rect part{run.begin, 0, run.end - run.begin, rows_};
+        SDL_Rect destination{left_ + run.begin, top_, 0, 0};
+        const bool copied = SDL_BlitSurface(band_, &part, target_, &destination) == 0;
+        for (int row = 0; row < rows_; ++row) {
+            Uint32* pixels = band_row(row);
+            std::fill(pixels + run.begin, pixels + run.end, 0u);
+        }
+        if (!copied) {
+            throw sdl_failure("cannot copy image", "");
+        }
+    }
+
+    SDL_Surface* target_;
+    SDL_Surface* band_;
+    int left_;
+    bool direct_;
+    int top_ = 0;
+    int rows_ = 0;
+    Uint32* band_row_ = nullptr;
+    Uint32* frame_row_ = nullptr;
+    Run run_{0, -1};
+    std::vector<Run> runs_;
+};
+
+}  // namespace
+
+SDL_Point rotozoom_size(int w, int h, double angle_degrees, double factor) {
+    const double radians = angle_degrees * std::numbers::pi / 180.0;
+    const double c = std::abs(std::cos(radians));
+    const double s = std::abs(std::sin(radians));
+    // The epsilon keeps exact quarter turns from growing by a pixel through rounding noise.
+    const auto side = [](double length) {
+        if (!std::isfinite(length)) {
+            return 0;
+        }
+        return std::max(0, static_cast<int>(std::ceil(std::min(length, 1e8) - 1e-6)));
+    };
+    return SDL_Point{side((w * c + h * s) * factor), side((w * s + h * c) * factor)};
+}
+
+SurfacePtr rotozoom(SDL_Surface* image, double angle_degrees, double factor) {
+    const SDL_Point size = rotozoom_size(image->w, image->h, angle_degrees, factor);
+    SurfacePtr result = create_transparent(size.x, size.y);
+    if (result->w == 0 || result->h == 0 || image->w == 0 || image->h == 0) {
+        return result;
+    }
+    SurfacePtr holder;
+    SDL_Surface* source = as_argb8888(image, holder);
+    const SurfaceLock lock_source(source);
+    const SurfaceLock lock_result(result.get());
+    const RotozoomMapping mapping(source, angle_degrees, factor, size);
+    for (int y = 0; y < result->h; ++y) {
+        // The image starts transparent, so only the part that holds the sprite is written.
+        mapping.sample_row(y, 0, result->w, argb_row(result.get(), y));
+    }
+    return result;
+}
+
+void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_Surface* target,
+                   int box_x, int box_y) {
+    rotozoom_blit(image, angle_degrees, factor, target, box_x, box_y, nullptr);
+}
+
+void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_Surface* target,
+                   int box_x, int box_y, const VisibleColumns* visible_columns) {
+    const SDL_Point size = rotozoom_size(image->w, image->h, angle_degrees, factor);
+    SDL_Rect clip{};
+    SDL_GetClipRect(target, &clip);
+    const SDL_Rect box{box_x, box_y, size.x, size.y};
+    SDL_Rect visible{};
+    if (image->w == 0 || image->h == 0 || SDL_IntersectRect(&box, &clip, &visible) == SDL_FALSE) {
+        return;
+    }
+    SurfacePtr holder;
+    SDL_Surface* source = as_argb8888(image, holder);
+    const SurfaceLock lock_source(source);
+    const RotozoomMapping mapping(source, angle_degrees, factor, size);
+    BandCopier copier(target, visible.w, visible.x);
+    BandCopier::DirectSink direct{copier};
+    BandCopier::BandSink band{copier};
+    // Box columns of the visible part of a frame row.
+    const auto columns = [&](int frame_y) {
+        int from = visible.x;
+        int to = visible.x + visible.w;
+        if (visible_columns != nullptr && frame_y < static_cast<int>(visible_columns->size())) {
+            const auto [first, last] = (*visible_columns)[static_cast<std::size_t>(frame_y)];
+            from = std::max(from, first);
+            to = std::min(to, last);
+        }
+        return std::pair{from - box_x, std::max(from, to) - box_x};
+    };
+    const int origin = visible.x - box_x;
+    for (int top = visible.y; top < visible.y + visible.h; top += BAND_ROWS) {
+        copier.begin_band(top, std::min(BAND_ROWS, visible.y + visible.h - top));
+        for (int row = 0; row < copier.rows(); ++row) {
+            copier.begin_row(row);
+            const int y = top + row - box_y;
+            const auto [from, to] = columns(top + row);
+            if (copier.direct()) {
+                mapping.sample_row_cached(y, from, to, origin, direct);
+            } else {
+                mapping.sample_row_cached(y, from, to, origin, band);
+            }
+            copier.end_row();
+        }
+        copier.finish_band();
+    }
+}
+
+}  // namespace quarlen

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/Sdl.h"
+
+#include <utility>
+#include <vector>
+
+namespace quarlen {
+
+// Turning and scaling sprites, filtered. Images made here are ARGB8888 with per-pixel alpha and
+// blend mode BLEND, as those of the drawing layer.
+
+// Columns [first, last) of each row of a frame (row y at index y) that stay visible once an
+// opaque overlay is laid over the frame: what is drawn outside them before it is never seen.
+using VisibleColumns = std::vector<std::pair<int, int>>;
+
+// Rotates by angle degrees counter-clockwise and scales by factor, filtered. The result is the
+// rotated bounding box, padded with transparent pixels.
+SurfacePtr rotozoom(SDL_Surface* image, double angle_degrees, double factor);
+// Draws rotozoom(image, angle_degrees, factor) with its top-left corner at (box_x, box_y), pixel
+// for pixel as blit() of that image would, but computes only the part inside the target's clip
+// rectangle: a near sprite many times the screen's size costs no more than the screen.
+void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_Surface* target,
+                   int box_x, int box_y);
+// As above, but only the visible columns of each row are computed and drawn; the rest is left as
+// it was, for the overlay to cover.
+void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_Surface* target,
+                   int box_x, int box_y, const VisibleColumns* visible_columns);
+// Size of the box rotozoom() returns for an image of w x h: the rotated, scaled extent rounded up.
+SDL_Point rotozoom_size(int w, int h, double angle_degrees, double factor);
+
+}  // namespace quarlen
