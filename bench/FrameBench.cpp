@@ -97,6 +97,9 @@ void run(const BenchOptions& options) {
     }
     quarlen::Random::seed(SEED);
     FlightBench bench(MEMORY_SIZE.x, MEMORY_SIZE.y);
+    // The first flight fills the process-wide sprite and font caches, which stay: growth is
+    // measured from there.
+    bench.build_and_drop(1);
     const long rss_start = quarlen::bench::resident_kb();
     bench.build_and_drop(RESTARTS);
     const long rss_end = quarlen::bench::resident_kb();
