@@ -304,10 +304,7 @@ class RotozoomMapping {
     // sprite, cut to it by a generous margin, to out[column - x_begin]. Every other pixel of the
     // row is transparent. The plain reference that sample_row_cached() must match.
     void sample_row(int y, int x_begin, int x_end, Uint32* out) const {
-        const double dy = y + 0.5 - half_h_;
-        const double dx0 = 0.5 - half_w_;
-        const FinePosition row_x = to_fine(source_cx_ + dx0 * cos_step_ - dy * sin_step_);
-        const FinePosition row_y = to_fine(source_cy_ + dx0 * sin_step_ + dy * cos_step_);
+        const auto [row_x, row_y] = row_start(y);
         int first = x_begin;
         int last = x_end;
         narrow_to_source(row_x, step_x_, source_w_, first, last);
@@ -332,10 +329,7 @@ class RotozoomMapping {
     // sample it: the same pixels, several times faster on a magnified sprite.
     template <typename Sink>
     void sample_row_cached(int y, int x_begin, int x_end, int origin, Sink& sink) const {
-        const double dy = y + 0.5 - half_h_;
-        const double dx0 = 0.5 - half_w_;
-        const FinePosition row_x = to_fine(source_cx_ + dx0 * cos_step_ - dy * sin_step_);
-        const FinePosition row_y = to_fine(source_cy_ + dx0 * sin_step_ + dy * cos_step_);
+        const auto [row_x, row_y] = row_start(y);
         int first = x_begin;
         int last = x_end;
         narrow_to_source(row_x, step_x_, source_w_, first, last);
@@ -385,6 +379,15 @@ class RotozoomMapping {
     }
 
   private:
+    // Source position of column 0 of box row y: a box pixel centre, relative to the box centre,
+    // turned back by the angle and divided by the factor.
+    std::pair<FinePosition, FinePosition> row_start(int y) const {
+        const double dy = y + 0.5 - half_h_;
+        const double dx0 = 0.5 - half_w_;
+        return {to_fine(source_cx_ + dx0 * cos_step_ - dy * sin_step_),
+                to_fine(source_cy_ + dx0 * sin_step_ + dy * cos_step_)};
+    }
+
     // Narrows first .. last - 1 to the columns whose position along one source axis (start +
     // column * step) can reach the source, plus a margin: the sampler still checks every pixel,
     // so the narrowing only needs to be generous, never exact.

@@ -72,15 +72,20 @@ void place_near_rocks(std::vector<Asteroid>& rocks) {
     }
 }
 
+// A flight some way in, its frame drawn, with the near rocks put in place.
+void fly_to_near_rocks(TravelGame& flight) {
+    for (int i = 0; i < 200; ++i) {
+        flight.update();
+    }
+    flight.draw();
+    ASSERT_GE(flight.asteroid_field.asteroids.size(), 3u);
+    place_near_rocks(flight.asteroid_field.asteroids);
+}
+
 TEST_F(FrameComposition, NearRocksOverAFlightFrameMatchTheWholeSpritesCopied) {
     auto flight = make_flight();
-    for (int i = 0; i < 200; ++i) {
-        flight->update();
-    }
-    flight->draw();
+    ASSERT_NO_FATAL_FAILURE(fly_to_near_rocks(*flight));
     std::vector<Asteroid>& rocks = flight->asteroid_field.asteroids;
-    ASSERT_GE(rocks.size(), 3u);
-    place_near_rocks(rocks);
     const SurfacePtr expected = convert(frame(), frame()->format->format);
     draw_field_straightforwardly(rocks, expected.get());
     const SurfacePtr drawn = convert(frame(), frame()->format->format);
@@ -94,13 +99,8 @@ TEST_F(FrameComposition, NearRocksOverAFlightFrameMatchTheWholeSpritesCopied) {
 // over, the frame is the one of whole sprites with the cockpit over them.
 TEST_F(FrameComposition, RocksSkippedUnderTheCockpitLeaveTheSameFrameOnceItIsOver) {
     auto flight = make_flight();
-    for (int i = 0; i < 200; ++i) {
-        flight->update();
-    }
-    flight->draw();
+    ASSERT_NO_FATAL_FAILURE(fly_to_near_rocks(*flight));
     std::vector<Asteroid>& rocks = flight->asteroid_field.asteroids;
-    ASSERT_GE(rocks.size(), 3u);
-    place_near_rocks(rocks);
     const SurfacePtr expected = convert(frame(), frame()->format->format);
     draw_field_straightforwardly(rocks, expected.get());
     const SurfacePtr drawn = convert(frame(), frame()->format->format);
