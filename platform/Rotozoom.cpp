@@ -69,11 +69,17 @@ class BilinearSampler {
         if (a == 0) {
             return 0;
         }
+        // Rounded weighted means. The sums stay below 2^33 and the weight below 2^24, so the
+        // quotient in double precision, truncated, is exactly the integer quotient (a quotient
+        // can come no closer to the next whole number than 1 / weight, far above the rounding
+        // error), and far cheaper than a 64-bit integer division.
         const Uint64 half = acc.alpha_weight / 2;
-        const Uint64 r = (acc.r + half) / acc.alpha_weight;
-        const Uint64 g = (acc.g + half) / acc.alpha_weight;
-        const Uint64 b = (acc.b + half) / acc.alpha_weight;
-        return static_cast<Uint32>((a << 24) | (r << 16) | (g << 8) | b);
+        const double weight = static_cast<double>(acc.alpha_weight);
+        const auto mean = [half, weight](Uint64 sum) {
+            return static_cast<Uint64>(static_cast<double>(sum + half) / weight);
+        };
+        return static_cast<Uint32>((a << 24) | (mean(acc.r) << 16) | (mean(acc.g) << 8) |
+                                   mean(acc.b));
     }
 
   private:
@@ -362,6 +368,17 @@ class RotozoomMapping {
                     } while (same_quad());
                     break;
                 case SampleQuad::Kind::TRANSPARENT:
+                    if (empty_block(quad_x >> BLOCK_SHIFT, quad_y >> BLOCK_SHIFT)) {
+                        // All of the block reads as transparent: skip to where the row leaves it.
+                        constexpr int SHIFT = 24 + BLOCK_SHIFT;
+                        const int run = std::min(
+                            {last - x, steps_within(sx, step_x, quad_x >> BLOCK_SHIFT, SHIFT),
+                             steps_within(sy, step_y, quad_y >> BLOCK_SHIFT, SHIFT)});
+                        x += run;
+                        sx += static_cast<FinePosition>(run) * step_x;
+                        sy += static_cast<FinePosition>(run) * step_y;
+                        break;
+                    }
                     do {
                         ++x;
                         sx += step_x;
@@ -369,16 +386,66 @@ class RotozoomMapping {
                     } while (same_quad());
                     break;
                 case SampleQuad::Kind::GENERAL:
-                    sink.other(x - origin, sampler_.sample(fixed(sx), fixed(sy)));
-                    ++x;
-                    sx += step_x;
-                    sy += step_y;
+                    do {
+                        sink.other(x - origin, sampler_.sample(fixed(sx), fixed(sy)));
+                        ++x;
+                        sx += step_x;
+                        sy += step_y;
+                    } while (same_quad());
                     break;
             }
         }
     }
 
   private:
+    // Source blocks of 2^BLOCK_SHIFT x 2^BLOCK_SHIFT neighbourhoods: a magnified sprite's
+    // transparent margins are crossed a block at a time rather than a pixel at a time.
+    static constexpr int BLOCK_SHIFT = 3;
+
+    // Whether every sample whose neighbourhood lies in block (bx, by) reads only transparent
+    // pixels: the block's pixels and the row and column past it. Worked out once per block, when
+    // first asked.
+    bool empty_block(int bx, int by) const {
+        const int blocks_w = ((source_w_ - 1) >> BLOCK_SHIFT) + 1;
+        if (block_states_.empty()) {
+            const int blocks_h = ((source_h_ - 1) >> BLOCK_SHIFT) + 1;
+            block_states_.assign(static_cast<std::size_t>(blocks_w) * blocks_h,
+                                 BlockState::UNKNOWN);
+        }
+        BlockState& state = block_states_[static_cast<std::size_t>(by) * blocks_w + bx];
+        if (state == BlockState::UNKNOWN) {
+            state = BlockState::EMPTY;
+            const int size = 1 << BLOCK_SHIFT;
+            const int x_end = std::min(source_w_, (bx + 1) * size + 1);
+            const int y_end = std::min(source_h_, (by + 1) * size + 1);
+            for (int y = by * size; y < y_end && state == BlockState::EMPTY; ++y) {
+                const Uint32* row = argb_row(source_, y);
+                for (int x = bx * size; x < x_end; ++x) {
+                    if ((row[x] >> 24) != 0) {
+                        state = BlockState::FILLED;
+                        break;
+                    }
+                }
+            }
+        }
+        return state == BlockState::EMPTY;
+    }
+
+    // Of the positions position, position + step, ... how many in a row, the first included,
+    // keep position >> shift == index: at least 1, as the first one does.
+    static int steps_within(FinePosition position, FinePosition step, int index, int shift) {
+        if (step == 0) {
+            return std::numeric_limits<int>::max();
+        }
+        // Room left before the position leaves, in the direction of travel.
+        const FinePosition room =
+            step > 0 ? ((static_cast<FinePosition>(index) + 1) << shift) - 1 - position
+                     : position - (static_cast<FinePosition>(index) << shift);
+        const FinePosition stride = step > 0 ? step : -step;
+        return static_cast<int>(
+            std::min<FinePosition>(room / stride + 1, std::numeric_limits<int>::max()));
+    }
+
     // Source position of column 0 of box row y: a box pixel centre, relative to the box centre,
     // turned back by the angle and divided by the factor.
     std::pair<FinePosition, FinePosition> row_start(int y) const {
@@ -448,8 +515,11 @@ class RotozoomMapping {
         }
     }
 
+    enum class BlockState : Sint8 { UNKNOWN, EMPTY, FILLED };
+
     BilinearSampler sampler_;
     const SDL_Surface* source_;
+    mutable std::vector<BlockState> block_states_;
     int source_w_;
     int source_h_;
     double half_w_;

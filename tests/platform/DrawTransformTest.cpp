@@ -339,6 +339,32 @@ TEST_F(DrawTransform, RotozoomBlitDrawsOnlyTheVisibleColumnsOfEachRow) {
     }
 }
 
+// A sprite mostly transparent margin, as the asteroid art is, with a lone opaque pixel and a
+// translucent speck out in the margin: magnified, the margin is crossed in large steps, which
+// must stop exactly where anything that is not transparent begins.
+TEST_F(DrawTransform, RotozoomBlitCrossesWideTransparentMarginsExactly) {
+    constexpr int W = 200;
+    constexpr int H = 150;
+    SurfacePtr image = create_transparent(64, 56);
+    const SurfacePtr core = rock(24, 20);
+    blit(core.get(), image.get(), 22, 20);
+    fill_rect(image.get(), {5, 6, 1, 1}, rgba(250, 40, 10, 255));
+    fill_rect(image.get(), {58, 49, 1, 1}, rgba(30, 250, 90, 90));
+    for (const double angle : {0.0, 17.0, 90.0, 211.5}) {
+        for (const double factor : {1.3, 6.0, 23.0}) {
+            SCOPED_TRACE(testing::Message() << angle << " x " << factor);
+            const SDL_Point size = rotozoom_size(image->w, image->h, angle, factor);
+            const int x = W / 2 - size.x / 2 + 7;
+            const int y = H / 2 - size.y / 2 - 5;
+            const SurfacePtr expected = patterned_frame(W, H);
+            blit(rotozoom(image.get(), angle, factor).get(), expected.get(), x, y);
+            const SurfacePtr drawn = patterned_frame(W, H);
+            rotozoom_blit(image.get(), angle, factor, drawn.get(), x, y);
+            ASSERT_EQ(first_difference(expected.get(), drawn.get()), "");
+        }
+    }
+}
+
 TEST_F(DrawTransform, RotozoomBlitKeepsToTheClipRectangle) {
     const SurfacePtr image = rock(30, 30);
     const SDL_Rect clip{20, 10, 50, 37};
