@@ -304,6 +304,8 @@ class RotozoomMapping {
         source_cy_ = (source->h / 2.0 - 0.5) * FIXED_ONE;
         step_x_ = to_fine(cos_step_);
         step_y_ = to_fine(sin_step_);
+        // Only a magnified sprite crosses a block in enough steps to repay looking at it.
+        skips_blocks_ = factor >= 2.0;
     }
 
     // Box pixels x_begin .. x_end - 1 of box row y: writes the columns that may hold some of the
@@ -368,7 +370,8 @@ class RotozoomMapping {
                     } while (same_quad());
                     break;
                 case SampleQuad::Kind::TRANSPARENT:
-                    if (empty_block(quad_x >> BLOCK_SHIFT, quad_y >> BLOCK_SHIFT)) {
+                    if (skips_blocks_ &&
+                        empty_block(quad_x >> BLOCK_SHIFT, quad_y >> BLOCK_SHIFT)) {
                         // All of the block reads as transparent: skip to where the row leaves it.
                         constexpr int SHIFT = 24 + BLOCK_SHIFT;
                         const int run = std::min(
@@ -520,6 +523,7 @@ class RotozoomMapping {
     BilinearSampler sampler_;
     const SDL_Surface* source_;
     mutable std::vector<BlockState> block_states_;
+    bool skips_blocks_ = false;
     int source_w_;
     int source_h_;
     double half_w_;
