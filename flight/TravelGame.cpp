@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "hud/AimAssist.h"
 #include "hud/Crosshair.h"
+#include "platform/DamageLog.h"
 #include "platform/DotPainter.h"
 #include "platform/Draw.h"
 #include "platform/Fonts.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quarlen {
 
@@ -476,11 +478,13 @@ void TravelGame::create_explosion(double x, double y, double factor, int size) {
 // ---- Drawing ----
 
 void TravelGame::draw_control_particles() {
+    cockpit_damage_.reset();
     start_screen.draw_control_particles(screen, control_particles);
 }
 
 void TravelGame::draw() {
     if (show_controls) {
+        cockpit_damage_.reset();
         start_screen.draw(screen, background.get(), control_particles);
         Presenter::present(screen);
         return;
@@ -536,28 +540,32 @@ void TravelGame::step_hidden_flight() {
     Instruments::advance_kmh(current_kmh, display_kmh, min_kmh, speed_ratio());
 }
 
-void TravelGame::draw_flight_view() {
-    // Pixels under the cockpit's opaque part are overwritten by it: no need to clear them.
-    cockpit.fill_uncovered(screen, BLACK);
-    for (const DeepStar& star : deep_stars) {
-        star.draw(screen);
+void TravelGame::draw_flight_view(const std::optional<std::vector<SDL_Rect>>* last_damage) {
+    // Computed while the clip rectangle is still the whole frame, which the cockpit is drawn on.
+    const VisibleColumns* visible = cockpit.visible_columns(screen);
+    if (last_damage == nullptr) {
+        draw_scene(visible);
+        cockpit.draw(screen);
+    } else {
+        // Outside the cockpit's window everything drawn before the cockpit is covered by it, so
+        // the scene is kept to the window: the cockpit's pixels outside it stay from the last
+        // frame, except where that frame drew over them afterwards.
+        SDL_Rect full_clip{};
+        SDL_GetClipRect(screen, &full_clip);
+        SDL_Rect scene_clip{};
+        SDL_IntersectRect(&full_clip, &cockpit.window_bounds(), &scene_clip);
+        SDL_SetClipRect(screen, &scene_clip);
+        draw_scene(visible);
+        SDL_SetClipRect(screen, &full_clip);
+        if (*last_damage) {
+            std::vector<SDL_Rect> changed = **last_damage;
+            changed.push_back(scene_clip);
+            cockpit.redraw(screen, changed);
+        } else {
+            cockpit.draw(screen);
+        }
+        DamageLog::start(screen);
     }
-    starfield.draw(screen);
-    if (ENABLE_PLANET) {
-        moon.draw(screen);
-    }
-    // The cockpit is copied over the frame at the end: rock pixels under it are never computed.
-    asteroid_field.draw(screen, cockpit.visible_columns(screen));
-    if (energy_ring) {
-        energy_ring->draw(screen);
-    }
-    effect_pass(explosions);
-    effect_pass(score_popups);
-    apply_aim_assist(*input, asteroid_field.asteroids);
-    const SDL_Point aim = input->get_aim_pos();
-    Crosshair::draw(screen, aim.x, aim.y);
-    effect_pass(lasers);
-    cockpit.draw(screen);
 
     const double ratio = speed_ratio();
     Instruments::advance_kmh(current_kmh, display_kmh, min_kmh, ratio);
@@ -570,18 +578,59 @@ void TravelGame::draw_flight_view() {
     }
 }
 
+void TravelGame::draw_scene(const VisibleColumns* visible) {
+    // Pixels under the cockpit's opaque part are overwritten by it: no need to clear them.
+    cockpit.fill_uncovered(screen, BLACK);
+    for (const DeepStar& star : deep_stars) {
+        star.draw(screen);
+    }
+    starfield.draw(screen);
+    if (ENABLE_PLANET) {
+        moon.draw(screen);
+    }
+    // The cockpit is copied over the frame at the end: rock pixels under it are never computed.
+    asteroid_field.draw(screen, visible);
+    if (energy_ring) {
+        energy_ring->draw(screen);
+    }
+    effect_pass(explosions);
+    effect_pass(score_popups);
+    apply_aim_assist(*input, asteroid_field.asteroids);
+    const SDL_Point aim = input->get_aim_pos();
+    Crosshair::draw(screen, aim.x, aim.y);
+    effect_pass(lasers);
+}
+
 void TravelGame::compose_flight_frame() {
+    // What the last frame drew over the cockpit; it holds only for this frame.
+    const std::optional<std::vector<SDL_Rect>> damage =
+        std::exchange(cockpit_damage_, std::nullopt);
+    const bool tracked =
+        !game_over && redraw_cockpit_damage_only && cockpit.visible_columns(screen) != nullptr;
+    // A frame cut short by an error leaves no record running.
+    struct StopRecordOnError {
+        bool armed;
+        ~StopRecordOnError() {
+            if (armed) {
+                DamageLog::stop();
+            }
+        }
+    } stop_on_error{tracked};
     if (game_over) {
         step_hidden_flight();
         sounds->game_over_silence(crashed, explosion_played);
         game_over_screen.draw(screen);
     } else {
-        draw_flight_view();
+        draw_flight_view(tracked ? &damage : nullptr);
     }
     draw_arrival_fade();
     instruments.draw_fps(screen, clock.get_fps());
     if (confirm_exit) {
         exit_confirmation.draw(screen);
+    }
+    if (tracked) {
+        cockpit_damage_ = DamageLog::stop();
+        stop_on_error.armed = false;
     }
 }
 

@@ -145,6 +145,9 @@ class TravelGame {
     SurfacePtr fade_layer;
     // Built last, so that its aim point starts at the pointer.
     std::unique_ptr<InputFPS> input;
+    // Whether the cockpit is redrawn only where something was drawn over it since the last
+    // frame (the frame keeps its pixels between frames); off, it is copied whole every frame.
+    bool redraw_cockpit_damage_only = true;
 
   private:
     enum class EventOutcome { handled, restart };
@@ -166,11 +169,17 @@ class TravelGame {
     void draw_arrival_fade();
     void compose_flight_frame();
     void step_hidden_flight();
-    void draw_flight_view();
+    void draw_flight_view(const std::optional<std::vector<SDL_Rect>>* last_damage);
+    void draw_scene(const VisibleColumns* visible);
     template <typename Effect>
     void effect_pass(std::vector<Effect>& effects);
     // Debris comes by the ten thousand: painted through one painter set up once per frame.
     void effect_pass(std::vector<ExplosionParticle>& effects);
+
+    // What was drawn over the cockpit's part of the frame after the cockpit, in the last frame,
+    // when that frame was a flight frame composed with the cockpit redrawn from it; otherwise
+    // empty, and the next cockpit is drawn whole.
+    std::optional<std::vector<SDL_Rect>> cockpit_damage_;
 };
 
 }  // namespace quarlen

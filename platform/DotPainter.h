@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DamageLog.h"
 #include "platform/Sdl.h"
 
 #include <array>
@@ -28,6 +29,8 @@ class DotPainter {
             paint_large(color, cx, cy, radius);
             return;
         }
+        DamageLog::note(target_,
+                        SDL_Rect{cx - radius, cy - radius, 2 * radius + 1, 2 * radius + 1});
         if (cx - radius >= left_ && cx + radius <= right_ && cy - radius >= top_ &&
             cy + radius <= bottom_) {
             INSIDE[static_cast<std::size_t>(radius)](pixels_ +

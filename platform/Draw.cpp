@@ -1,5 +1,6 @@
 #include "platform/Draw.h"
 
+#include "platform/DamageLog.h"
 #include "platform/DotPainter.h"
 #include "platform/GameError.h"
 #include "platform/PixelRows.h"
@@ -481,6 +482,7 @@ SDL_Surface* as_argb8888(SDL_Surface* image, SurfacePtr& holder) {
 }
 
 void fill(SDL_Surface* target, SDL_Color color) {
+    DamageLog::note(target, target->clip_rect);
     const Uint32 value = SDL_MapRGBA(target->format, color.r, color.g, color.b, color.a);
     if (SDL_FillRect(target, nullptr, value) != 0) {
         throw sdl_failure("cannot fill image", "");
@@ -491,6 +493,7 @@ void fill_rect(SDL_Surface* target, const SDL_Rect& rect, SDL_Color color) {
     if (rect.w <= 0 || rect.h <= 0) {
         return;
     }
+    DamageLog::note(target, rect);
     const Uint32 value = SDL_MapRGBA(target->format, color.r, color.g, color.b, color.a);
     if (SDL_FillRect(target, &rect, value) != 0) {
         throw sdl_failure("cannot fill rectangle", "");
@@ -498,6 +501,7 @@ void fill_rect(SDL_Surface* target, const SDL_Rect& rect, SDL_Color color) {
 }
 
 void blit(SDL_Surface* image, SDL_Surface* target, int x, int y) {
+    DamageLog::note(target, SDL_Rect{x, y, image->w, image->h});
     SDL_Rect destination{x, y, 0, 0};
     if (SDL_BlitSurface(image, nullptr, target, &destination) < 0) {
         throw sdl_failure("cannot copy image", "");
@@ -525,6 +529,7 @@ void blit_alpha(SDL_Surface* image, SDL_Surface* target, int x, int y, int alpha
         SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_BLEND) != 0) {
         throw sdl_failure("cannot set the alpha of an image", "");
     }
+    DamageLog::note(target, SDL_Rect{x, y, image->w, image->h});
     SDL_Rect destination{x, y, 0, 0};
     const int result = SDL_BlitSurface(image, nullptr, target, &destination);
     SDL_SetSurfaceAlphaMod(image, previous_alpha);
@@ -547,6 +552,7 @@ void darken(SDL_Surface* target, int alpha) {
     const SurfaceLock lock(target);
     SDL_Rect clip{};
     SDL_GetClipRect(target, &clip);
+    DamageLog::note(target, clip);
     for (int y = clip.y; y < clip.y + clip.h; ++y) {
         Uint8* bytes = reinterpret_cast<Uint8*>(argb_row(target, y) + clip.x);
         darken_bytes(bytes, static_cast<std::size_t>(clip.w) * 4, alpha);
@@ -636,17 +642,20 @@ void draw_line(SDL_Surface* target, SDL_Color color, double x1, double y1, doubl
         return;
     }
     const SpanWriter writer(target, color);
-    const SDL_Rect& clip = writer.clip();
     // Far-away parts cannot reach the image; cutting them keeps the work bounded by its size.
+    // The cut is made at the image's edges, not the clip rectangle's: where a line is cut moves
+    // its pixels a little, and a line must look the same whatever part of it is drawn.
     const double margin = width + 2.0;
-    if (!clip_segment(x1, y1, x2, y2, clip.x - margin, clip.y - margin, clip.x + clip.w + margin,
-                      clip.y + clip.h + margin)) {
+    if (!clip_segment(x1, y1, x2, y2, -margin, -margin, target->w + margin, target->h + margin)) {
         return;
     }
     const int ix1 = truncate_coordinate(x1);
     const int iy1 = truncate_coordinate(y1);
     const int ix2 = truncate_coordinate(x2);
     const int iy2 = truncate_coordinate(y2);
+    DamageLog::note(
+        target, SDL_Rect{std::min(ix1, ix2) - width - 1, std::min(iy1, iy2) - width - 1,
+                         std::abs(ix2 - ix1) + 2 * width + 3, std::abs(iy2 - iy1) + 2 * width + 3});
     if (width == 1) {
         thin_line(writer, ix1, iy1, ix2, iy2);
     } else if (x1 == x2 && y1 == y2) {
@@ -662,6 +671,7 @@ void fill_circle(SDL_Surface* target, SDL_Color color, int cx, int cy, int radiu
     if (radius < 0) {
         return;
     }
+    DamageLog::note(target, SDL_Rect{cx - radius, cy - radius, 2 * radius + 1, 2 * radius + 1});
     if (radius <= DotPainter::LARGEST_RADIUS && DotPainter::paints_directly(target)) {
         DotPainter(target).paint(color, cx, cy, radius);
         return;
@@ -688,6 +698,7 @@ void fill_ellipse(SDL_Surface* target, SDL_Color color, const SDL_Rect& rect) {
     if (rect.w <= 0 || rect.h <= 0) {
         return;
     }
+    DamageLog::note(target, rect);
     const SpanWriter writer(target, color);
     const double a = rect.w / 2.0;
     const double b = rect.h / 2.0;
@@ -711,6 +722,7 @@ void rounded_rect(SDL_Surface* target, SDL_Color color, const SDL_Rect& rect, in
     if (rect.w <= 0 || rect.h <= 0 || border_width < 0) {
         return;
     }
+    DamageLog::note(target, rect);
     const SpanWriter writer(target, color);
     const int r = limited_radius(rect, radius);
     if (border_width == 0 || 2 * border_width >= std::min(rect.w, rect.h)) {

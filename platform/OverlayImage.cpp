@@ -145,6 +145,19 @@ void OverlayImage::plan_direct() {
         auto& [first, last] = visible_columns_[static_cast<std::size_t>(run.y)];
         first = first == last ? run.x : std::min(first, run.x);
         last = std::max(last, run.x + run.length);
+        const SDL_Rect span{run.x, run.y, run.length, 1};
+        if (window_bounds_.w == 0) {
+            window_bounds_ = span;
+        } else {
+            SDL_UnionRect(&window_bounds_, &span, &window_bounds_);
+        }
+    }
+    covering_row_start_.assign(static_cast<std::size_t>(image_->h) + 1, covering_runs_.size());
+    for (std::size_t i = covering_runs_.size(); i-- > 0;) {
+        covering_row_start_[static_cast<std::size_t>(covering_runs_[i].y)] = i;
+    }
+    for (std::size_t y = static_cast<std::size_t>(image_->h); y-- > 0;) {
+        covering_row_start_[y] = std::min(covering_row_start_[y], covering_row_start_[y + 1]);
     }
     std::sort(translucent.begin(), translucent.end());
     translucent.erase(std::unique(translucent.begin(), translucent.end()), translucent.end());
@@ -154,6 +167,8 @@ void OverlayImage::plan_direct() {
         translucent_runs_.clear();
         uncovered_runs_.clear();
         visible_columns_.clear();
+        covering_row_start_.clear();
+        window_bounds_ = SDL_Rect{0, 0, image_->w, image_->h};
     }
 }
 
@@ -222,13 +237,23 @@ const VisibleColumns* OverlayImage::visible_columns(SDL_Surface* frame) const {
 }
 
 void OverlayImage::fill_uncovered(SDL_Surface* frame, SDL_Color color) const {
-    if (!direct_ || !fast_path(frame) || frame->w != image_->w || frame->h != image_->h) {
+    if (!direct_ || frame->format->format != opaque_->format->format || SDL_MUSTLOCK(frame) ||
+        frame->w != image_->w || frame->h != image_->h) {
         fill(frame, color);
         return;
     }
+    // Like fill(), this keeps to the clip rectangle.
+    const SDL_Rect& clip = frame->clip_rect;
     const Uint32 value = SDL_MapRGBA(frame->format, color.r, color.g, color.b, color.a);
     for (const Run& run : uncovered_runs_) {
-        std::fill_n(argb_row(frame, run.y) + run.x, run.length, value);
+        if (run.y < clip.y || run.y >= clip.y + clip.h) {
+            continue;
+        }
+        const int from = std::max(run.x, clip.x);
+        const int to = std::min(run.x + run.length, clip.x + clip.w);
+        if (from < to) {
+            std::fill_n(argb_row(frame, run.y) + from, to - from, value);
+        }
     }
 }
 
@@ -245,8 +270,54 @@ void OverlayImage::copy_runs(SDL_Surface* frame, const std::vector<Run>& runs) c
     }
 }
 
+void OverlayImage::redraw(SDL_Surface* frame, const std::vector<SDL_Rect>& changed) const {
+    if (!direct_ || !fast_path(frame) || frame->w != image_->w || frame->h != image_->h) {
+        draw(frame);
+        return;
+    }
+    // Rectangles over most of the frame (the exit confirmation dims it all) are no cheaper to
+    // walk one by one than the whole image in one pass.
+    long long changed_area = 0;
+    for (const SDL_Rect& area : changed) {
+        changed_area += static_cast<long long>(std::max(area.w, 0)) * std::max(area.h, 0);
+    }
+    if (4 * changed_area >= 3LL * frame->w * frame->h) {
+        draw_direct(frame);
+        return;
+    }
+    for (const SDL_Rect& area : changed) {
+        copy_covering_inside(frame, area);
+    }
+    blend_translucent(frame);
+}
+
+void OverlayImage::copy_covering_inside(SDL_Surface* frame, const SDL_Rect& area) const {
+    const SDL_Rect whole{0, 0, image_->w, image_->h};
+    SDL_Rect inside{};
+    if (SDL_IntersectRect(&area, &whole, &inside) == SDL_FALSE) {
+        return;
+    }
+    const int right = inside.x + inside.w;
+    for (int y = inside.y; y < inside.y + inside.h; ++y) {
+        const std::size_t end = covering_row_start_[static_cast<std::size_t>(y) + 1];
+        for (std::size_t i = covering_row_start_[static_cast<std::size_t>(y)]; i < end; ++i) {
+            const Run& run = covering_runs_[i];
+            const int from = std::max(run.x, inside.x);
+            const int to = std::min(run.x + run.length, right);
+            if (from < to) {
+                std::memcpy(argb_row(frame, y) + from, argb_row(opaque_.get(), y) + from,
+                            static_cast<std::size_t>(to - from) * 4);
+            }
+        }
+    }
+}
+
 void OverlayImage::draw_direct(SDL_Surface* frame) const {
     copy_runs(frame, covering_runs_);
+    blend_translucent(frame);
+}
+
+void OverlayImage::blend_translucent(SDL_Surface* frame) const {
     for (const Run& run : translucent_runs_) {
         if (run.y >= frame->h || run.x >= frame->w) {
             continue;

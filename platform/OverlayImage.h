@@ -27,8 +27,18 @@ class OverlayImage {
 
     // Writes the colour into every pixel of the frame that draw() does not overwrite with an
     // opaque pixel, as a full fill followed by draw() would leave them: filling under the opaque
-    // part is wasted work. Frames that draw() would blend whole get a full fill.
+    // part is wasted work. Keeps to the clip rectangle, as fill() does. Frames that draw() would
+    // blend whole get a full fill.
     void fill_uncovered(SDL_Surface* frame, SDL_Color color) const;
+
+    // The smallest rectangle that holds every pixel of the image that is not opaque: outside it,
+    // draw() covers everything.
+    const SDL_Rect& window_bounds() const { return window_bounds_; }
+
+    // As draw(), on a frame that still holds this image's last drawing on it wherever the
+    // rectangles of `changed` do not reach: only the opaque pixels inside them are copied again.
+    // Falls back to draw() on a frame it would not draw directly.
+    void redraw(SDL_Surface* frame, const std::vector<SDL_Rect>& changed) const;
 
     // The columns of each row that draw() leaves visible on this frame, or nullptr when draw()
     // would not cover the rest with exact opaque copies (a frame of another size or format, or
@@ -55,6 +65,8 @@ class OverlayImage {
     void copy_runs(SDL_Surface* frame, const std::vector<Run>& runs) const;
     void draw_tiles(SDL_Surface* frame) const;
     void draw_direct(SDL_Surface* frame) const;
+    void blend_translucent(SDL_Surface* frame) const;
+    void copy_covering_inside(SDL_Surface* frame, const SDL_Rect& area) const;
 
     SurfacePtr image_;
     Uint32 frame_format_;
@@ -71,6 +83,9 @@ class OverlayImage {
     std::vector<Run> uncovered_runs_;
     // Per row, from the first to past the last pixel that is not opaque.
     VisibleColumns visible_columns_;
+    SDL_Rect window_bounds_{0, 0, 0, 0};
+    // Index of the first covering run of each row, and one past the last row's runs.
+    std::vector<std::size_t> covering_row_start_;
 };
 
 }  // namespace quarlen

@@ -1,5 +1,6 @@
 #include "platform/Rotozoom.h"
 
+#include "platform/DamageLog.h"
 #include "platform/Draw.h"
 #include "platform/GameError.h"
 #include "platform/PixelRows.h"
@@ -776,6 +777,7 @@ void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_
     if (image->w == 0 || image->h == 0 || SDL_IntersectRect(&box, &clip, &visible) == SDL_FALSE) {
         return;
     }
+    DamageLog::note(target, visible);
     SurfacePtr holder;
     SDL_Surface* source = as_argb8888(image, holder);
     const SurfaceLock lock_source(source);

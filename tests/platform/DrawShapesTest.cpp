@@ -300,6 +300,40 @@ TEST_F(DrawShapes, DegenerateLineDrawsASquareOfItsWidth) {
     EXPECT_EQ(painted_count(none.get()), 0);
 }
 
+// A line keeps its pixels whatever part of the image the clip rectangle leaves: long lines are
+// cut short before they are drawn, and the cut must not depend on the clip rectangle.
+TEST_F(DrawShapes, LinesDrawTheSamePixelsWhateverTheClipRectangle) {
+    const SDL_Rect clip{37, 11, 61, 43};
+    struct Line {
+        double x1, y1, x2, y2;
+        int width;
+    };
+    const Line lines[] = {{-500.3, -211.7, 900.2, 377.9, 1},
+                          {3.5, 60.25, 1500, -420.5, 1},
+                          {-80, 30.5, 260.7, 41.2, 3},
+                          {60.6, -300, 75.1, 400.9, 2}};
+    for (const Line& line : lines) {
+        SCOPED_TRACE(testing::Message()
+                     << line.x1 << "," << line.y1 << " to " << line.x2 << "," << line.y2);
+        const SurfacePtr whole = test::make_frame(120, 70);
+        draw_line(whole.get(), rgb(255, 255, 255), line.x1, line.y1, line.x2, line.y2, line.width);
+        const SurfacePtr part = test::make_frame(120, 70);
+        SDL_SetClipRect(part.get(), &clip);
+        draw_line(part.get(), rgb(255, 255, 255), line.x1, line.y1, line.x2, line.y2, line.width);
+        int drawn = 0;
+        for (int y = 0; y < 70; ++y) {
+            for (int x = 0; x < 120; ++x) {
+                const SDL_Point point{x, y};
+                const bool inside = SDL_PointInRect(&point, &clip) == SDL_TRUE;
+                const Uint8 expected = inside ? read_pixel(whole.get(), x, y).r : 0;
+                ASSERT_EQ(read_pixel(part.get(), x, y).r, expected) << x << "," << y;
+                drawn += expected != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(drawn, 0);
+    }
+}
+
 TEST_F(DrawShapes, VeryLongLinesAreClippedQuickly) {
     const SurfacePtr image = create_transparent(50, 50);
     const Uint64 start = SDL_GetPerformanceCounter();

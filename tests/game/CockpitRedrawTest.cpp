@@ -1,0 +1,101 @@
+#include "platform/Draw.h"
+#include "platform/Random.h"
+#include "tests/game/FlightFixture.h"
+
+#include <memory>
+#include <string>
+
+namespace quarlen {
+namespace {
+
+using CockpitRedraw = test::FlightFixture;
+
+std::string first_difference(SDL_Surface* a, SDL_Surface* b) {
+    for (int y = 0; y < a->h; ++y) {
+        for (int x = 0; x < a->w; ++x) {
+            const SDL_Color p = read_pixel(a, x, y);
+            const SDL_Color q = read_pixel(b, x, y);
+            if (p.r != q.r || p.g != q.g || p.b != q.b) {
+                return std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+    }
+    return "";
+}
+
+// What happens in frame `frame` of the script: shots all over the frame, a large explosion, the
+// crosshair dragged over the dashboard, the exit confirmation opened and closed, a game over and
+// a flight that goes on after it.
+void play_script(TravelGame& flight, int frame) {
+    if (frame % 7 == 3) {
+        flight.fire_laser(SDL_Point{(frame * 137) % 1280, (frame * 53) % 720});
+    }
+    if (frame == 20) {
+        flight.create_explosion(640, 400, 1.0, 40);
+    }
+    if (frame >= 30 && frame < 50) {
+        flight.input->aim_x = 100 + frame * 20;
+        flight.input->aim_y = 560 + (frame - 30) * 8;
+    }
+    flight.confirm_exit = frame >= 60 && frame < 75;
+    flight.game_over = frame >= 120 && frame < 130;
+    if (flight.game_over) {
+        flight.crashed = true;
+    }
+}
+
+// Two flights from the same seed, fed the same random numbers frame by frame: one redraws only
+// the parts of the cockpit that something was drawn over, the other copies the cockpit whole
+// every frame. Every frame of the two must be the same.
+TEST_F(CockpitRedraw, FramesMatchCopyingTheWholeCockpitEveryFrame) {
+    const SurfacePtr other_frame = test::make_frame(WIDTH, HEIGHT);
+    Random::seed(77);
+    auto redrawn = make_flight();
+    Random::seed(77);
+    auto copied = std::make_unique<TravelGame>(other_frame.get(), false, false);
+    copied->frame_cap = 0;
+    copied->redraw_cockpit_damage_only = false;
+    // The score counters are process-wide: each flight keeps its own between its frames.
+    ScoreCounters redrawn_counters = counters();
+    ScoreCounters copied_counters = counters();
+    const auto step = [](TravelGame& flight, ScoreCounters& totals, int frame) {
+        counters() = totals;
+        Random::seed(1000 + static_cast<std::uint64_t>(frame));
+        play_script(flight, frame);
+        if (!flight.game_over) {
+            flight.handle_input();
+            flight.update();
+            flight.crashed = false;
+        }
+        flight.draw();
+        totals = counters();
+    };
+    for (int frame = 0; frame < 150; ++frame) {
+        step(*redrawn, redrawn_counters, frame);
+        step(*copied, copied_counters, frame);
+        ASSERT_EQ(first_difference(this->frame(), other_frame.get()), "") << "frame " << frame;
+    }
+}
+
+// The start screen redraws the whole frame, so the flight frame after it copies the whole
+// cockpit again instead of trusting what the frame held.
+TEST_F(CockpitRedraw, AfterTheStartScreenTheWholeCockpitIsCopiedAgain) {
+    auto flight = make_flight(true);
+    flight->show_controls = false;
+    flight->draw();
+    flight->draw();
+    const SDL_Point dashboard{5, HEIGHT - 5};
+    const SDL_Color cockpit = read_pixel(frame(), dashboard.x, dashboard.y);
+    flight->show_controls = true;
+    flight->draw();
+    fill(frame(), SDL_Color{200, 10, 10, 255});
+    flight->show_controls = false;
+    flight->draw();
+    const SDL_Color drawn = read_pixel(frame(), dashboard.x, dashboard.y);
+    EXPECT_EQ(drawn.r, cockpit.r);
+    EXPECT_EQ(drawn.g, cockpit.g);
+    EXPECT_EQ(drawn.b, cockpit.b);
+}
+
+}  // namespace
+}  // namespace quarlen
