@@ -3,25 +3,11 @@
 #include "tests/game/FlightFixture.h"
 
 #include <memory>
-#include <string>
 
 namespace quarlen {
 namespace {
 
 using CockpitRedraw = test::FlightFixture;
-
-std::string first_difference(SDL_Surface* a, SDL_Surface* b) {
-    for (int y = 0; y < a->h; ++y) {
-        for (int x = 0; x < a->w; ++x) {
-            const SDL_Color p = read_pixel(a, x, y);
-            const SDL_Color q = read_pixel(b, x, y);
-            if (p.r != q.r || p.g != q.g || p.b != q.b) {
-                return std::to_string(x) + "," + std::to_string(y);
-            }
-        }
-    }
-    return "";
-}
 
 // What happens in frame `frame` of the script: shots all over the frame, a large explosion, the
 // crosshair dragged over the dashboard, the exit confirmation opened and closed, a game over and
@@ -73,7 +59,8 @@ TEST_F(CockpitRedraw, FramesMatchCopyingTheWholeCockpitEveryFrame) {
     for (int frame = 0; frame < 150; ++frame) {
         step(*redrawn, redrawn_counters, frame);
         step(*copied, copied_counters, frame);
-        ASSERT_EQ(first_difference(this->frame(), other_frame.get()), "") << "frame " << frame;
+        ASSERT_EQ(test::first_colour_difference(this->frame(), other_frame.get()), "")
+            << "frame " << frame;
     }
 }
 

@@ -3,7 +3,6 @@
 #include "tests/game/FlightFixture.h"
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
 namespace quarlen {
@@ -36,19 +35,6 @@ void draw_field_straightforwardly(const std::vector<Asteroid>& field, SDL_Surfac
             render_text(Asteroid::label_font_size(sprite->w), a.name, SDL_Color{255, 255, 0, 255});
         blit(label.get(), frame, left + sprite->w + 5, top + sprite->h / 2 - label->h / 2);
     }
-}
-
-std::string first_difference(SDL_Surface* a, SDL_Surface* b) {
-    for (int y = 0; y < a->h; ++y) {
-        for (int x = 0; x < a->w; ++x) {
-            const SDL_Color p = read_pixel(a, x, y);
-            const SDL_Color q = read_pixel(b, x, y);
-            if (p.r != q.r || p.g != q.g || p.b != q.b) {
-                return std::to_string(x) + "," + std::to_string(y);
-            }
-        }
-    }
-    return "";
 }
 
 // One rock filling far more than the screen, one much larger than the screen but mostly off its
@@ -90,9 +76,9 @@ TEST_F(FrameComposition, NearRocksOverAFlightFrameMatchTheWholeSpritesCopied) {
     draw_field_straightforwardly(rocks, expected.get());
     const SurfacePtr drawn = convert(frame(), frame()->format->format);
     flight->asteroid_field.draw(drawn.get());
-    EXPECT_EQ(first_difference(expected.get(), drawn.get()), "");
+    EXPECT_EQ(test::first_colour_difference(expected.get(), drawn.get()), "");
     // The near rock really covers the frame: the flight's own frame shows through nowhere.
-    EXPECT_NE(first_difference(frame(), drawn.get()), "");
+    EXPECT_NE(test::first_colour_difference(frame(), drawn.get()), "");
 }
 
 // Rock pixels that the opaque cockpit covers are never computed, yet once the cockpit is laid
@@ -107,10 +93,11 @@ TEST_F(FrameComposition, RocksSkippedUnderTheCockpitLeaveTheSameFrameOnceItIsOve
     const VisibleColumns* visible = flight->cockpit.visible_columns(drawn.get());
     ASSERT_NE(visible, nullptr);
     flight->asteroid_field.draw(drawn.get(), visible);
-    EXPECT_NE(first_difference(expected.get(), drawn.get()), "") << "nothing was skipped";
+    EXPECT_NE(test::first_colour_difference(expected.get(), drawn.get()), "")
+        << "nothing was skipped";
     flight->cockpit.draw(expected.get());
     flight->cockpit.draw(drawn.get());
-    EXPECT_EQ(first_difference(expected.get(), drawn.get()), "");
+    EXPECT_EQ(test::first_colour_difference(expected.get(), drawn.get()), "");
 }
 
 }  // namespace

@@ -38,4 +38,17 @@ SurfacePtr make_frame(int w, int h) {
     return create_opaque(w, h, SDL_PIXELFORMAT_RGB888);
 }
 
+std::string first_colour_difference(SDL_Surface* a, SDL_Surface* b) {
+    for (int y = 0; y < a->h; ++y) {
+        for (int x = 0; x < a->w; ++x) {
+            const SDL_Color p = read_pixel(a, x, y);
+            const SDL_Color q = read_pixel(b, x, y);
+            if (p.r != q.r || p.g != q.g || p.b != q.b) {
+                return std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+    }
+    return "";
+}
+
 }  // namespace quarlen::test

@@ -2,6 +2,8 @@
 
 #include "platform/Sdl.h"
 
+#include <string>
+
 namespace quarlen::test {
 
 // Starts SDL (video, events, joystick) and SDL_ttf once per test program, on the dummy drivers.
@@ -11,5 +13,7 @@ void ensure_sdl();
 void ensure_audio();
 // An opaque frame in the window surface's format (RGB888), filled black.
 SurfacePtr make_frame(int w, int h);
+// The first pixel, as "x,y", where the two frames' colours differ; empty when none does.
+std::string first_colour_difference(SDL_Surface* a, SDL_Surface* b);
 
 }  // namespace quarlen::test
