@@ -540,7 +540,7 @@ void TravelGame::step_hidden_flight() {
     Instruments::advance_kmh(current_kmh, display_kmh, min_kmh, speed_ratio());
 }
 
-void TravelGame::draw_flight_view(const std::optional<std::vector<SDL_Rect>>* last_damage) {
+void TravelGame::draw_flight_view(std::optional<std::vector<SDL_Rect>>* last_damage) {
     // Computed while the clip rectangle is still the whole frame, which the cockpit is drawn on.
     const VisibleColumns* visible = cockpit.visible_columns(screen);
     if (last_damage == nullptr) {
@@ -558,9 +558,8 @@ void TravelGame::draw_flight_view(const std::optional<std::vector<SDL_Rect>>* la
         draw_scene(visible);
         SDL_SetClipRect(screen, &full_clip);
         if (*last_damage) {
-            std::vector<SDL_Rect> changed = **last_damage;
-            changed.push_back(scene_clip);
-            cockpit.redraw(screen, changed);
+            (*last_damage)->push_back(scene_clip);
+            cockpit.redraw(screen, **last_damage);
         } else {
             cockpit.draw(screen);
         }
@@ -603,8 +602,7 @@ void TravelGame::draw_scene(const VisibleColumns* visible) {
 
 void TravelGame::compose_flight_frame() {
     // What the last frame drew over the cockpit; it holds only for this frame.
-    const std::optional<std::vector<SDL_Rect>> damage =
-        std::exchange(cockpit_damage_, std::nullopt);
+    std::optional<std::vector<SDL_Rect>> damage = std::exchange(cockpit_damage_, std::nullopt);
     const bool tracked =
         !game_over && redraw_cockpit_damage_only && cockpit.visible_columns(screen) != nullptr;
     // A frame cut short by an error leaves no record running.

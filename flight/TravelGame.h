@@ -169,7 +169,7 @@ class TravelGame {
     void draw_arrival_fade();
     void compose_flight_frame();
     void step_hidden_flight();
-    void draw_flight_view(const std::optional<std::vector<SDL_Rect>>* last_damage);
+    void draw_flight_view(std::optional<std::vector<SDL_Rect>>* last_damage);
     void draw_scene(const VisibleColumns* visible);
     template <typename Effect>
     void effect_pass(std::vector<Effect>& effects);

@@ -213,10 +213,14 @@ void OverlayImage::plan_tiles() {
 }
 
 bool OverlayImage::fast_path(SDL_Surface* frame) const {
-    SDL_Rect clip{};
-    SDL_GetClipRect(frame, &clip);
+    const SDL_Rect& clip = frame->clip_rect;
     const bool whole_frame = clip.x == 0 && clip.y == 0 && clip.w == frame->w && clip.h == frame->h;
     return frame->format->format == opaque_->format->format && !SDL_MUSTLOCK(frame) && whole_frame;
+}
+
+bool OverlayImage::runs_fit(SDL_Surface* frame) const {
+    return direct_ && frame->format->format == opaque_->format->format && !SDL_MUSTLOCK(frame) &&
+           frame->w == image_->w && frame->h == image_->h;
 }
 
 void OverlayImage::draw(SDL_Surface* frame) const {
@@ -230,15 +234,14 @@ void OverlayImage::draw(SDL_Surface* frame) const {
 }
 
 const VisibleColumns* OverlayImage::visible_columns(SDL_Surface* frame) const {
-    if (!direct_ || !fast_path(frame) || frame->w != image_->w || frame->h != image_->h) {
+    if (!runs_fit(frame) || !fast_path(frame)) {
         return nullptr;
     }
     return &visible_columns_;
 }
 
 void OverlayImage::fill_uncovered(SDL_Surface* frame, SDL_Color color) const {
-    if (!direct_ || frame->format->format != opaque_->format->format || SDL_MUSTLOCK(frame) ||
-        frame->w != image_->w || frame->h != image_->h) {
+    if (!runs_fit(frame)) {
         fill(frame, color);
         return;
     }
@@ -271,7 +274,7 @@ void OverlayImage::copy_runs(SDL_Surface* frame, const std::vector<Run>& runs) c
 }
 
 void OverlayImage::redraw(SDL_Surface* frame, const std::vector<SDL_Rect>& changed) const {
-    if (!direct_ || !fast_path(frame) || frame->w != image_->w || frame->h != image_->h) {
+    if (!runs_fit(frame) || !fast_path(frame)) {
         draw(frame);
         return;
     }

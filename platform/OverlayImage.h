@@ -62,6 +62,8 @@ class OverlayImage {
     void plan_tiles();
     void plan_direct();
     bool fast_path(SDL_Surface* frame) const;
+    // Whether the planned runs are for this frame: drawn here, its format and size.
+    bool runs_fit(SDL_Surface* frame) const;
     void copy_runs(SDL_Surface* frame, const std::vector<Run>& runs) const;
     void draw_tiles(SDL_Surface* frame) const;
     void draw_direct(SDL_Surface* frame) const;

@@ -29,6 +29,26 @@ namespace quarlen {
 
 namespace {
 
+// Four opaque neighbours (top left, top right, bottom left, bottom right): the alpha factor of
+// the general sums cancels out, leaving the rounded weighted mean of each channel. Red and blue
+// ride in one 64-bit sum, 32 bits apart: a weighted mean plus its rounding stays below 2^24, so
+// neither spills into the other.
+Uint32 opaque_mean(const Uint32* p, int fx, int fy) {
+    const auto red_blue = [](Uint32 pixel) {
+        return static_cast<Uint64>(pixel & 0xFF) | (static_cast<Uint64>(pixel & 0xFF0000) << 16);
+    };
+    const auto green = [](Uint32 pixel) { return (pixel >> 8) & 0xFF; };
+    const auto gx = static_cast<Uint32>(fx);
+    const auto gy = static_cast<Uint32>(fy);
+    const Uint32 w[4] = {(256 - gx) * (256 - gy), gx * (256 - gy), (256 - gx) * gy, gx * gy};
+    const Uint64 rb = red_blue(p[0]) * w[0] + red_blue(p[1]) * w[1] + red_blue(p[2]) * w[2] +
+                      red_blue(p[3]) * w[3] + (Uint64{32768} << 32 | 32768u);
+    const Uint32 g =
+        green(p[0]) * w[0] + green(p[1]) * w[1] + green(p[2]) * w[2] + green(p[3]) * w[3] + 32768;
+    return 0xFF000000u | static_cast<Uint32>((rb >> 16) & 0xFF) | ((g >> 8) & 0xFF00) |
+           static_cast<Uint32>((rb >> 32) & 0xFF0000);
+}
+
 // Bilinear sampling with 8-bit fractions; pixels outside the image count as transparent.
 class BilinearSampler {
   public:
@@ -57,7 +77,7 @@ class BilinearSampler {
                 return 0;
             }
             if (((p[0] & p[1] & p[2] & p[3]) >> 24) == 0xFF) {
-                return opaque_blend(p, fx, fy);
+                return opaque_mean(p, fx, fy);
             }
         }
         // The four weights sum to exactly 65536, so an opaque area stays fully opaque.
@@ -84,27 +104,6 @@ class BilinearSampler {
     }
 
   private:
-    // Four opaque neighbours (top left, top right, bottom left, bottom right): the alpha factor of
-    // the general sums cancels out, leaving the rounded weighted mean of each channel. Red and blue
-    // ride in one 64-bit sum, 32 bits apart: a weighted mean plus its rounding stays below 2^24, so
-    // neither spills into the other.
-    static Uint32 opaque_blend(const Uint32* p, int fx, int fy) {
-        const auto red_blue = [](Uint32 pixel) {
-            return static_cast<Uint64>(pixel & 0xFF) |
-                   (static_cast<Uint64>(pixel & 0xFF0000) << 16);
-        };
-        const auto green = [](Uint32 pixel) { return (pixel >> 8) & 0xFF; };
-        const auto gx = static_cast<Uint32>(fx);
-        const auto gy = static_cast<Uint32>(fy);
-        const Uint32 w[4] = {(256 - gx) * (256 - gy), gx * (256 - gy), (256 - gx) * gy, gx * gy};
-        const Uint64 rb = red_blue(p[0]) * w[0] + red_blue(p[1]) * w[1] + red_blue(p[2]) * w[2] +
-                          red_blue(p[3]) * w[3] + (Uint64{32768} << 32 | 32768u);
-        const Uint32 g = green(p[0]) * w[0] + green(p[1]) * w[1] + green(p[2]) * w[2] +
-                         green(p[3]) * w[3] + 32768;
-        return 0xFF000000u | static_cast<Uint32>((rb >> 16) & 0xFF) | ((g >> 8) & 0xFF00) |
-               static_cast<Uint32>((rb >> 32) & 0xFF0000);
-    }
-
     // Colour sums weighted by weight x alpha, so transparent neighbours do not darken the result.
     struct Accumulator {
         Uint64 alpha_weight = 0, r = 0, g = 0, b = 0;
@@ -132,15 +131,15 @@ class BilinearSampler {
     int h_;
 };
 
-// The opaque blend of four neighbours at fractions fx, fy (0..255): the same integer as weighting
-// top left, top right, bottom left and bottom right by (256 - fx)(256 - fy), fx(256 - fy),
-// (256 - fx)fy and fx fy, adding 32768 and dividing by 65536. Per channel that sum is
-// 256 T + fy (B - T) + 32768, with T = 256 c0 + fx (c1 - c0) the top row's blend and
-// B = 256 c2 + fx (c3 - c2) the bottom row's, which is how the terms below are laid out.
+// The opaque blend of four neighbours at fractions fx, fy (0..255), the same integer that
+// opaque_mean() gives: weighting top left, top right, bottom left and bottom right by
+// (256 - fx)(256 - fy), fx(256 - fy), (256 - fx)fy and fx fy, adding 32768 and dividing by 65536.
 #if QUARLEN_SSE2
-// Four float lanes (blue, green, red, alpha). Every term and partial sum is a whole number whose
-// exact value fits a float's 24-bit mantissa (the totals stay below 2^24, the larger terms are
-// multiples of 256), so the float arithmetic is exact and equals the integer one.
+// Per channel that sum is 256 T + fy (B - T) + 32768, with T = 256 c0 + fx (c1 - c0) the top
+// row's blend and B = 256 c2 + fx (c3 - c2) the bottom row's, worked out in four float lanes
+// (blue, green, red, alpha). Every term and partial sum is a whole number whose exact value fits a
+// float's 24-bit mantissa (the totals stay below 2^24, the larger terms are multiples of 256), so
+// the float arithmetic is exact and equals the integer one.
 class OpaqueBlend {
   public:
     OpaqueBlend() = default;
@@ -191,42 +190,18 @@ class OpaqueBlend {
     __m128 top_{}, across_{}, down_{}, twist_{};
 };
 #else
-// Red and blue share one 64-bit sum, 32 bits apart: each channel's total lies in [0, 2^24), so
-// whatever the signs of the terms, the packed total holds both exactly.
+// Without SSE2, the neighbours are kept and blended as the general sampler blends them.
 class OpaqueBlend {
   public:
     OpaqueBlend() = default;
 
-    OpaqueBlend(const Uint32* top, const Uint32* bottom) {
-        const Uint32 p[4] = {top[0], top[1], bottom[0], bottom[1]};
-        const auto red_blue = [](Uint32 pixel) {
-            return static_cast<Sint64>(pixel & 0xFF) |
-                   (static_cast<Sint64>((pixel >> 16) & 0xFF) << 32);
-        };
-        const auto green = [](Uint32 pixel) { return static_cast<Sint64>((pixel >> 8) & 0xFF); };
-        constexpr Sint64 HALF_RB = (Sint64{32768} << 32) | 32768;
-        top_rb_ = (red_blue(p[0]) << 16) + HALF_RB;
-        across_rb_ = (red_blue(p[1]) - red_blue(p[0])) * 256;
-        down_rb_ = (red_blue(p[2]) - red_blue(p[0])) * 256;
-        twist_rb_ = red_blue(p[0]) - red_blue(p[1]) - red_blue(p[2]) + red_blue(p[3]);
-        top_g_ = (green(p[0]) << 16) + 32768;
-        across_g_ = (green(p[1]) - green(p[0])) * 256;
-        down_g_ = (green(p[2]) - green(p[0])) * 256;
-        twist_g_ = green(p[0]) - green(p[1]) - green(p[2]) + green(p[3]);
-    }
+    OpaqueBlend(const Uint32* top, const Uint32* bottom)
+        : pixels_{top[0], top[1], bottom[0], bottom[1]} {}
 
-    Uint32 at(int fx, int fy) const {
-        const Sint64 x = fx;
-        const Sint64 y = fy;
-        const Sint64 rb = top_rb_ + x * across_rb_ + y * (down_rb_ + x * twist_rb_);
-        const Sint64 g = top_g_ + x * across_g_ + y * (down_g_ + x * twist_g_);
-        return 0xFF000000u | static_cast<Uint32>((rb >> 32) & 0xFF0000) |
-               static_cast<Uint32>((g >> 8) & 0xFF00) | static_cast<Uint32>((rb >> 16) & 0xFF);
-    }
+    Uint32 at(int fx, int fy) const { return opaque_mean(pixels_.data(), fx, fy); }
 
   private:
-    Sint64 top_rb_ = 0, across_rb_ = 0, down_rb_ = 0, twist_rb_ = 0;
-    Sint64 top_g_ = 0, across_g_ = 0, down_g_ = 0, twist_g_ = 0;
+    std::array<Uint32, 4> pixels_{};
 };
 #endif
 
@@ -353,6 +328,11 @@ class RotozoomMapping {
         const FinePosition step_y = step_y_;
         const auto fixed = [](FinePosition position) { return static_cast<int>(position >> 16); };
         int x = first;
+        const auto step = [&] {
+            ++x;
+            sx += step_x;
+            sy += step_y;
+        };
         while (x < last) {
             const int quad_x = fixed(sx) >> 8;
             const int quad_y = fixed(sy) >> 8;
@@ -365,9 +345,7 @@ class RotozoomMapping {
                     do {
                         sink.opaque(x - origin,
                                     quad.opaque_blend(fixed(sx) & 0xFF, fixed(sy) & 0xFF));
-                        ++x;
-                        sx += step_x;
-                        sy += step_y;
+                        step();
                     } while (same_quad());
                     break;
                 case SampleQuad::Kind::TRANSPARENT:
@@ -384,17 +362,13 @@ class RotozoomMapping {
                         break;
                     }
                     do {
-                        ++x;
-                        sx += step_x;
-                        sy += step_y;
+                        step();
                     } while (same_quad());
                     break;
                 case SampleQuad::Kind::GENERAL:
                     do {
                         sink.other(x - origin, sampler_.sample(fixed(sx), fixed(sy)));
-                        ++x;
-                        sx += step_x;
-                        sy += step_y;
+                        step();
                     } while (same_quad());
                     break;
             }
@@ -760,11 +734,6 @@ SurfacePtr rotozoom(SDL_Surface* image, double angle_degrees, double factor) {
         mapping.sample_row(y, 0, result->w, argb_row(result.get(), y));
     }
     return result;
-}
-
-void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_Surface* target,
-                   int box_x, int box_y) {
-    rotozoom_blit(image, angle_degrees, factor, target, box_x, box_y, nullptr);
 }
 
 void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_Surface* target,

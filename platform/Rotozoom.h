@@ -19,13 +19,11 @@ using VisibleColumns = std::vector<std::pair<int, int>>;
 SurfacePtr rotozoom(SDL_Surface* image, double angle_degrees, double factor);
 // Draws rotozoom(image, angle_degrees, factor) with its top-left corner at (box_x, box_y), pixel
 // for pixel as blit() of that image would, but computes only the part inside the target's clip
-// rectangle: a near sprite many times the screen's size costs no more than the screen.
-void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_Surface* target,
-                   int box_x, int box_y);
-// As above, but only the visible columns of each row are computed and drawn; the rest is left as
+// rectangle: a near sprite many times the screen's size costs no more than the screen. Given
+// visible_columns, only those columns of each row are computed and drawn; the rest is left as
 // it was, for the overlay to cover.
 void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_Surface* target,
-                   int box_x, int box_y, const VisibleColumns* visible_columns);
+                   int box_x, int box_y, const VisibleColumns* visible_columns = nullptr);
 // Size of the box rotozoom() returns for an image of w x h: the rotated, scaled extent rounded up.
 SDL_Point rotozoom_size(int w, int h, double angle_degrees, double factor);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Draw.h"
+#include "platform/Rotozoom.h"
 #include "platform/Sdl.h"
 
 #include <string>

@@ -134,12 +134,7 @@ TEST_F(ArrivalTest, DuringTheArrivalThePlayerCannotSteerOrCrashButCanScore) {
     EXPECT_EQ(flight->speed, speed);
     EXPECT_EQ(flight->view_dx, 0.0);
 
-    Asteroid& rock = flight->asteroid_field.asteroids.front();
-    rock.visible = true;
-    rock.z = 20;
-    rock.sx = WIDTH / 2;
-    rock.sy = HEIGHT / 2;
-    rock.real_radius = 500;
+    Asteroid& rock = rock_at(*flight, 20, WIDTH / 2, HEIGHT / 2, 500);
     flight->check_collisions();
     EXPECT_FALSE(flight->game_over);
 

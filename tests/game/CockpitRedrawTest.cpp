@@ -65,23 +65,22 @@ TEST_F(CockpitRedraw, FramesMatchCopyingTheWholeCockpitEveryFrame) {
 }
 
 // The start screen redraws the whole frame, so the flight frame after it copies the whole
-// cockpit again instead of trusting what the frame held.
+// cockpit again instead of trusting what the frame held: a colour painted over everything in
+// between shows nowhere afterwards.
 TEST_F(CockpitRedraw, AfterTheStartScreenTheWholeCockpitIsCopiedAgain) {
     auto flight = make_flight(true);
     flight->show_controls = false;
     flight->draw();
     flight->draw();
-    const SDL_Point dashboard{5, HEIGHT - 5};
-    const SDL_Color cockpit = read_pixel(frame(), dashboard.x, dashboard.y);
     flight->show_controls = true;
     flight->draw();
-    fill(frame(), SDL_Color{200, 10, 10, 255});
+    const SDL_Color paint{200, 10, 10, 255};
+    fill(frame(), paint);
     flight->show_controls = false;
     flight->draw();
-    const SDL_Color drawn = read_pixel(frame(), dashboard.x, dashboard.y);
-    EXPECT_EQ(drawn.r, cockpit.r);
-    EXPECT_EQ(drawn.g, cockpit.g);
-    EXPECT_EQ(drawn.b, cockpit.b);
+    const SurfacePtr painted = test::make_frame(WIDTH, HEIGHT);
+    fill(painted.get(), paint);
+    EXPECT_EQ(test::differing_pixels(frame(), painted.get()), WIDTH * HEIGHT);
 }
 
 }  // namespace

@@ -82,12 +82,8 @@ TEST_P(CrashTest, CrashDepthAndRadiusIncludeTheirEdges) {
     clear_the_field(*flight);
     counters().points = 500;
     counters().asteroids_destroyed = 3;
-    Asteroid& rock = flight->asteroid_field.asteroids.front();
-    rock.visible = true;
-    rock.z = c.depth;
-    rock.sx = WIDTH / 2 + c.distance_from_centre;
-    rock.sy = HEIGHT / 2;
-    rock.real_radius = 100;  // crash radius 90
+    rock_at(*flight, c.depth, WIDTH / 2 + c.distance_from_centre, HEIGHT / 2,
+            100);  // crash radius 90
 
     flight->check_collisions();
 

@@ -69,6 +69,19 @@ class FlightFixture : public ::testing::Test {
         push(event);
     }
 
+    // Puts the flight's first asteroid in view at depth z, its centre at (sx, sy) on the screen and
+    // with the given drawn radius: a crash test then weighs it against the ship.
+    static Asteroid& rock_at(TravelGame& flight, double z, double sx, double sy,
+                             double real_radius) {
+        Asteroid& rock = flight.asteroid_field.asteroids.front();
+        rock.visible = true;
+        rock.z = z;
+        rock.sx = sx;
+        rock.sy = sy;
+        rock.real_radius = real_radius;
+        return rock;
+    }
+
     SDL_Surface* frame() { return frame_.get(); }
 
   private:

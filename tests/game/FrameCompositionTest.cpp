@@ -58,46 +58,49 @@ void place_near_rocks(std::vector<Asteroid>& rocks) {
     }
 }
 
-// A flight some way in, its frame drawn, with the near rocks put in place.
-void fly_to_near_rocks(TravelGame& flight) {
+// A flight some way in with the near rocks put in place, and two copies of its last frame: one
+// with the field drawn the straightforward way (`expected`), one for the flight's own drawing.
+struct NearRockFrames {
+    SurfacePtr expected;
+    SurfacePtr drawn;
+};
+
+void fly_to_near_rocks(TravelGame& flight, SDL_Surface* frame, NearRockFrames& frames) {
     for (int i = 0; i < 200; ++i) {
         flight.update();
     }
     flight.draw();
     ASSERT_GE(flight.asteroid_field.asteroids.size(), 3u);
     place_near_rocks(flight.asteroid_field.asteroids);
+    frames.expected = convert(frame, frame->format->format);
+    frames.drawn = convert(frame, frame->format->format);
+    draw_field_straightforwardly(flight.asteroid_field.asteroids, frames.expected.get());
 }
 
 TEST_F(FrameComposition, NearRocksOverAFlightFrameMatchTheWholeSpritesCopied) {
     auto flight = make_flight();
-    ASSERT_NO_FATAL_FAILURE(fly_to_near_rocks(*flight));
-    std::vector<Asteroid>& rocks = flight->asteroid_field.asteroids;
-    const SurfacePtr expected = convert(frame(), frame()->format->format);
-    draw_field_straightforwardly(rocks, expected.get());
-    const SurfacePtr drawn = convert(frame(), frame()->format->format);
-    flight->asteroid_field.draw(drawn.get());
-    EXPECT_EQ(test::first_colour_difference(expected.get(), drawn.get()), "");
+    NearRockFrames frames;
+    ASSERT_NO_FATAL_FAILURE(fly_to_near_rocks(*flight, frame(), frames));
+    flight->asteroid_field.draw(frames.drawn.get());
+    EXPECT_EQ(test::first_colour_difference(frames.expected.get(), frames.drawn.get()), "");
     // The near rock really covers the frame: the flight's own frame shows through nowhere.
-    EXPECT_NE(test::first_colour_difference(frame(), drawn.get()), "");
+    EXPECT_NE(test::first_colour_difference(frame(), frames.drawn.get()), "");
 }
 
 // Rock pixels that the opaque cockpit covers are never computed, yet once the cockpit is laid
 // over, the frame is the one of whole sprites with the cockpit over them.
 TEST_F(FrameComposition, RocksSkippedUnderTheCockpitLeaveTheSameFrameOnceItIsOver) {
     auto flight = make_flight();
-    ASSERT_NO_FATAL_FAILURE(fly_to_near_rocks(*flight));
-    std::vector<Asteroid>& rocks = flight->asteroid_field.asteroids;
-    const SurfacePtr expected = convert(frame(), frame()->format->format);
-    draw_field_straightforwardly(rocks, expected.get());
-    const SurfacePtr drawn = convert(frame(), frame()->format->format);
-    const VisibleColumns* visible = flight->cockpit.visible_columns(drawn.get());
+    NearRockFrames frames;
+    ASSERT_NO_FATAL_FAILURE(fly_to_near_rocks(*flight, frame(), frames));
+    const VisibleColumns* visible = flight->cockpit.visible_columns(frames.drawn.get());
     ASSERT_NE(visible, nullptr);
-    flight->asteroid_field.draw(drawn.get(), visible);
-    EXPECT_NE(test::first_colour_difference(expected.get(), drawn.get()), "")
+    flight->asteroid_field.draw(frames.drawn.get(), visible);
+    EXPECT_NE(test::first_colour_difference(frames.expected.get(), frames.drawn.get()), "")
         << "nothing was skipped";
-    flight->cockpit.draw(expected.get());
-    flight->cockpit.draw(drawn.get());
-    EXPECT_EQ(test::first_colour_difference(expected.get(), drawn.get()), "");
+    flight->cockpit.draw(frames.expected.get());
+    flight->cockpit.draw(frames.drawn.get());
+    EXPECT_EQ(test::first_colour_difference(frames.expected.get(), frames.drawn.get()), "");
 }
 
 }  // namespace

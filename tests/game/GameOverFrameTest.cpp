@@ -8,18 +8,6 @@ namespace {
 
 using GameOverFrame = test::FlightFixture;
 
-int differing_pixels(SDL_Surface* a, SDL_Surface* b) {
-    int differing = 0;
-    for (int y = 0; y < a->h; ++y) {
-        for (int x = 0; x < a->w; ++x) {
-            const SDL_Color p = read_pixel(a, x, y);
-            const SDL_Color q = read_pixel(b, x, y);
-            differing += p.r != q.r || p.g != q.g || p.b != q.b;
-        }
-    }
-    return differing;
-}
-
 TEST_F(GameOverFrame, ShowsOnlyTheGameOverScreenAndTheCounterWhileTheFlightStillSteps) {
     auto flight = make_flight();
     for (int i = 0; i < 30; ++i) {
@@ -46,7 +34,7 @@ TEST_F(GameOverFrame, ShowsOnlyTheGameOverScreenAndTheCounterWhileTheFlightStill
     fill(expected.get(), SDL_Color{0, 0, 0, 255});
     flight->game_over_screen.draw(expected.get());
     flight->instruments.draw_fps(expected.get(), flight->clock.get_fps());
-    EXPECT_EQ(differing_pixels(expected.get(), frame()), 0);
+    EXPECT_EQ(test::differing_pixels(expected.get(), frame()), 0);
 
     EXPECT_EQ(flight->explosions.size(), particles - 1);
     EXPECT_LT(flight->explosions.front().life, second_life);

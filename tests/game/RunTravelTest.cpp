@@ -35,12 +35,7 @@ TEST_F(RunTravelTest, RestartedFlightsStartFlyingWithTheCountersZeroedByTheCrash
     counters().points = 900;
     auto first = make_flight(true);
     EXPECT_TRUE(first->show_controls);
-    Asteroid& rock = first->asteroid_field.asteroids.front();
-    rock.visible = true;
-    rock.z = 20;
-    rock.sx = WIDTH / 2;
-    rock.sy = HEIGHT / 2;
-    rock.real_radius = 100;
+    rock_at(*first, 20, WIDTH / 2, HEIGHT / 2, 100);
     first->show_controls = false;
     first->check_collisions();
     ASSERT_TRUE(first->game_over);

@@ -198,12 +198,7 @@ class SoakTest : public FlightFixture {
     }
 
     static void crash(TravelGame& flight) {
-        Asteroid& asteroid = flight.asteroid_field.asteroids.front();
-        asteroid.visible = true;
-        asteroid.z = 1;
-        asteroid.sx = WIDTH / 2.0;
-        asteroid.sy = HEIGHT / 2.0;
-        asteroid.real_radius = 400;
+        rock_at(flight, 1, WIDTH / 2.0, HEIGHT / 2.0, 400);
         flight.check_collisions();
         ASSERT_TRUE(flight.game_over);
     }

@@ -16,31 +16,11 @@ class DrawDarken : public ::testing::Test {
     void SetUp() override { test::ensure_sdl(); }
 };
 
-SurfacePtr noise_frame(int w, int h, std::mt19937& rng) {
-    SurfacePtr frame = test::make_frame(w, h);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            argb_row(frame.get(), y)[x] = rng() & 0xFFFFFF;
-        }
-    }
-    return frame;
-}
-
-int differing_pixels(SDL_Surface* a, SDL_Surface* b) {
-    int differing = 0;
-    for (int y = 0; y < a->h; ++y) {
-        for (int x = 0; x < a->w; ++x) {
-            differing += (argb_row(a, y)[x] & 0xFFFFFF) != (argb_row(b, y)[x] & 0xFFFFFF);
-        }
-    }
-    return differing;
-}
-
 TEST_F(DrawDarken, MatchesBlendingBlackWithOneAlpha) {
     std::mt19937 rng(3);
     // Every channel value, then noise, at the alphas the game uses and the ends of the range.
     for (const int alpha : {1, 100, 128, 254, 255}) {
-        SurfacePtr expected = noise_frame(300, 20, rng);
+        SurfacePtr expected = test::noise_frame(300, 20, rng);
         for (int v = 0; v < 256; ++v) {
             argb_row(expected.get(), 0)[v] = (static_cast<Uint32>(v) << 16) |
                                              (static_cast<Uint32>(255 - v) << 8) |
@@ -51,7 +31,7 @@ TEST_F(DrawDarken, MatchesBlendingBlackWithOneAlpha) {
         blit_alpha(black.get(), expected.get(), 0, 0, alpha);
         darken(actual.get(), alpha);
         SCOPED_TRACE("alpha " + std::to_string(alpha));
-        EXPECT_EQ(differing_pixels(expected.get(), actual.get()), 0);
+        EXPECT_EQ(test::differing_pixels(expected.get(), actual.get()), 0);
     }
 }
 
@@ -83,7 +63,7 @@ TEST_F(DrawDarken, AroundAKeptPartDimsEverythingElseAsDarkenWould) {
     };
     std::mt19937 rng(9);
     for (const Case& c : cases) {
-        SurfacePtr original = noise_frame(60, 40, rng);
+        SurfacePtr original = test::noise_frame(60, 40, rng);
         SurfacePtr actual = convert(original.get(), SDL_PIXELFORMAT_RGB888);
         SurfacePtr expected = convert(original.get(), SDL_PIXELFORMAT_RGB888);
         SDL_SetClipRect(actual.get(), &c.clip);
@@ -99,7 +79,7 @@ TEST_F(DrawDarken, AroundAKeptPartDimsEverythingElseAsDarkenWould) {
             }
         }
         SCOPED_TRACE("kept at " + std::to_string(c.kept.x) + "," + std::to_string(c.kept.y));
-        EXPECT_EQ(differing_pixels(expected.get(), actual.get()), 0);
+        EXPECT_EQ(test::differing_pixels(expected.get(), actual.get()), 0);
         SDL_Rect after{};
         SDL_GetClipRect(actual.get(), &after);
         EXPECT_TRUE(SDL_RectEquals(&after, &c.clip));

@@ -34,26 +34,10 @@ SurfacePtr cockpit_like(int w, int h, std::mt19937& rng) {
     return image;
 }
 
-SurfacePtr noise_frame(int w, int h, std::mt19937& rng) {
-    SurfacePtr frame = test::make_frame(w, h);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            argb_row(frame.get(), y)[x] = rng() & 0xFFFFFF;
-        }
-    }
-    return frame;
-}
-
 void expect_same_rgb(SDL_Surface* a, SDL_Surface* b) {
     ASSERT_EQ(a->w, b->w);
     ASSERT_EQ(a->h, b->h);
-    int differing = 0;
-    for (int y = 0; y < a->h; ++y) {
-        for (int x = 0; x < a->w; ++x) {
-            differing += (argb_row(a, y)[x] & 0xFFFFFF) != (argb_row(b, y)[x] & 0xFFFFFF);
-        }
-    }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(test::differing_pixels(a, b), 0);
 }
 
 TEST_F(OverlayImageTest, LaysTheImageOverAsAWholeBlendWould) {
@@ -64,7 +48,7 @@ TEST_F(OverlayImageTest, LaysTheImageOverAsAWholeBlendWould) {
     for (const Case c : {Case{203, 97, 203, 97}, Case{203, 97, 150, 60}, Case{64, 64, 100, 90}}) {
         std::mt19937 rng(7);
         SurfacePtr image = cockpit_like(c.image_w, c.image_h, rng);
-        SurfacePtr expected = noise_frame(c.frame_w, c.frame_h, rng);
+        SurfacePtr expected = test::noise_frame(c.frame_w, c.frame_h, rng);
         SurfacePtr actual = convert(expected.get(), SDL_PIXELFORMAT_RGB888);
         blit(image.get(), expected.get(), 0, 0);
         const OverlayImage overlay(convert(image.get(), SDL_PIXELFORMAT_ARGB8888),
@@ -82,7 +66,7 @@ TEST_F(OverlayImageTest, ClippedOrForeignFramesStillGetTheWholeBlend) {
     const OverlayImage overlay(convert(image.get(), SDL_PIXELFORMAT_ARGB8888),
                                SDL_PIXELFORMAT_RGB888);
 
-    SurfacePtr expected = noise_frame(120, 80, rng);
+    SurfacePtr expected = test::noise_frame(120, 80, rng);
     SurfacePtr actual = convert(expected.get(), SDL_PIXELFORMAT_RGB888);
     const SDL_Rect clip{10, 5, 60, 40};
     SDL_SetClipRect(expected.get(), &clip);
@@ -111,7 +95,7 @@ TEST_F(OverlayImageTest, FillingAroundTheOpaquePartEndsLikeAFullFill) {
         std::mt19937 rng(5);
         SurfacePtr image = cockpit_like(203, 97, rng);
         const OverlayImage overlay(convert(image.get(), SDL_PIXELFORMAT_ARGB8888), c.frame_format);
-        SurfacePtr noise = noise_frame(c.frame_w, c.frame_h, rng);
+        SurfacePtr noise = test::noise_frame(c.frame_w, c.frame_h, rng);
         SurfacePtr expected = convert(noise.get(), c.frame_format);
         SurfacePtr actual = convert(noise.get(), c.frame_format);
         // Something drawn between the fill and the overlay, both under and beside its opaque part.

@@ -1,6 +1,7 @@
 #include "tests/support/TestSdl.h"
 
 #include "platform/Draw.h"
+#include "platform/PixelRows.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,28 @@ void ensure_audio() {
 
 SurfacePtr make_frame(int w, int h) {
     return create_opaque(w, h, SDL_PIXELFORMAT_RGB888);
+}
+
+SurfacePtr noise_frame(int w, int h, std::mt19937& rng) {
+    SurfacePtr frame = make_frame(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            argb_row(frame.get(), y)[x] = rng() & 0xFFFFFF;
+        }
+    }
+    return frame;
+}
+
+int differing_pixels(SDL_Surface* a, SDL_Surface* b) {
+    int differing = 0;
+    for (int y = 0; y < a->h; ++y) {
+        for (int x = 0; x < a->w; ++x) {
+            const SDL_Color p = read_pixel(a, x, y);
+            const SDL_Color q = read_pixel(b, x, y);
+            differing += p.r != q.r || p.g != q.g || p.b != q.b;
+        }
+    }
+    return differing;
 }
 
 std::string first_colour_difference(SDL_Surface* a, SDL_Surface* b) {

@@ -2,6 +2,7 @@
 
 #include "platform/Sdl.h"
 
+#include <random>
 #include <string>
 
 namespace quarlen::test {
@@ -13,7 +14,11 @@ void ensure_sdl();
 void ensure_audio();
 // An opaque frame in the window surface's format (RGB888), filled black.
 SurfacePtr make_frame(int w, int h);
+// A frame of the given size whose every pixel has a random colour.
+SurfacePtr noise_frame(int w, int h, std::mt19937& rng);
 // The first pixel, as "x,y", where the two frames' colours differ; empty when none does.
 std::string first_colour_difference(SDL_Surface* a, SDL_Surface* b);
+// How many pixels of the two frames (of one size) differ in colour.
+int differing_pixels(SDL_Surface* a, SDL_Surface* b);
 
 }  // namespace quarlen::test
