@@ -86,21 +86,27 @@ class BilinearSampler {
         add(acc, x0 + 1, y0, fx * (256 - fy));
         add(acc, x0, y0 + 1, (256 - fx) * fy);
         add(acc, x0 + 1, y0 + 1, fx * fy);
-        const Uint64 a = (acc.alpha_weight + 32768) >> 16;
+        return weighted_mean(acc.alpha_weight, acc.r, acc.g, acc.b);
+    }
+
+    // The sample whose alpha weights (weight x alpha) sum to alpha_weight and whose colour sums,
+    // weighted by weight x alpha, are r, g and b: alpha rounded from the weight, each colour the
+    // rounded weighted mean.
+    static Uint32 weighted_mean(Uint64 alpha_weight, Uint64 r, Uint64 g, Uint64 b) {
+        const Uint64 a = (alpha_weight + 32768) >> 16;
         if (a == 0) {
             return 0;
         }
-        // Rounded weighted means. The sums stay below 2^33 and the weight below 2^24, so the
-        // quotient in double precision, truncated, is exactly the integer quotient (a quotient
-        // can come no closer to the next whole number than 1 / weight, far above the rounding
-        // error), and far cheaper than a 64-bit integer division.
-        const Uint64 half = acc.alpha_weight / 2;
-        const double weight = static_cast<double>(acc.alpha_weight);
+        // The sums stay below 2^33 and the weight below 2^24, so the quotient in double
+        // precision, truncated, is exactly the integer quotient (a quotient can come no closer to
+        // the next whole number than 1 / weight, far above the rounding error), and far cheaper
+        // than a 64-bit integer division.
+        const Uint64 half = alpha_weight / 2;
+        const double weight = static_cast<double>(alpha_weight);
         const auto mean = [half, weight](Uint64 sum) {
             return static_cast<Uint64>(static_cast<double>(sum + half) / weight);
         };
-        return static_cast<Uint32>((a << 24) | (mean(acc.r) << 16) | (mean(acc.g) << 8) |
-                                   mean(acc.b));
+        return static_cast<Uint32>((a << 24) | (mean(r) << 16) | (mean(g) << 8) | mean(b));
     }
 
   private:
@@ -205,6 +211,57 @@ class OpaqueBlend {
 };
 #endif
 
+// The general sampler's sums for four neighbours that are neither all opaque nor all
+// transparent, worked out once for the many samples a magnified sprite takes between them. Each
+// sum (of weight x alpha, and of weight x alpha x colour per channel) is bilinear in the
+// fractions: 65536 v0 + 256 fx (v1 - v0) + 256 fy (v2 - v0) + fx fy (v0 - v1 - v2 + v3) for the
+// neighbours' values v. The true sums stay below 2^32, so unsigned 32-bit arithmetic, which
+// wraps, still ends on them exactly.
+class GeneralBlend {
+  public:
+    GeneralBlend(const Uint32* top, const Uint32* bottom) {
+        const Uint32 pixels[4] = {top[0], top[1], bottom[0], bottom[1]};
+        Uint32 alpha[4];
+        Uint32 red[4];
+        Uint32 green[4];
+        Uint32 blue[4];
+        for (int i = 0; i < 4; ++i) {
+            alpha[i] = pixels[i] >> 24;
+            red[i] = alpha[i] * ((pixels[i] >> 16) & 0xFF);
+            green[i] = alpha[i] * ((pixels[i] >> 8) & 0xFF);
+            blue[i] = alpha[i] * (pixels[i] & 0xFF);
+        }
+        alpha_ = Terms(alpha);
+        red_ = Terms(red);
+        green_ = Terms(green);
+        blue_ = Terms(blue);
+    }
+
+    // The sample at fractions fx, fy (0..255), as BilinearSampler::sample() gives it.
+    Uint32 at(int fx, int fy) const {
+        const auto x = static_cast<Uint32>(fx);
+        const auto y = static_cast<Uint32>(fy);
+        return BilinearSampler::weighted_mean(alpha_.at(x, y), red_.at(x, y), green_.at(x, y),
+                                              blue_.at(x, y));
+    }
+
+  private:
+    struct Terms {
+        Terms() = default;
+        explicit Terms(const Uint32* v)
+            : base(v[0] << 16),
+              across((v[1] - v[0]) << 8),
+              down((v[2] - v[0]) << 8),
+              twist(v[0] - v[1] - v[2] + v[3]) {}
+
+        Uint32 at(Uint32 x, Uint32 y) const { return base + x * across + y * (down + x * twist); }
+
+        Uint32 base = 0, across = 0, down = 0, twist = 0;
+    };
+
+    Terms alpha_, red_, green_, blue_;
+};
+
 // The 2 x 2 source neighbourhood that bilinear samples between source pixels (qx, qy) and
 // (qx + 1, qy + 1) read. A magnified sprite samples each neighbourhood many times in a row, so
 // what can be worked out once per neighbourhood is: whether it is wholly transparent, wholly
@@ -217,23 +274,30 @@ class SampleQuad {
         if (qx < 0 || qy < 0 || qx + 1 >= image->w || qy + 1 >= image->h) {
             return;
         }
-        const Uint32* top = argb_row(image, qy) + qx;
-        const Uint32* bottom = argb_row(image, qy + 1) + qx;
-        if (((top[0] | top[1] | bottom[0] | bottom[1]) >> 24) == 0) {
+        top_ = argb_row(image, qy) + qx;
+        bottom_ = argb_row(image, qy + 1) + qx;
+        if (((top_[0] | top_[1] | bottom_[0] | bottom_[1]) >> 24) == 0) {
             kind_ = Kind::TRANSPARENT;
-        } else if (((top[0] & top[1] & bottom[0] & bottom[1]) >> 24) == 0xFF) {
+        } else if (((top_[0] & top_[1] & bottom_[0] & bottom_[1]) >> 24) == 0xFF) {
             kind_ = Kind::OPAQUE;
-            blend_ = OpaqueBlend(top, bottom);
+            blend_ = OpaqueBlend(top_, bottom_);
         }
     }
 
     Kind kind() const { return kind_; }
+
+    // Whether all four neighbours lie inside the image (the general sampler counts missing ones
+    // as transparent), and if so their sums for the general case.
+    bool inside() const { return top_ != nullptr; }
+    GeneralBlend general_blend() const { return GeneralBlend(top_, bottom_); }
 
     // The sample at fractions fx, fy of an opaque neighbourhood.
     Uint32 opaque_blend(int fx, int fy) const { return blend_.at(fx, fy); }
 
   private:
     Kind kind_ = Kind::GENERAL;
+    const Uint32* top_ = nullptr;
+    const Uint32* bottom_ = nullptr;
     OpaqueBlend blend_;
 };
 
@@ -366,6 +430,14 @@ class RotozoomMapping {
                     } while (same_quad());
                     break;
                 case SampleQuad::Kind::GENERAL:
+                    if (quad.inside()) {
+                        const GeneralBlend blend = quad.general_blend();
+                        do {
+                            sink.other(x - origin, blend.at(fixed(sx) & 0xFF, fixed(sy) & 0xFF));
+                            step();
+                        } while (same_quad());
+                        break;
+                    }
                     do {
                         sink.other(x - origin, sampler_.sample(fixed(sx), fixed(sy)));
                         step();
