@@ -578,8 +578,10 @@ void TravelGame::draw_flight_view(std::optional<std::vector<SDL_Rect>>* last_dam
 }
 
 void TravelGame::draw_scene(const VisibleColumns* visible) {
-    // Pixels under the cockpit's opaque part are overwritten by it: no need to clear them.
-    cockpit.fill_uncovered(screen, BLACK);
+    // Pixels under the cockpit's opaque part, or under the opaque core of the largest rock, are
+    // overwritten later: no need to clear them.
+    const std::optional<FrameDisc> covered = asteroid_field.widest_opaque_disc(screen);
+    cockpit.fill_uncovered(screen, BLACK, covered ? &*covered : nullptr);
     for (const DeepStar& star : deep_stars) {
         star.draw(screen);
     }

@@ -240,7 +240,8 @@ const VisibleColumns* OverlayImage::visible_columns(SDL_Surface* frame) const {
     return &visible_columns_;
 }
 
-void OverlayImage::fill_uncovered(SDL_Surface* frame, SDL_Color color) const {
+void OverlayImage::fill_uncovered(SDL_Surface* frame, SDL_Color color,
+                                  const FrameDisc* keep_out) const {
     if (!runs_fit(frame)) {
         fill(frame, color);
         return;
@@ -248,15 +249,34 @@ void OverlayImage::fill_uncovered(SDL_Surface* frame, SDL_Color color) const {
     // Like fill(), this keeps to the clip rectangle.
     const SDL_Rect& clip = frame->clip_rect;
     const Uint32 value = SDL_MapRGBA(frame->format, color.r, color.g, color.b, color.a);
+    // A value of four equal bytes, such as black, is filled by memset, which is faster still.
+    const bool bytewise = value == (value & 0xFF) * 0x01010101u;
+    const auto fill_span = [frame, value, bytewise](int y, int from, int to) {
+        if (from >= to) {
+            return;
+        }
+        Uint32* start = argb_row(frame, y) + from;
+        if (bytewise) {
+            std::memset(start, static_cast<int>(value & 0xFF),
+                        static_cast<std::size_t>(to - from) * 4);
+        } else {
+            std::fill_n(start, to - from, value);
+        }
+    };
     for (const Run& run : uncovered_runs_) {
         if (run.y < clip.y || run.y >= clip.y + clip.h) {
             continue;
         }
         const int from = std::max(run.x, clip.x);
         const int to = std::min(run.x + run.length, clip.x + clip.w);
-        if (from < to) {
-            std::fill_n(argb_row(frame, run.y) + from, to - from, value);
+        const auto [skip_from, skip_to] =
+            keep_out != nullptr ? keep_out->row_span(run.y) : std::pair{to, to};
+        if (skip_from >= skip_to) {
+            fill_span(run.y, from, to);
+            continue;
         }
+        fill_span(run.y, from, std::min(to, skip_from));
+        fill_span(run.y, std::max(from, skip_to), to);
     }
 }
 

@@ -29,7 +29,10 @@ class OverlayImage {
     // opaque pixel, as a full fill followed by draw() would leave them: filling under the opaque
     // part is wasted work. Keeps to the clip rectangle, as fill() does. Frames that draw() would
     // blend whole get a full fill.
-    void fill_uncovered(SDL_Surface* frame, SDL_Color color) const;
+    // Pixels inside keep_out, if given, are left as they are too: something drawn later is sure to
+    // cover them.
+    void fill_uncovered(SDL_Surface* frame, SDL_Color color,
+                        const FrameDisc* keep_out = nullptr) const;
 
     // The smallest rectangle that holds every pixel of the image that is not opaque: outside it,
     // draw() covers everything.

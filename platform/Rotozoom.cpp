@@ -790,6 +790,54 @@ SDL_Point rotozoom_size(int w, int h, double angle_degrees, double factor) {
     return SDL_Point{side((w * c + h * s) * factor), side((w * s + h * c) * factor)};
 }
 
+std::pair<int, int> FrameDisc::row_span(int y) const {
+    const double dy = y + 0.5 - center_y;
+    if (std::abs(dy) >= radius) {
+        return {0, 0};
+    }
+    // Column x is inside when |x + 0.5 - center_x| < half_width.
+    const double half_width = std::sqrt(radius * radius - dy * dy);
+    const double low = std::floor(center_x - half_width - 0.5) + 1;
+    const double high = std::ceil(center_x + half_width - 0.5);
+    const auto column = [](double x) { return static_cast<int>(std::clamp(x, -1e9, 1e9)); };
+    return {column(low), column(high)};
+}
+
+double opaque_radius(SDL_Surface* image) {
+    SurfacePtr holder;
+    SDL_Surface* source = as_argb8888(image, holder);
+    const SurfaceLock lock(source);
+    // Pixel centres at whole numbers, as the samplers count them.
+    const double cx = source->w / 2.0 - 0.5;
+    const double cy = source->h / 2.0 - 0.5;
+    // The nearest pixels outside the image, one past each edge.
+    double nearest = std::min({cx + 1, cy + 1, source->w - cx, source->h - cy});
+    for (int y = 0; y < source->h; ++y) {
+        const Uint32* row = argb_row(source, y);
+        for (int x = 0; x < source->w; ++x) {
+            if ((row[x] >> 24) != 0xFF) {
+                nearest = std::min(nearest, std::hypot(x - cx, y - cy));
+            }
+        }
+    }
+    return std::max(0.0, nearest);
+}
+
+std::optional<FrameDisc> rotozoom_opaque_disc(SDL_Surface* image, double image_opaque_radius,
+                                              double angle_degrees, double factor,
+                                              SDL_Surface* target, int box_x, int box_y) {
+    // A sample reads the four pixels around its source position, each less than 1.5 pixels
+    // from it; positions are rounded to 1/256 pixel. So samples nearer the centre than the opaque
+    // radius less 1.5 read opaque pixels only, and go straight into the target; a pixel more is
+    // kept off the edge in the target, for rounding.
+    const double radius = (image_opaque_radius - 1.5) * factor - 1.0;
+    if (!(radius > 0) || !std::isfinite(radius) || !opaque_copy_matches_blend(target)) {
+        return std::nullopt;
+    }
+    const SDL_Point size = rotozoom_size(image->w, image->h, angle_degrees, factor);
+    return FrameDisc{box_x + size.x / 2.0, box_y + size.y / 2.0, radius};
+}
+
 SurfacePtr rotozoom(SDL_Surface* image, double angle_degrees, double factor) {
     const SDL_Point size = rotozoom_size(image->w, image->h, angle_degrees, factor);
     SurfacePtr result = create_transparent(size.x, size.y);

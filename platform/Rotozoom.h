@@ -2,6 +2,7 @@
 
 #include "platform/Sdl.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,28 @@ SurfacePtr rotozoom(SDL_Surface* image, double angle_degrees, double factor);
 // it was, for the overlay to cover.
 void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_Surface* target,
                    int box_x, int box_y, const VisibleColumns* visible_columns = nullptr);
+// A disc of a frame: pixel (x, y) lies in it when its centre (x + 0.5, y + 0.5) is nearer than
+// radius to (center_x, center_y).
+struct FrameDisc {
+    double center_x = 0;
+    double center_y = 0;
+    double radius = 0;
+
+    // Columns [first, last) of row y inside the disc; first >= last when none.
+    std::pair<int, int> row_span(int y) const;
+};
+
+// Distance from the image's centre to the nearest pixel centre that is not opaque, in the
+// image's pixels: within it every pixel is opaque. Pixels outside the image count as transparent.
+double opaque_radius(SDL_Surface* image);
+// A disc that rotozoom_blit(image, angle_degrees, factor, target, box_x, box_y) is sure to cover
+// with opaque pixels of the sprite, whatever lay under them, given opaque_radius(image): what is
+// drawn there before the sprite never shows. Nothing when the disc is empty, or when the target's
+// pixels are not overwritten directly.
+std::optional<FrameDisc> rotozoom_opaque_disc(SDL_Surface* image, double image_opaque_radius,
+                                              double angle_degrees, double factor,
+                                              SDL_Surface* target, int box_x, int box_y);
+
 // Size of the box rotozoom() returns for an image of w x h: the rotated, scaled extent rounded up.
 SDL_Point rotozoom_size(int w, int h, double angle_degrees, double factor);
 

@@ -80,11 +80,14 @@ Asteroid::Asteroid(int width, int height) : width(width), height(height) {
 void Asteroid::fill_image_cache() {
     // All or nothing: a failed load leaves the cache empty rather than short of sprites.
     std::vector<SurfacePtr> sprites;
+    std::vector<double> radii;
     for (int number = 1; number <= SPRITE_COUNT; ++number) {
         SurfacePtr loaded = load_image(sprite_path(number));
         sprites.push_back(smooth_scale(loaded.get(), BASE_SIZE, BASE_SIZE));
+        radii.push_back(opaque_radius(sprites.back().get()));
     }
     IMAGE_CACHE = std::move(sprites);
+    OPAQUE_RADII = std::move(radii);
 }
 
 void Asteroid::reset() {
@@ -130,12 +133,9 @@ void Asteroid::draw(SDL_Surface* screen, const VisibleColumns* visible_columns) 
     if (!visible) {
         return;
     }
-    const double factor = static_cast<double>(size) / static_cast<double>(image->w);
-    const SDL_Point sprite = rotozoom_size(image->w, image->h, rotation, factor);
-    // The box is centred on the truncated projection, so hit box and label share its centre.
+    const auto [factor, box] = sprite_box();
     const int center_x = static_cast<int>(sx);
     const int center_y = static_cast<int>(sy);
-    const SDL_Rect box{center_x - sprite.x / 2, center_y - sprite.y / 2, sprite.x, sprite.y};
     real_radius = std::max(box.w, box.h) / 2.0;
     const double hit_w = box.w * HITBOX_SHARE;
     const double hit_h = box.h * HITBOX_SHARE;
@@ -145,6 +145,29 @@ void Asteroid::draw(SDL_Surface* screen, const VisibleColumns* visible_columns) 
     // A near rock's box is many times the screen: only its visible part is ever computed.
     rotozoom_blit(image, rotation, factor, screen, box.x, box.y, visible_columns);
     draw_label(screen, box, visible_columns);
+}
+
+Asteroid::SpriteBox Asteroid::sprite_box() const {
+    const double factor = static_cast<double>(size) / static_cast<double>(image->w);
+    const SDL_Point sprite = rotozoom_size(image->w, image->h, rotation, factor);
+    // The box is centred on the truncated projection, so hit box and label share its centre.
+    const int center_x = static_cast<int>(sx);
+    const int center_y = static_cast<int>(sy);
+    return {factor, SDL_Rect{center_x - sprite.x / 2, center_y - sprite.y / 2, sprite.x, sprite.y}};
+}
+
+std::optional<FrameDisc> Asteroid::opaque_disc(SDL_Surface* screen) const {
+    if (!visible) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < IMAGE_CACHE.size() && i < OPAQUE_RADII.size(); ++i) {
+        if (IMAGE_CACHE[i].get() == image) {
+            const auto [factor, box] = sprite_box();
+            return rotozoom_opaque_disc(image, OPAQUE_RADII[i], rotation, factor, screen, box.x,
+                                        box.y);
+        }
+    }
+    return std::nullopt;
 }
 
 void Asteroid::draw_label(SDL_Surface* screen, const SDL_Rect& box,

@@ -3,6 +3,7 @@
 #include "platform/Rotozoom.h"
 #include "platform/Sdl.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ class Asteroid {
     // The five sprites, scaled once to BASE_SIZE x BASE_SIZE. A deliberate process-wide cache:
     // filled by the first asteroid ever built and shared by every later asteroid and flight.
     inline static std::vector<SurfacePtr> IMAGE_CACHE;
+    // opaque_radius() of each cached sprite, in the same order.
+    inline static std::vector<double> OPAQUE_RADII;
 
     // Fills the sprite cache if it is empty (throws GameError naming a missing file), then places
     // the asteroid at random.
@@ -36,6 +39,9 @@ class Asteroid {
     // visible_columns, when given, are the parts of the screen's rows that an opaque overlay
     // drawn later leaves visible: the sprite is computed only there.
     void draw(SDL_Surface* screen, const VisibleColumns* visible_columns = nullptr);
+    // A disc of the screen that draw() is sure to cover with opaque sprite pixels, whatever lies
+    // under them; nothing when there is none or the sprite is not one of the cached ones.
+    std::optional<FrameDisc> opaque_disc(SDL_Surface* screen) const;
     // Whether a screen point lies in the hit box: left and top edges included, right and bottom
     // edges excluded. An empty box contains no point.
     bool hitbox_contains(int x, int y) const;
@@ -82,6 +88,13 @@ class Asteroid {
     SDL_Rect hitbox{0, 0, 0, 0};
 
   private:
+    // The sprite's scale and its rotated box on the screen, centred on the projection.
+    struct SpriteBox {
+        double factor;
+        SDL_Rect box;
+    };
+    SpriteBox sprite_box() const;
+
     static void fill_image_cache();
     void draw_label(SDL_Surface* screen, const SDL_Rect& box,
                     const VisibleColumns* visible_columns);

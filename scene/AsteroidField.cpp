@@ -32,4 +32,15 @@ void AsteroidField::draw(SDL_Surface* screen, const VisibleColumns* visible_colu
     }
 }
 
+std::optional<FrameDisc> AsteroidField::widest_opaque_disc(SDL_Surface* screen) const {
+    std::optional<FrameDisc> widest;
+    for (const Asteroid& asteroid : asteroids) {
+        const std::optional<FrameDisc> disc = asteroid.opaque_disc(screen);
+        if (disc && (!widest || disc->radius > widest->radius)) {
+            widest = disc;
+        }
+    }
+    return widest;
+}
+
 }  // namespace quarlen

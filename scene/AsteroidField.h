@@ -2,6 +2,7 @@
 
 #include "scene/Asteroid.h"
 
+#include <optional>
 #include <vector>
 
 namespace quarlen {
@@ -18,6 +19,9 @@ class AsteroidField {
     // ones, so nearer rocks cover farther ones. The order stays until the next draw, so a hit
     // test can walk the asteroids backwards, nearest first.
     void draw(SDL_Surface* screen, const VisibleColumns* visible_columns = nullptr);
+    // The largest Asteroid::opaque_disc() of the asteroids draw() would draw now: a part of the
+    // screen whose earlier drawing never shows.
+    std::optional<FrameDisc> widest_opaque_disc(SDL_Surface* screen) const;
 
     std::vector<Asteroid> asteroids;
 };

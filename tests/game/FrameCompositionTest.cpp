@@ -3,6 +3,8 @@
 #include "tests/game/FlightFixture.h"
 
 #include <algorithm>
+#include <optional>
+#include <random>
 #include <vector>
 
 namespace quarlen {
@@ -101,6 +103,28 @@ TEST_F(FrameComposition, RocksSkippedUnderTheCockpitLeaveTheSameFrameOnceItIsOve
     flight->cockpit.draw(frames.expected.get());
     flight->cockpit.draw(frames.drawn.get());
     EXPECT_EQ(test::first_colour_difference(frames.expected.get(), frames.drawn.get()), "");
+}
+
+// The black fill leaves out the opaque core of the largest near rock, which the rock covers
+// anyway: over a frame of noise, the composed frame is the one of a full fill.
+TEST_F(FrameComposition, TheFillLeftOutUnderANearRockLeavesTheSameFrame) {
+    auto flight = make_flight();
+    NearRockFrames frames;
+    ASSERT_NO_FATAL_FAILURE(fly_to_near_rocks(*flight, frame(), frames));
+    std::mt19937 rng(8);
+    const SurfacePtr noise = test::noise_frame(frame()->w, frame()->h, rng);
+    SurfacePtr expected = convert(noise.get(), noise->format->format);
+    SurfacePtr drawn = convert(noise.get(), noise->format->format);
+    const std::optional<FrameDisc> disc = flight->asteroid_field.widest_opaque_disc(drawn.get());
+    ASSERT_TRUE(disc);
+    flight->cockpit.fill_uncovered(expected.get(), SDL_Color{0, 0, 0, 255});
+    flight->cockpit.fill_uncovered(drawn.get(), SDL_Color{0, 0, 0, 255}, &*disc);
+    EXPECT_GT(test::differing_pixels(expected.get(), drawn.get()), 10000) << "nothing was left out";
+    for (SDL_Surface* composed : {expected.get(), drawn.get()}) {
+        flight->asteroid_field.draw(composed, flight->cockpit.visible_columns(composed));
+        flight->cockpit.draw(composed);
+    }
+    EXPECT_EQ(test::first_colour_difference(expected.get(), drawn.get()), "");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <random>
 #include <string>
 
 namespace quarlen {
@@ -363,6 +365,76 @@ TEST_F(DrawTransform, RotozoomBlitCrossesWideTransparentMarginsExactly) {
             ASSERT_EQ(first_difference(expected.get(), drawn.get()), "");
         }
     }
+}
+
+// Pixels of the disc that the sprite covers whatever lay under them, drawn onto two frames of
+// different noise, that come out different.
+int differences_in_disc(SDL_Surface* image, double radius, double angle, double factor,
+                        std::mt19937& rng, int& pixels_in_disc) {
+    constexpr int W = 200;
+    constexpr int H = 150;
+    const SDL_Point size = rotozoom_size(image->w, image->h, angle, factor);
+    const int x = W / 2 - size.x / 2 + 9;
+    const int y = H / 2 - size.y / 2 - 4;
+    const SurfacePtr first = test::noise_frame(W, H, rng);
+    const SurfacePtr second = test::noise_frame(W, H, rng);
+    const std::optional<FrameDisc> disc =
+        rotozoom_opaque_disc(image, radius, angle, factor, first.get(), x, y);
+    if (!disc) {
+        return 0;
+    }
+    rotozoom_blit(image, angle, factor, first.get(), x, y);
+    rotozoom_blit(image, angle, factor, second.get(), x, y);
+    int differences = 0;
+    for (int row = 0; row < H; ++row) {
+        const auto [from, to] = disc->row_span(row);
+        for (int column = std::max(0, from); column < std::min(W, to); ++column) {
+            ++pixels_in_disc;
+            const bool differs =
+                !same(read_pixel(first.get(), column, row), read_pixel(second.get(), column, row));
+            differences += differs ? 1 : 0;
+        }
+    }
+    return differences;
+}
+
+// Whatever lay under it, the disc rotozoom_opaque_disc() names comes out the same: at many turns
+// and zooms, over two frames of different noise. A translucent speck near the sprite's centre
+// shrinks the disc to the pixels around it; the disc of the sprite without the speck would not
+// hold.
+TEST_F(DrawTransform, TheOpaqueDiscComesOutTheSameWhateverLayUnderIt) {
+    const SurfacePtr clean = rock(48, 48);
+    SurfacePtr specked = rock(48, 48);
+    fill_rect(specked.get(), {29, 25, 1, 1}, rgba(10, 20, 30, 128));
+    const double radius = opaque_radius(specked.get());
+    // From the centre (23.5, 23.5) to the speck.
+    EXPECT_NEAR(radius, std::hypot(29 - 23.5, 25 - 23.5), 1e-9);
+    const double clean_radius = opaque_radius(clean.get());
+    ASSERT_GT(clean_radius, radius + 8);
+    std::mt19937 rng(31);
+    int pixels_in_disc = 0;
+    int differences_with_clean_radius = 0;
+    for (const double angle : {0.0, 30.0, 77.7, 200.0}) {
+        for (const double factor : {2.0, 7.5, 21.0}) {
+            SCOPED_TRACE(testing::Message() << angle << " x " << factor);
+            EXPECT_EQ(
+                differences_in_disc(specked.get(), radius, angle, factor, rng, pixels_in_disc), 0);
+            EXPECT_EQ(
+                differences_in_disc(clean.get(), clean_radius, angle, factor, rng, pixels_in_disc),
+                0);
+            int ignored = 0;
+            differences_with_clean_radius +=
+                differences_in_disc(specked.get(), clean_radius, angle, factor, rng, ignored);
+        }
+    }
+    EXPECT_GT(pixels_in_disc, 20000);
+    EXPECT_GT(differences_with_clean_radius, 0);
+    // A sprite whose centre is not opaque has no such disc.
+    const SurfacePtr hollow = create_transparent(20, 20);
+    const double hollow_radius = opaque_radius(hollow.get());
+    EXPECT_NEAR(hollow_radius, std::hypot(0.5, 0.5), 1e-9);
+    const SurfacePtr frame = test::make_frame(50, 50);
+    EXPECT_FALSE(rotozoom_opaque_disc(hollow.get(), hollow_radius, 0, 5.0, frame.get(), 0, 0));
 }
 
 TEST_F(DrawTransform, RotozoomBlitKeepsToTheClipRectangle) {
