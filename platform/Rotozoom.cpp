@@ -803,34 +803,40 @@ std::pair<int, int> FrameDisc::row_span(int y) const {
     return {column(low), column(high)};
 }
 
-double opaque_radius(SDL_Surface* image) {
+SpriteShape sprite_shape(SDL_Surface* image) {
     SurfacePtr holder;
     SDL_Surface* source = as_argb8888(image, holder);
     const SurfaceLock lock(source);
     // Pixel centres at whole numbers, as the samplers count them.
     const double cx = source->w / 2.0 - 0.5;
     const double cy = source->h / 2.0 - 0.5;
-    // The nearest pixels outside the image, one past each edge.
+    // The nearest pixels outside the image lie one past each edge.
     double nearest = std::min({cx + 1, cy + 1, source->w - cx, source->h - cy});
+    double farthest = 0;
     for (int y = 0; y < source->h; ++y) {
         const Uint32* row = argb_row(source, y);
         for (int x = 0; x < source->w; ++x) {
-            if ((row[x] >> 24) != 0xFF) {
-                nearest = std::min(nearest, std::hypot(x - cx, y - cy));
+            const Uint32 alpha = row[x] >> 24;
+            const double distance = std::hypot(x - cx, y - cy);
+            if (alpha != 0xFF) {
+                nearest = std::min(nearest, distance);
+            }
+            if (alpha != 0) {
+                farthest = std::max(farthest, distance);
             }
         }
     }
-    return std::max(0.0, nearest);
+    return SpriteShape{std::max(0.0, nearest), farthest};
 }
 
-std::optional<FrameDisc> rotozoom_opaque_disc(SDL_Surface* image, double image_opaque_radius,
+std::optional<FrameDisc> rotozoom_opaque_disc(SDL_Surface* image, const SpriteShape& shape,
                                               double angle_degrees, double factor,
                                               SDL_Surface* target, int box_x, int box_y) {
     // A sample reads the four pixels around its source position, each less than 1.5 pixels
     // from it; positions are rounded to 1/256 pixel. So samples nearer the centre than the opaque
     // radius less 1.5 read opaque pixels only, and go straight into the target; a pixel more is
     // kept off the edge in the target, for rounding.
-    const double radius = (image_opaque_radius - 1.5) * factor - 1.0;
+    const double radius = (shape.opaque_radius - 1.5) * factor - 1.0;
     if (!(radius > 0) || !std::isfinite(radius) || !opaque_copy_matches_blend(target)) {
         return std::nullopt;
     }
@@ -857,7 +863,8 @@ SurfacePtr rotozoom(SDL_Surface* image, double angle_degrees, double factor) {
 }
 
 void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_Surface* target,
-                   int box_x, int box_y, const VisibleColumns* visible_columns) {
+                   int box_x, int box_y, const VisibleColumns* visible_columns,
+                   const SpriteShape* shape) {
     const SDL_Point size = rotozoom_size(image->w, image->h, angle_degrees, factor);
     SDL_Rect clip{};
     SDL_GetClipRect(target, &clip);
@@ -874,12 +881,24 @@ void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_
     BandCopier copier(target, visible.w, visible.x);
     BandCopier::DirectSink direct{copier};
     BandCopier::BandSink band{copier};
+    // Samples farther from the centre than the outer radius plus 1.5 source pixels (a sample
+    // reads pixels less than that from its position, which is rounded to 1/256 pixel) read only
+    // transparent pixels: with a pixel more for rounding in the box, that is the sprite's disc.
+    const std::optional<FrameDisc> sprite_disc =
+        shape == nullptr ? std::nullopt
+                         : std::optional{FrameDisc{box_x + size.x / 2.0, box_y + size.y / 2.0,
+                                                   (shape->outer_radius + 1.5) * factor + 1.0}};
     // Box columns of the visible part of a frame row.
     const auto columns = [&](int frame_y) {
         int from = visible.x;
         int to = visible.x + visible.w;
         if (visible_columns != nullptr && frame_y < static_cast<int>(visible_columns->size())) {
             const auto [first, last] = (*visible_columns)[static_cast<std::size_t>(frame_y)];
+            from = std::max(from, first);
+            to = std::min(to, last);
+        }
+        if (sprite_disc) {
+            const auto [first, last] = sprite_disc->row_span(frame_y);
             from = std::max(from, first);
             to = std::min(to, last);
         }

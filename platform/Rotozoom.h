@@ -15,6 +15,17 @@ namespace quarlen {
 // opaque overlay is laid over the frame: what is drawn outside them before it is never seen.
 using VisibleColumns = std::vector<std::pair<int, int>>;
 
+// How far from its centre a sprite's pixels reach, found once per image by sprite_shape() so
+// that drawing it need not look. Distances in the image's pixels, between pixel centres.
+struct SpriteShape {
+    // To the nearest pixel that is not opaque: within it every pixel is opaque.
+    double opaque_radius = 0;
+    // To the farthest pixel that is not transparent: beyond it every pixel is transparent.
+    double outer_radius = 0;
+};
+// Pixels outside the image count as transparent.
+SpriteShape sprite_shape(SDL_Surface* image);
+
 // Rotates by angle degrees counter-clockwise and scales by factor, filtered. The result is the
 // rotated bounding box, padded with transparent pixels.
 SurfacePtr rotozoom(SDL_Surface* image, double angle_degrees, double factor);
@@ -22,9 +33,12 @@ SurfacePtr rotozoom(SDL_Surface* image, double angle_degrees, double factor);
 // for pixel as blit() of that image would, but computes only the part inside the target's clip
 // rectangle: a near sprite many times the screen's size costs no more than the screen. Given
 // visible_columns, only those columns of each row are computed and drawn; the rest is left as
-// it was, for the overlay to cover.
+// it was, for the overlay to cover. Given the image's shape, the transparent corners of the box
+// are not even looked at.
 void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_Surface* target,
-                   int box_x, int box_y, const VisibleColumns* visible_columns = nullptr);
+                   int box_x, int box_y, const VisibleColumns* visible_columns = nullptr,
+                   const SpriteShape* shape = nullptr);
+
 // A disc of a frame: pixel (x, y) lies in it when its centre (x + 0.5, y + 0.5) is nearer than
 // radius to (center_x, center_y).
 struct FrameDisc {
@@ -36,14 +50,11 @@ struct FrameDisc {
     std::pair<int, int> row_span(int y) const;
 };
 
-// Distance from the image's centre to the nearest pixel centre that is not opaque, in the
-// image's pixels: within it every pixel is opaque. Pixels outside the image count as transparent.
-double opaque_radius(SDL_Surface* image);
 // A disc that rotozoom_blit(image, angle_degrees, factor, target, box_x, box_y) is sure to cover
-// with opaque pixels of the sprite, whatever lay under them, given opaque_radius(image): what is
+// with opaque pixels of the sprite, whatever lay under them, given the image's shape: what is
 // drawn there before the sprite never shows. Nothing when the disc is empty, or when the target's
 // pixels are not overwritten directly.
-std::optional<FrameDisc> rotozoom_opaque_disc(SDL_Surface* image, double image_opaque_radius,
+std::optional<FrameDisc> rotozoom_opaque_disc(SDL_Surface* image, const SpriteShape& shape,
                                               double angle_degrees, double factor,
                                               SDL_Surface* target, int box_x, int box_y);
 

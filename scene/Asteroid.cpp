@@ -80,14 +80,14 @@ Asteroid::Asteroid(int width, int height) : width(width), height(height) {
 void Asteroid::fill_image_cache() {
     // All or nothing: a failed load leaves the cache empty rather than short of sprites.
     std::vector<SurfacePtr> sprites;
-    std::vector<double> radii;
+    std::vector<SpriteShape> shapes;
     for (int number = 1; number <= SPRITE_COUNT; ++number) {
         SurfacePtr loaded = load_image(sprite_path(number));
         sprites.push_back(smooth_scale(loaded.get(), BASE_SIZE, BASE_SIZE));
-        radii.push_back(opaque_radius(sprites.back().get()));
+        shapes.push_back(sprite_shape(sprites.back().get()));
     }
     IMAGE_CACHE = std::move(sprites);
-    OPAQUE_RADII = std::move(radii);
+    SPRITE_SHAPES = std::move(shapes);
 }
 
 void Asteroid::reset() {
@@ -143,7 +143,7 @@ void Asteroid::draw(SDL_Surface* screen, const VisibleColumns* visible_columns) 
         SDL_Rect{static_cast<int>(center_x - hit_w / 2), static_cast<int>(center_y - hit_h / 2),
                  static_cast<int>(hit_w), static_cast<int>(hit_h)};
     // A near rock's box is many times the screen: only its visible part is ever computed.
-    rotozoom_blit(image, rotation, factor, screen, box.x, box.y, visible_columns);
+    rotozoom_blit(image, rotation, factor, screen, box.x, box.y, visible_columns, cached_shape());
     draw_label(screen, box, visible_columns);
 }
 
@@ -156,18 +156,22 @@ Asteroid::SpriteBox Asteroid::sprite_box() const {
     return {factor, SDL_Rect{center_x - sprite.x / 2, center_y - sprite.y / 2, sprite.x, sprite.y}};
 }
 
-std::optional<FrameDisc> Asteroid::opaque_disc(SDL_Surface* screen) const {
-    if (!visible) {
-        return std::nullopt;
-    }
-    for (std::size_t i = 0; i < IMAGE_CACHE.size() && i < OPAQUE_RADII.size(); ++i) {
+const SpriteShape* Asteroid::cached_shape() const {
+    for (std::size_t i = 0; i < IMAGE_CACHE.size() && i < SPRITE_SHAPES.size(); ++i) {
         if (IMAGE_CACHE[i].get() == image) {
-            const auto [factor, box] = sprite_box();
-            return rotozoom_opaque_disc(image, OPAQUE_RADII[i], rotation, factor, screen, box.x,
-                                        box.y);
+            return &SPRITE_SHAPES[i];
         }
     }
-    return std::nullopt;
+    return nullptr;
+}
+
+std::optional<FrameDisc> Asteroid::opaque_disc(SDL_Surface* screen) const {
+    const SpriteShape* shape = cached_shape();
+    if (!visible || shape == nullptr) {
+        return std::nullopt;
+    }
+    const auto [factor, box] = sprite_box();
+    return rotozoom_opaque_disc(image, *shape, rotation, factor, screen, box.x, box.y);
 }
 
 void Asteroid::draw_label(SDL_Surface* screen, const SDL_Rect& box,

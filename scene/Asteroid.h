@@ -21,8 +21,8 @@ class Asteroid {
     // The five sprites, scaled once to BASE_SIZE x BASE_SIZE. A deliberate process-wide cache:
     // filled by the first asteroid ever built and shared by every later asteroid and flight.
     inline static std::vector<SurfacePtr> IMAGE_CACHE;
-    // opaque_radius() of each cached sprite, in the same order.
-    inline static std::vector<double> OPAQUE_RADII;
+    // sprite_shape() of each cached sprite, in the same order.
+    inline static std::vector<SpriteShape> SPRITE_SHAPES;
 
     // Fills the sprite cache if it is empty (throws GameError naming a missing file), then places
     // the asteroid at random.
@@ -94,6 +94,8 @@ class Asteroid {
         SDL_Rect box;
     };
     SpriteBox sprite_box() const;
+    // The shape of the sprite when it is one of the cached ones.
+    const SpriteShape* cached_shape() const;
 
     static void fill_image_cache();
     void draw_label(SDL_Surface* screen, const SDL_Rect& box,

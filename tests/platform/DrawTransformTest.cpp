@@ -270,6 +270,7 @@ TEST_F(DrawTransform, RotozoomBlitMatchesTheWholeImageBitForBitAtManyTurnsAndZoo
     constexpr int W = 150;
     constexpr int H = 110;
     const SurfacePtr image = rock(45, 38);
+    const SpriteShape shape = sprite_shape(image.get());
     Uint32 state = 2024;
     const auto next = [&state](int n) {
         state = state * 1664525u + 1013904223u;
@@ -297,7 +298,9 @@ TEST_F(DrawTransform, RotozoomBlitMatchesTheWholeImageBitForBitAtManyTurnsAndZoo
             SDL_SetClipRect(expected.get(), &clip);
             SDL_SetClipRect(drawn.get(), &clip);
             blit(rotozoom(image.get(), angle, factor).get(), expected.get(), x, y);
-            rotozoom_blit(image.get(), angle, factor, drawn.get(), x, y);
+            // Every other drawing knows the sprite's shape, and skips the box's empty corners.
+            rotozoom_blit(image.get(), angle, factor, drawn.get(), x, y, nullptr,
+                          i % 2 == 0 ? &shape : nullptr);
             ASSERT_EQ(first_raw_difference(expected.get(), drawn.get()), "");
         }
     }
@@ -352,24 +355,29 @@ TEST_F(DrawTransform, RotozoomBlitCrossesWideTransparentMarginsExactly) {
     blit(core.get(), image.get(), 22, 20);
     fill_rect(image.get(), {5, 6, 1, 1}, rgba(250, 40, 10, 255));
     fill_rect(image.get(), {58, 49, 1, 1}, rgba(30, 250, 90, 90));
+    // The lone pixels reach far out: the sprite's disc must take them in.
+    const SpriteShape shape = sprite_shape(image.get());
     for (const double angle : {0.0, 17.0, 90.0, 211.5}) {
-        for (const double factor : {1.3, 6.0, 23.0}) {
-            SCOPED_TRACE(testing::Message() << angle << " x " << factor);
-            const SDL_Point size = rotozoom_size(image->w, image->h, angle, factor);
-            const int x = W / 2 - size.x / 2 + 7;
-            const int y = H / 2 - size.y / 2 - 5;
-            const SurfacePtr expected = patterned_frame(W, H);
-            blit(rotozoom(image.get(), angle, factor).get(), expected.get(), x, y);
-            const SurfacePtr drawn = patterned_frame(W, H);
-            rotozoom_blit(image.get(), angle, factor, drawn.get(), x, y);
-            ASSERT_EQ(first_difference(expected.get(), drawn.get()), "");
+        for (const double factor : {0.6, 1.3, 6.0, 23.0}) {
+            for (const SpriteShape* known : {static_cast<const SpriteShape*>(nullptr), &shape}) {
+                SCOPED_TRACE(testing::Message()
+                             << angle << " x " << factor << (known ? " with shape" : ""));
+                const SDL_Point size = rotozoom_size(image->w, image->h, angle, factor);
+                const int x = W / 2 - size.x / 2 + 7;
+                const int y = H / 2 - size.y / 2 - 5;
+                const SurfacePtr expected = patterned_frame(W, H);
+                blit(rotozoom(image.get(), angle, factor).get(), expected.get(), x, y);
+                const SurfacePtr drawn = patterned_frame(W, H);
+                rotozoom_blit(image.get(), angle, factor, drawn.get(), x, y, nullptr, known);
+                ASSERT_EQ(first_difference(expected.get(), drawn.get()), "");
+            }
         }
     }
 }
 
 // Pixels of the disc that the sprite covers whatever lay under them, drawn onto two frames of
 // different noise, that come out different.
-int differences_in_disc(SDL_Surface* image, double radius, double angle, double factor,
+int differences_in_disc(SDL_Surface* image, const SpriteShape& shape, double angle, double factor,
                         std::mt19937& rng, int& pixels_in_disc) {
     constexpr int W = 200;
     constexpr int H = 150;
@@ -379,7 +387,7 @@ int differences_in_disc(SDL_Surface* image, double radius, double angle, double 
     const SurfacePtr first = test::noise_frame(W, H, rng);
     const SurfacePtr second = test::noise_frame(W, H, rng);
     const std::optional<FrameDisc> disc =
-        rotozoom_opaque_disc(image, radius, angle, factor, first.get(), x, y);
+        rotozoom_opaque_disc(image, shape, angle, factor, first.get(), x, y);
     if (!disc) {
         return 0;
     }
@@ -406,35 +414,36 @@ TEST_F(DrawTransform, TheOpaqueDiscComesOutTheSameWhateverLayUnderIt) {
     const SurfacePtr clean = rock(48, 48);
     SurfacePtr specked = rock(48, 48);
     fill_rect(specked.get(), {29, 25, 1, 1}, rgba(10, 20, 30, 128));
-    const double radius = opaque_radius(specked.get());
+    const SpriteShape shape = sprite_shape(specked.get());
     // From the centre (23.5, 23.5) to the speck.
-    EXPECT_NEAR(radius, std::hypot(29 - 23.5, 25 - 23.5), 1e-9);
-    const double clean_radius = opaque_radius(clean.get());
-    ASSERT_GT(clean_radius, radius + 8);
+    EXPECT_NEAR(shape.opaque_radius, std::hypot(29 - 23.5, 25 - 23.5), 1e-9);
+    const SpriteShape clean_shape = sprite_shape(clean.get());
+    ASSERT_GT(clean_shape.opaque_radius, shape.opaque_radius + 8);
     std::mt19937 rng(31);
     int pixels_in_disc = 0;
-    int differences_with_clean_radius = 0;
+    int differences_with_clean_shape = 0;
     for (const double angle : {0.0, 30.0, 77.7, 200.0}) {
         for (const double factor : {2.0, 7.5, 21.0}) {
             SCOPED_TRACE(testing::Message() << angle << " x " << factor);
+            EXPECT_EQ(differences_in_disc(specked.get(), shape, angle, factor, rng, pixels_in_disc),
+                      0);
             EXPECT_EQ(
-                differences_in_disc(specked.get(), radius, angle, factor, rng, pixels_in_disc), 0);
-            EXPECT_EQ(
-                differences_in_disc(clean.get(), clean_radius, angle, factor, rng, pixels_in_disc),
+                differences_in_disc(clean.get(), clean_shape, angle, factor, rng, pixels_in_disc),
                 0);
             int ignored = 0;
-            differences_with_clean_radius +=
-                differences_in_disc(specked.get(), clean_radius, angle, factor, rng, ignored);
+            differences_with_clean_shape +=
+                differences_in_disc(specked.get(), clean_shape, angle, factor, rng, ignored);
         }
     }
     EXPECT_GT(pixels_in_disc, 20000);
-    EXPECT_GT(differences_with_clean_radius, 0);
+    EXPECT_GT(differences_with_clean_shape, 0);
     // A sprite whose centre is not opaque has no such disc.
     const SurfacePtr hollow = create_transparent(20, 20);
-    const double hollow_radius = opaque_radius(hollow.get());
-    EXPECT_NEAR(hollow_radius, std::hypot(0.5, 0.5), 1e-9);
+    const SpriteShape hollow_shape = sprite_shape(hollow.get());
+    EXPECT_NEAR(hollow_shape.opaque_radius, std::hypot(0.5, 0.5), 1e-9);
+    EXPECT_EQ(hollow_shape.outer_radius, 0.0);
     const SurfacePtr frame = test::make_frame(50, 50);
-    EXPECT_FALSE(rotozoom_opaque_disc(hollow.get(), hollow_radius, 0, 5.0, frame.get(), 0, 0));
+    EXPECT_FALSE(rotozoom_opaque_disc(hollow.get(), hollow_shape, 0, 5.0, frame.get(), 0, 0));
 }
 
 TEST_F(DrawTransform, RotozoomBlitKeepsToTheClipRectangle) {
