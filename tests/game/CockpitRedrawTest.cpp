@@ -10,8 +10,8 @@ namespace {
 using CockpitRedraw = test::FlightFixture;
 
 // What happens in frame `frame` of the script: shots all over the frame, a large explosion, the
-// crosshair dragged over the dashboard, the exit confirmation opened and closed, a game over and
-// a flight that goes on after it.
+// crosshair dragged over the dashboard, the exit confirmation opened and closed twice (with the
+// crosshair moving under it), a game over and a flight that goes on after it.
 void play_script(TravelGame& flight, int frame) {
     if (frame % 7 == 3) {
         flight.fire_laser(SDL_Point{(frame * 137) % 1280, (frame * 53) % 720});
@@ -23,7 +23,12 @@ void play_script(TravelGame& flight, int frame) {
         flight.input->aim_x = 100 + frame * 20;
         flight.input->aim_y = 560 + (frame - 30) * 8;
     }
-    flight.confirm_exit = frame >= 60 && frame < 75;
+    // Under the exit confirmation the crosshair crosses the window and the dashboard too.
+    if (frame >= 62 && frame < 72) {
+        flight.input->aim_x = 1200 - (frame - 62) * 110;
+        flight.input->aim_y = 250 + (frame - 62) * 45;
+    }
+    flight.confirm_exit = (frame >= 60 && frame < 75) || (frame >= 90 && frame < 93);
     flight.game_over = frame >= 120 && frame < 130;
     if (flight.game_over) {
         flight.crashed = true;
