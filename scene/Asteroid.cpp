@@ -134,8 +134,8 @@ void Asteroid::draw(SDL_Surface* screen, const VisibleColumns* visible_columns) 
         return;
     }
     const auto [factor, box] = sprite_box();
-    const int center_x = static_cast<int>(sx);
-    const int center_y = static_cast<int>(sy);
+    const int center_x = box.x + box.w / 2;
+    const int center_y = box.y + box.h / 2;
     real_radius = std::max(box.w, box.h) / 2.0;
     const double hit_w = box.w * HITBOX_SHARE;
     const double hit_h = box.h * HITBOX_SHARE;
