@@ -671,11 +671,11 @@ void fill_circle(SDL_Surface* target, SDL_Color color, int cx, int cy, int radiu
     if (radius < 0) {
         return;
     }
-    DamageLog::note(target, SDL_Rect{cx - radius, cy - radius, 2 * radius + 1, 2 * radius + 1});
     if (radius <= DotPainter::LARGEST_RADIUS && DotPainter::paints_directly(target)) {
         DotPainter(target).paint(color, cx, cy, radius);
         return;
     }
+    DamageLog::note(target, SDL_Rect{cx - radius, cy - radius, 2 * radius + 1, 2 * radius + 1});
     const SpanWriter writer(target, color);
     // dx^2 + dy^2 <= r^2 + r: the pixel centres inside a circle of radius r + 1/2, so that small
     // circles look round and the diameter is 2r + 1.

@@ -27,10 +27,9 @@ class OverlayImage {
 
     // Writes the colour into every pixel of the frame that draw() does not overwrite with an
     // opaque pixel, as a full fill followed by draw() would leave them: filling under the opaque
-    // part is wasted work. Keeps to the clip rectangle, as fill() does. Frames that draw() would
-    // blend whole get a full fill.
-    // Pixels inside keep_out, if given, are left as they are too: something drawn later is sure to
-    // cover them.
+    // part is wasted work. Pixels inside keep_out, if given, are left alone too: something drawn
+    // later is sure to cover them. Keeps to the clip rectangle, as fill() does. Frames that draw()
+    // would blend whole get a full fill.
     void fill_uncovered(SDL_Surface* frame, SDL_Color color,
                         const FrameDisc* keep_out = nullptr) const;
 

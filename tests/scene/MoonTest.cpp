@@ -450,18 +450,9 @@ TEST(OffCourseWarningTest, ANewCountdownIsShownAtOnce) {
     const SurfacePtr two = draw_on_fresh_frame(counting, 2);
     OffCourseWarning fresh;
     const SurfacePtr expected_two = draw_on_fresh_frame(fresh, 2);
-    int differences_from_three = 0;
-    for (int y = 200; y < 320; ++y) {
-        for (int x = 0; x < 1280; ++x) {
-            const SDL_Color got = read_pixel(two.get(), x, y);
-            const SDL_Color want = read_pixel(expected_two.get(), x, y);
-            ASSERT_EQ(got.r, want.r);
-            ASSERT_EQ(got.g, want.g);
-            ASSERT_EQ(got.b, want.b);
-            differences_from_three += got.r != read_pixel(three.get(), x, y).r ? 1 : 0;
-        }
-    }
-    EXPECT_GT(differences_from_three, 0) << "the digit must change with the countdown";
+    EXPECT_EQ(test::first_colour_difference(two.get(), expected_two.get()), "");
+    EXPECT_GT(test::differing_pixels(two.get(), three.get()), 0)
+        << "the digit must change with the countdown";
 }
 
 TEST(OffCourseWarningTest, RedTextAboveTheCentreOverAShadow) {
