@@ -5,6 +5,7 @@
 #include "platform/GameError.h"
 #include "platform/PixelRows.h"
 #include "platform/SurfaceLock.h"
+#include "platform/WideOpaqueSampler.h"
 
 #include <algorithm>
 #include <array>
@@ -330,6 +331,7 @@ class RotozoomMapping {
   public:
     RotozoomMapping(const SDL_Surface* source, double angle_degrees, double factor, SDL_Point box)
         : sampler_(source),
+          wide_(source),
           source_(source),
           source_w_(source->w),
           source_h_(source->h),
@@ -374,7 +376,8 @@ class RotozoomMapping {
     // handed to the sink instead of stored: sink.opaque(column, pixel) for opaque pixels,
     // sink.other(column, pixel) for translucent ones, nothing for transparent ones (columns count
     // from `origin`). Each source neighbourhood is worked out once for the run of pixels that
-    // sample it: the same pixels, several times faster on a magnified sprite.
+    // sample it: the same pixels, several times faster on a magnified sprite. Where the sink
+    // lends its row (sink.row()) for opaque pixels, groups of eight are sampled wide.
     template <typename Sink>
     void sample_row_cached(int y, int x_begin, int x_end, int origin, Sink& sink) const {
         const auto [row_x, row_y] = row_start(y);
@@ -386,22 +389,80 @@ class RotozoomMapping {
         narrow_exactly(row_y, step_y_, source_h_, first, last);
         // Inside the exact cut every position reads the source, so to_fixed() needs no clamp:
         // the rounding half is added once, up front.
-        FinePosition sx = row_x + static_cast<FinePosition>(first) * step_x_ + 32768;
-        FinePosition sy = row_y + static_cast<FinePosition>(first) * step_y_ + 32768;
+        RowWalk walk{first, row_x + static_cast<FinePosition>(first) * step_x_ + 32768,
+                     row_y + static_cast<FinePosition>(first) * step_y_ + 32768};
+        while (walk.x < last) {
+            if constexpr (requires { sink.row(); }) {
+                if (wide_.usable() && last - walk.x >= WIDE_GROUP) {
+                    const WideOpaqueSampler::Run run =
+                        wide_.sample(walk.sx, walk.sy, step_x_, step_y_,
+                                     (last - walk.x) / WIDE_GROUP, sink.row() + (walk.x - origin));
+                    if (run.others != 0) {
+                        walk.advance(run.done - WIDE_GROUP, step_x_, step_y_);
+                        sample_others(walk, run.others, origin, sink);
+                        walk.advance(WIDE_GROUP, step_x_, step_y_);
+                        continue;
+                    }
+                    walk.advance(run.done, step_x_, step_y_);
+                    // The group the wide sampler stopped before, or the last few pixels.
+                    sample_quads(walk, std::min(last, walk.x + WIDE_GROUP), origin, sink);
+                    continue;
+                }
+            }
+            sample_quads(walk, last, origin, sink);
+        }
+    }
+
+  private:
+    // Pixels the wide sampler takes at once.
+    static constexpr int WIDE_GROUP = 8;
+
+    // A column of a box row and its fine source position, the rounding half added.
+    struct RowWalk {
+        int x;
+        FinePosition sx;
+        FinePosition sy;
+
+        void advance(int columns, FinePosition step_x, FinePosition step_y) {
+            x += columns;
+            sx += static_cast<FinePosition>(columns) * step_x;
+            sy += static_cast<FinePosition>(columns) * step_y;
+        }
+    };
+
+    // The pixels of the group of eight from walk.x that the wide sampler left (bit i for column
+    // walk.x + i), each sampled on its own.
+    template <typename Sink>
+    void sample_others(const RowWalk& walk, unsigned others, int origin, Sink& sink) const {
+        for (int i = 0; i < WIDE_GROUP; ++i) {
+            if ((others >> i & 1u) != 0) {
+                const FinePosition sx = walk.sx + static_cast<FinePosition>(i) * step_x_;
+                const FinePosition sy = walk.sy + static_cast<FinePosition>(i) * step_y_;
+                sink.other(walk.x + i - origin,
+                           sampler_.sample(static_cast<int>(sx >> 16), static_cast<int>(sy >> 16)));
+            }
+        }
+    }
+
+    // Columns walk.x .. end - 1 of a row inside the exact cut, one neighbourhood at a time.
+    template <typename Sink>
+    void sample_quads(RowWalk& walk, int end, int origin, Sink& sink) const {
+        int x = walk.x;
+        FinePosition sx = walk.sx;
+        FinePosition sy = walk.sy;
         const FinePosition step_x = step_x_;
         const FinePosition step_y = step_y_;
         const auto fixed = [](FinePosition position) { return static_cast<int>(position >> 16); };
-        int x = first;
         const auto step = [&] {
             ++x;
             sx += step_x;
             sy += step_y;
         };
-        while (x < last) {
+        while (x < end) {
             const int quad_x = fixed(sx) >> 8;
             const int quad_y = fixed(sy) >> 8;
             const auto same_quad = [&] {
-                return x < last && (fixed(sx) >> 8) == quad_x && (fixed(sy) >> 8) == quad_y;
+                return x < end && (fixed(sx) >> 8) == quad_x && (fixed(sy) >> 8) == quad_y;
             };
             const SampleQuad quad(source_, quad_x, quad_y);
             switch (quad.kind()) {
@@ -418,7 +479,7 @@ class RotozoomMapping {
                         // All of the block reads as transparent: skip to where the row leaves it.
                         constexpr int SHIFT = 24 + BLOCK_SHIFT;
                         const int run = std::min(
-                            {last - x, steps_within(sx, step_x, quad_x >> BLOCK_SHIFT, SHIFT),
+                            {end - x, steps_within(sx, step_x, quad_x >> BLOCK_SHIFT, SHIFT),
                              steps_within(sy, step_y, quad_y >> BLOCK_SHIFT, SHIFT)});
                         x += run;
                         sx += static_cast<FinePosition>(run) * step_x;
@@ -445,9 +506,9 @@ class RotozoomMapping {
                     break;
             }
         }
+        walk = RowWalk{x, sx, sy};
     }
 
-  private:
     // Source blocks of 2^BLOCK_SHIFT x 2^BLOCK_SHIFT neighbourhoods: a magnified sprite's
     // transparent margins are crossed a block at a time rather than a pixel at a time.
     static constexpr int BLOCK_SHIFT = 3;
@@ -568,6 +629,7 @@ class RotozoomMapping {
     enum class BlockState : Sint8 { UNKNOWN, EMPTY, FILLED };
 
     BilinearSampler sampler_;
+    WideOpaqueSampler wide_;
     const SDL_Surface* source_;
     mutable std::vector<BlockState> block_states_;
     bool skips_blocks_ = false;
@@ -684,6 +746,8 @@ class BandCopier {
         BandCopier& copier;
         void opaque(int x, Uint32 pixel) const { copier.frame_row_[x] = pixel; }
         void other(int x, Uint32 pixel) const { copier.put_in_band(x, pixel); }
+        // Where opaque pixels go, for samplers that store several at once.
+        Uint32* row() const { return copier.frame_row_; }
     };
     struct BandSink {
         BandCopier& copier;

@@ -1,4 +1,5 @@
 #include "platform/Draw.h"
+#include "platform/WideOpaqueSampler.h"
 
 #include "tests/support/TestSdl.h"
 
@@ -264,8 +265,18 @@ std::string first_raw_difference(SDL_Surface* a, SDL_Surface* b) {
     return "";
 }
 
+// Samples one at a time while it lives, where the processor could sample eight at once: both
+// ways must give the same frames.
+class NarrowSampling {
+  public:
+    NarrowSampling() { WideOpaqueSampler::set_enabled(false); }
+    ~NarrowSampling() { WideOpaqueSampler::set_enabled(true); }
+    NarrowSampling(const NarrowSampling&) = delete;
+    NarrowSampling& operator=(const NarrowSampling&) = delete;
+};
+
 // Many pseudo-random turns, zooms, placements and clip rectangles, onto frames whose every byte
-// differs, in both 32-bit formats a frame may have.
+// differs, in both 32-bit formats a frame may have, sampling wide and one at a time.
 TEST_F(DrawTransform, RotozoomBlitMatchesTheWholeImageBitForBitAtManyTurnsAndZooms) {
     constexpr int W = 150;
     constexpr int H = 110;
@@ -276,32 +287,101 @@ TEST_F(DrawTransform, RotozoomBlitMatchesTheWholeImageBitForBitAtManyTurnsAndZoo
         state = state * 1664525u + 1013904223u;
         return static_cast<int>((state >> 8) % static_cast<Uint32>(n));
     };
-    for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
-        for (int i = 0; i < 60; ++i) {
-            const double angle = next(72000) / 100.0 - 360.0;
-            const double factor = i % 3 == 0 ? 0.2 + next(300) / 100.0 : 1.0 + next(4000) / 100.0;
-            const SDL_Point size = rotozoom_size(image->w, image->h, angle, factor);
-            const int x = next(W + 200) - 100 - size.x / 2;
-            const int y = next(H + 200) - 100 - size.y / 2;
-            const SDL_Rect clip =
-                i % 4 == 0 ? SDL_Rect{next(40), next(30), 90, 70} : SDL_Rect{0, 0, W, H};
-            SCOPED_TRACE(testing::Message() << angle << " x " << factor << " at " << x << "," << y
-                                            << " in " << SDL_GetPixelFormatName(format));
-            SurfacePtr expected(SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, format));
-            for (int row = 0; row < H; ++row) {
-                auto* pixels = static_cast<Uint32*>(expected->pixels) + row * expected->pitch / 4;
-                for (int column = 0; column < W; ++column) {
-                    pixels[column] = static_cast<Uint32>(next(1 << 24)) << 8 | next(256);
+    for (const bool wide : {true, false}) {
+        std::optional<NarrowSampling> narrow;
+        if (!wide) {
+            narrow.emplace();
+        }
+        for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
+            for (int i = 0; i < 60; ++i) {
+                const double angle = next(72000) / 100.0 - 360.0;
+                const double factor =
+                    i % 3 == 0 ? 0.2 + next(300) / 100.0 : 1.0 + next(4000) / 100.0;
+                const SDL_Point size = rotozoom_size(image->w, image->h, angle, factor);
+                const int x = next(W + 200) - 100 - size.x / 2;
+                const int y = next(H + 200) - 100 - size.y / 2;
+                const SDL_Rect clip =
+                    i % 4 == 0 ? SDL_Rect{next(40), next(30), 90, 70} : SDL_Rect{0, 0, W, H};
+                SCOPED_TRACE(testing::Message()
+                             << angle << " x " << factor << " at " << x << "," << y << " in "
+                             << SDL_GetPixelFormatName(format) << (wide ? "" : ", narrow"));
+                SurfacePtr expected(SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, format));
+                for (int row = 0; row < H; ++row) {
+                    auto* pixels =
+                        static_cast<Uint32*>(expected->pixels) + row * expected->pitch / 4;
+                    for (int column = 0; column < W; ++column) {
+                        pixels[column] = static_cast<Uint32>(next(1 << 24)) << 8 | next(256);
+                    }
+                }
+                SurfacePtr drawn(SDL_ConvertSurfaceFormat(expected.get(), format, 0));
+                SDL_SetClipRect(expected.get(), &clip);
+                SDL_SetClipRect(drawn.get(), &clip);
+                blit(rotozoom(image.get(), angle, factor).get(), expected.get(), x, y);
+                // Every other drawing knows the sprite's shape, and skips the box's empty corners.
+                rotozoom_blit(image.get(), angle, factor, drawn.get(), x, y, nullptr,
+                              i % 2 == 0 ? &shape : nullptr);
+                ASSERT_EQ(first_raw_difference(expected.get(), drawn.get()), "");
+            }
+        }
+    }
+}
+
+// Square patches of opaque, transparent and translucent pixels, a few pixels across: groups of
+// neighbouring samples mix all three kinds, at the image's edges too.
+SurfacePtr patchwork(int w, int h, std::mt19937& rng) {
+    SurfacePtr image = create_transparent(w, h);
+    std::uniform_int_distribution<int> channel(0, 255);
+    std::uniform_int_distribution<int> kind(0, 3);
+    std::uniform_int_distribution<int> side(1, 4);
+    for (int top = 0; top < h;) {
+        const int rows = side(rng);
+        for (int left = 0; left < w;) {
+            const int columns = side(rng);
+            const int k = kind(rng);
+            const int alpha = k < 2 ? 255 : k == 2 ? 0 : 1 + channel(rng) % 254;
+            for (int y = top; y < std::min(h, top + rows); ++y) {
+                for (int x = left; x < std::min(w, left + columns); ++x) {
+                    fill_rect(
+                        image.get(), {x, y, 1, 1},
+                        rgba(static_cast<Uint8>(channel(rng)), static_cast<Uint8>(channel(rng)),
+                             static_cast<Uint8>(channel(rng)), static_cast<Uint8>(alpha)));
                 }
             }
-            SurfacePtr drawn(SDL_ConvertSurfaceFormat(expected.get(), format, 0));
-            SDL_SetClipRect(expected.get(), &clip);
-            SDL_SetClipRect(drawn.get(), &clip);
-            blit(rotozoom(image.get(), angle, factor).get(), expected.get(), x, y);
-            // Every other drawing knows the sprite's shape, and skips the box's empty corners.
-            rotozoom_blit(image.get(), angle, factor, drawn.get(), x, y, nullptr,
-                          i % 2 == 0 ? &shape : nullptr);
-            ASSERT_EQ(first_raw_difference(expected.get(), drawn.get()), "");
+            left += columns;
+        }
+        top += rows;
+    }
+    return image;
+}
+
+// Where a row of samples mixes opaque, transparent and translucent neighbourhoods every few
+// pixels, as a magnified sprite's rim does, sampling wide and one at a time both draw exactly
+// the blit of the whole rotozoomed image.
+TEST_F(DrawTransform, RotozoomBlitMatchesTheWholeImageOverAPatchworkOfKinds) {
+    constexpr int W = 180;
+    constexpr int H = 140;
+    std::mt19937 rng(77);
+    const SurfacePtr image = patchwork(52, 47, rng);
+    const SpriteShape shape = sprite_shape(image.get());
+    for (const bool wide : {true, false}) {
+        std::optional<NarrowSampling> narrow;
+        if (!wide) {
+            narrow.emplace();
+        }
+        for (const double angle : {0.0, 13.0, 45.0, 100.0, 222.2}) {
+            for (const double factor : {0.8, 1.0, 1.7, 2.3, 3.1, 5.0}) {
+                SCOPED_TRACE(testing::Message()
+                             << angle << " x " << factor << (wide ? "" : ", narrow"));
+                const SDL_Point size = rotozoom_size(image->w, image->h, angle, factor);
+                const int x = W / 2 - size.x / 2 + 3;
+                const int y = H / 2 - size.y / 2 - 2;
+                const SurfacePtr expected = test::noise_frame(W, H, rng);
+                SurfacePtr drawn(
+                    SDL_ConvertSurfaceFormat(expected.get(), expected->format->format, 0));
+                blit(rotozoom(image.get(), angle, factor).get(), expected.get(), x, y);
+                rotozoom_blit(image.get(), angle, factor, drawn.get(), x, y, nullptr, &shape);
+                ASSERT_EQ(first_raw_difference(expected.get(), drawn.get()), "");
+            }
         }
     }
 }

@@ -1,0 +1,213 @@
+#include "platform/WideOpaqueSampler.h"
+
+// Built for AVX2 function by function and chosen at run time, so the game still runs on any
+// x86-64; elsewhere, or in the plain C++ build, nothing is sampled wide.
+#if !defined(QUARLEN_PORTABLE_PIXELS) && defined(__GNUC__) && \
+    (defined(__x86_64__) || defined(__i386__))
+#define QUARLEN_WIDE 1
+#include <immintrin.h>
+#define QUARLEN_AVX2 __attribute__((target("avx2")))
+#else
+#define QUARLEN_WIDE 0
+#endif
+
+namespace quarlen {
+
+namespace {
+
+bool enabled = true;
+
+#if QUARLEN_WIDE
+// Positions travel in unsigned 32-bit lanes, one source pixel up and left of the image's origin
+// so that the farthest position a sampler reads from (index -1) is zero. Exact while the image
+// is at most 255 pixels a side: then every position that reads the source stays below 2^32, and
+// lanes that wrap in between still end on it.
+constexpr Sint64 ONE_PIXEL = Sint64{1} << 24;
+constexpr int MAX_SIDE = 255;
+
+// The 16-bit pairs (left, right) of each channel of two neighbours, from the 64 bits that hold
+// them: the first or the second 64 bits of each 128-bit half.
+QUARLEN_AVX2 __m256i channel_pairs(__m256i neighbours, bool second) {
+    const char o = second ? 8 : 0;
+    const char z = -1;
+    const __m256i order = _mm256_setr_epi8(
+        static_cast<char>(o + 0), z, static_cast<char>(o + 4), z, static_cast<char>(o + 1), z,
+        static_cast<char>(o + 5), z, static_cast<char>(o + 2), z, static_cast<char>(o + 6), z,
+        static_cast<char>(o + 3), z, static_cast<char>(o + 7), z, static_cast<char>(o + 0), z,
+        static_cast<char>(o + 4), z, static_cast<char>(o + 1), z, static_cast<char>(o + 5), z,
+        static_cast<char>(o + 2), z, static_cast<char>(o + 6), z, static_cast<char>(o + 3), z,
+        static_cast<char>(o + 7), z);
+    return _mm256_shuffle_epi8(neighbours, order);
+}
+
+// Lane `first`'s value in the low half's four lanes, lane `first` + 2's in the high half's.
+QUARLEN_AVX2 __m256i spread(__m256i lanes, int first) {
+    const __m256i pick =
+        _mm256_setr_epi32(first, first, first, first, first + 2, first + 2, first + 2, first + 2);
+    return _mm256_permutevar8x32_epi32(lanes, pick);
+}
+
+// The opaque blend of two pixels' neighbourhoods, one per 128-bit half, as four 32-bit channel
+// values each: per channel (256 - fy) T + fy B + 32768 over 65536, with T = (256 - fx) c0 + fx c1
+// the top row's blend and B the bottom row's, which is exactly the four-weight sum. T and B fit
+// 16 bits once 32768 is taken off, so the second stage is one more multiply-add.
+QUARLEN_AVX2 __m256i blend_pair(__m256i top, __m256i bottom, __m256i weights_x, __m256i weights_y) {
+    const __m256i upper = _mm256_madd_epi16(top, weights_x);
+    const __m256i lower = _mm256_madd_epi16(bottom, weights_x);
+    const __m256i centred = _mm256_xor_si256(_mm256_or_si256(upper, _mm256_slli_epi32(lower, 16)),
+                                             _mm256_set1_epi32(static_cast<int>(0x80008000u)));
+    const __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(centred, weights_y),
+                                         _mm256_set1_epi32(256 * 32768 + 32768));
+    return _mm256_srli_epi32(sum, 16);
+}
+
+// Pixels of four lanes (0-3 or 4-7) as channel values: lanes 0 and 2 of the four, then 1 and 3.
+struct FourBlends {
+    __m256i even;
+    __m256i odd;
+};
+
+QUARLEN_AVX2 FourBlends blend_four(__m256i top, __m256i bottom, __m256i weights_x,
+                                   __m256i weights_y, int first_lane) {
+    return FourBlends{
+        blend_pair(channel_pairs(top, false), channel_pairs(bottom, false),
+                   spread(weights_x, first_lane), spread(weights_y, first_lane)),
+        blend_pair(channel_pairs(top, true), channel_pairs(bottom, true),
+                   spread(weights_x, first_lane + 1), spread(weights_y, first_lane + 1))};
+}
+
+// Weights (256 - f, f) as the low and high 16 bits of each lane, f the fraction in the position.
+QUARLEN_AVX2 __m256i fraction_weights(__m256i fixed) {
+    const __m256i fraction = _mm256_and_si256(fixed, _mm256_set1_epi32(0xFF));
+    return _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), fraction),
+                           _mm256_slli_epi32(fraction, 16));
+}
+
+// Bits (lane i at bit i) of the lanes whose 64-bit neighbour pairs match on alpha: where `test`
+// of their alphas equals `wanted`.
+QUARLEN_AVX2 int lanes_where(__m256i alphas03, __m256i alphas47, __m256i wanted) {
+    const int low = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(alphas03, wanted)));
+    const int high = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(alphas47, wanted)));
+    return low | high << 4;
+}
+
+// The low 32 bits of a value in every lane: lanes wrap as positions may.
+QUARLEN_AVX2 __m256i splat(Sint64 value) {
+    return _mm256_set1_epi32(static_cast<int>(static_cast<Uint32>(value)));
+}
+
+// Lane i of eight at fine position start + i step, counted as the lanes count (see ONE_PIXEL).
+QUARLEN_AVX2 __m256i lane_positions(Sint64 start, Sint64 step) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    return _mm256_add_epi32(splat(start + ONE_PIXEL), _mm256_mullo_epi32(lanes, splat(step)));
+}
+
+QUARLEN_AVX2 WideOpaqueSampler::Run sample_wide(const Uint8* pixels, int pitch, int w, int h,
+                                                Sint64 x, Sint64 y, Sint64 step_x, Sint64 step_y,
+                                                int groups, Uint32* out) {
+    __m256i position_x = lane_positions(x, step_x);
+    __m256i position_y = lane_positions(y, step_y);
+    const __m256i group_step_x = splat(step_x * 8);
+    const __m256i group_step_y = splat(step_y * 8);
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i last_x = _mm256_set1_epi32(w - 1);
+    const __m256i last_y = _mm256_set1_epi32(h - 1);
+    const __m256i pitch_pixels = _mm256_set1_epi32(pitch / 4);
+    // Index + 1 on both axes counts from the pixel up and left of the image.
+    const __m256i origin = _mm256_set1_epi32(pitch / 4 + 1);
+    const auto* top_row = reinterpret_cast<const long long*>(pixels);
+    const auto* bottom_row = reinterpret_cast<const long long*>(pixels + pitch);
+    const __m256i alpha = _mm256_set1_epi64x(static_cast<long long>(0xFF000000FF000000u));
+    const __m256i order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+    const __m256i lane_bits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    WideOpaqueSampler::Run run;
+    for (int group = 0; group < groups && run.others == 0; ++group) {
+        const __m256i fixed_x = _mm256_srli_epi32(position_x, 16);
+        const __m256i fixed_y = _mm256_srli_epi32(position_y, 16);
+        const __m256i index_x = _mm256_srli_epi32(fixed_x, 8);
+        const __m256i index_y = _mm256_srli_epi32(fixed_y, 8);
+        const __m256i outside = _mm256_or_si256(
+            _mm256_or_si256(_mm256_cmpgt_epi32(one, index_x), _mm256_cmpgt_epi32(index_x, last_x)),
+            _mm256_or_si256(_mm256_cmpgt_epi32(one, index_y), _mm256_cmpgt_epi32(index_y, last_y)));
+        if (!_mm256_testz_si256(outside, outside)) {
+            break;
+        }
+        const __m256i offsets = _mm256_sub_epi32(
+            _mm256_add_epi32(_mm256_mullo_epi32(index_y, pitch_pixels), index_x), origin);
+        const __m128i offsets03 = _mm256_castsi256_si128(offsets);
+        const __m128i offsets47 = _mm256_extracti128_si256(offsets, 1);
+        const __m256i top03 = _mm256_i32gather_epi64(top_row, offsets03, 4);
+        const __m256i top47 = _mm256_i32gather_epi64(top_row, offsets47, 4);
+        const __m256i bottom03 = _mm256_i32gather_epi64(bottom_row, offsets03, 4);
+        const __m256i bottom47 = _mm256_i32gather_epi64(bottom_row, offsets47, 4);
+        const int opaque =
+            lanes_where(_mm256_and_si256(_mm256_and_si256(top03, bottom03), alpha),
+                        _mm256_and_si256(_mm256_and_si256(top47, bottom47), alpha), alpha);
+        const int clear = lanes_where(_mm256_and_si256(_mm256_or_si256(top03, bottom03), alpha),
+                                      _mm256_and_si256(_mm256_or_si256(top47, bottom47), alpha),
+                                      _mm256_setzero_si256());
+        if (opaque != 0) {
+            const __m256i weights_x = fraction_weights(fixed_x);
+            const __m256i weights_y = fraction_weights(fixed_y);
+            const FourBlends first = blend_four(top03, bottom03, weights_x, weights_y, 0);
+            const FourBlends second = blend_four(top47, bottom47, weights_x, weights_y, 4);
+            // Bytes come out as lanes 0 1 4 5 | 2 3 6 7.
+            const __m256i packed =
+                _mm256_packus_epi16(_mm256_packus_epi32(first.even, first.odd),
+                                    _mm256_packus_epi32(second.even, second.odd));
+            const __m256i samples = _mm256_permutevar8x32_epi32(packed, order);
+            if (opaque == 0xFF) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + run.done), samples);
+            } else {
+                const __m256i mask = _mm256_cmpeq_epi32(
+                    _mm256_and_si256(_mm256_set1_epi32(opaque), lane_bits), lane_bits);
+                _mm256_maskstore_epi32(reinterpret_cast<int*>(out + run.done), mask, samples);
+            }
+        }
+        run.others = static_cast<unsigned>(~(opaque | clear) & 0xFF);
+        run.done += 8;
+        position_x = _mm256_add_epi32(position_x, group_step_x);
+        position_y = _mm256_add_epi32(position_y, group_step_y);
+    }
+    return run;
+}
+
+bool processor_has_avx2() {
+    static const bool has = __builtin_cpu_supports("avx2") != 0;
+    return has;
+}
+#endif
+
+}  // namespace
+
+WideOpaqueSampler::WideOpaqueSampler(const SDL_Surface* image)
+    : pixels_(static_cast<const Uint8*>(image->pixels)),
+      pitch_(image->pitch),
+      w_(image->w),
+      h_(image->h),
+#if QUARLEN_WIDE
+      usable_(enabled && processor_has_avx2() && w_ >= 2 && h_ >= 2 && w_ <= MAX_SIDE &&
+              h_ <= MAX_SIDE && pitch_ % 4 == 0) {
+}
+#else
+      usable_(false) {
+}
+#endif
+
+WideOpaqueSampler::Run WideOpaqueSampler::sample(Sint64 x, Sint64 y, Sint64 step_x, Sint64 step_y,
+                                                 int groups, Uint32* out) const {
+#if QUARLEN_WIDE
+    if (usable_) {
+        return sample_wide(pixels_, pitch_, w_, h_, x, y, step_x, step_y, groups, out);
+    }
+#else
+    (void)x, (void)y, (void)step_x, (void)step_y, (void)groups, (void)out;
+#endif
+    return Run{};
+}
+
+void WideOpaqueSampler::set_enabled(bool on) {
+    enabled = on;
+}
+
+}  // namespace quarlen
