@@ -397,10 +397,14 @@ class RotozoomMapping {
                     const WideOpaqueSampler::Run run =
                         wide_.sample(walk.sx, walk.sy, step_x_, step_y_,
                                      (last - walk.x) / WIDE_GROUP, sink.row() + (walk.x - origin));
-                    if (run.others != 0) {
-                        walk.advance(run.done - WIDE_GROUP, step_x_, step_y_);
-                        sample_others(walk, run.others, origin, sink);
-                        walk.advance(WIDE_GROUP, step_x_, step_y_);
+                    if (run.translucent != 0) {
+                        const int group = walk.x + run.done - WIDE_GROUP - origin;
+                        for (int i = 0; i < WIDE_GROUP; ++i) {
+                            if ((run.translucent >> i & 1u) != 0) {
+                                sink.other(group + i, run.translucent_samples[i]);
+                            }
+                        }
+                        walk.advance(run.done, step_x_, step_y_);
                         continue;
                     }
                     walk.advance(run.done, step_x_, step_y_);
@@ -429,20 +433,6 @@ class RotozoomMapping {
             sy += static_cast<FinePosition>(columns) * step_y;
         }
     };
-
-    // The pixels of the group of eight from walk.x that the wide sampler left (bit i for column
-    // walk.x + i), each sampled on its own.
-    template <typename Sink>
-    void sample_others(const RowWalk& walk, unsigned others, int origin, Sink& sink) const {
-        for (int i = 0; i < WIDE_GROUP; ++i) {
-            if ((others >> i & 1u) != 0) {
-                const FinePosition sx = walk.sx + static_cast<FinePosition>(i) * step_x_;
-                const FinePosition sy = walk.sy + static_cast<FinePosition>(i) * step_y_;
-                sink.other(walk.x + i - origin,
-                           sampler_.sample(static_cast<int>(sx >> 16), static_cast<int>(sy >> 16)));
-            }
-        }
-    }
 
     // Columns walk.x .. end - 1 of a row inside the exact cut, one neighbourhood at a time.
     template <typename Sink>

@@ -6,6 +6,8 @@
     (defined(__x86_64__) || defined(__i386__))
 #define QUARLEN_WIDE 1
 #include <immintrin.h>
+
+#include <cstdint>
 #define QUARLEN_AVX2 __attribute__((target("avx2")))
 #else
 #define QUARLEN_WIDE 0
@@ -102,6 +104,87 @@ QUARLEN_AVX2 __m256i lane_positions(Sint64 start, Sint64 step) {
     return _mm256_add_epi32(splat(start + ONE_PIXEL), _mm256_mullo_epi32(lanes, splat(step)));
 }
 
+// Unsigned 32-bit lanes 0-3 or 4-7 as doubles, exactly.
+QUARLEN_AVX2 __m256d unsigned_to_double(__m256i values, bool high) {
+    const __m256i flipped = _mm256_xor_si256(values, _mm256_set1_epi32(INT32_MIN));
+    const __m128i half =
+        high ? _mm256_extracti128_si256(flipped, 1) : _mm256_castsi256_si128(flipped);
+    return _mm256_add_pd(_mm256_cvtepi32_pd(half), _mm256_set1_pd(2147483648.0));
+}
+
+// The rounded weighted mean of one channel, (sum + weight / 2) / weight truncated, in double
+// precision as the one-at-a-time sampler works it out, so that it is the same integer.
+QUARLEN_AVX2 __m256i channel_mean(__m256i sum, __m256i alpha_weight) {
+    const __m256i numerator = _mm256_add_epi32(sum, _mm256_srli_epi32(alpha_weight, 1));
+    const __m256d weight_low = unsigned_to_double(alpha_weight, false);
+    const __m256d weight_high = unsigned_to_double(alpha_weight, true);
+    const __m128i low =
+        _mm256_cvttpd_epi32(_mm256_div_pd(unsigned_to_double(numerator, false), weight_low));
+    const __m128i high =
+        _mm256_cvttpd_epi32(_mm256_div_pd(unsigned_to_double(numerator, true), weight_high));
+    return _mm256_set_m128i(high, low);
+}
+
+// Colour sums weighted by weight x alpha over a sample's four neighbours.
+struct AlphaWeightedSums {
+    __m256i alpha_weight;
+    __m256i red;
+    __m256i green;
+    __m256i blue;
+};
+
+QUARLEN_AVX2 void add_neighbour(AlphaWeightedSums& sums, __m256i pixels, __m256i weight) {
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    const __m256i weighted = _mm256_mullo_epi32(weight, _mm256_srli_epi32(pixels, 24));
+    sums.alpha_weight = _mm256_add_epi32(sums.alpha_weight, weighted);
+    sums.red = _mm256_add_epi32(
+        sums.red,
+        _mm256_mullo_epi32(weighted, _mm256_and_si256(_mm256_srli_epi32(pixels, 16), byte)));
+    sums.green = _mm256_add_epi32(
+        sums.green,
+        _mm256_mullo_epi32(weighted, _mm256_and_si256(_mm256_srli_epi32(pixels, 8), byte)));
+    sums.blue =
+        _mm256_add_epi32(sums.blue, _mm256_mullo_epi32(weighted, _mm256_and_si256(pixels, byte)));
+}
+
+// The left (second = false) or right pixels of eight lanes' neighbour pairs, in lane order.
+QUARLEN_AVX2 __m256i pick_pixels(__m256i pairs03, __m256i pairs47, bool second) {
+    const __m256 a = _mm256_castsi256_ps(pairs03);
+    const __m256 b = _mm256_castsi256_ps(pairs47);
+    // Lanes 0 1 4 5 | 2 3 6 7, then put in order.
+    const __m256 picked = second ? _mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))
+                                 : _mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
+    return _mm256_permute4x64_epi64(_mm256_castps_si256(picked), _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+// The general bilinear sample of eight lanes' neighbourhoods: each colour the mean weighted by
+// weight x alpha, alpha the rounded weighted alpha; wholly transparent where that rounds to 0.
+// Every sum stays below 2^32, so unsigned 32-bit lanes hold them exactly.
+QUARLEN_AVX2 __m256i general_samples(__m256i top03, __m256i top47, __m256i bottom03,
+                                     __m256i bottom47, __m256i fixed_x, __m256i fixed_y) {
+    const __m256i fraction_x = _mm256_and_si256(fixed_x, _mm256_set1_epi32(0xFF));
+    const __m256i fraction_y = _mm256_and_si256(fixed_y, _mm256_set1_epi32(0xFF));
+    const __m256i whole = _mm256_set1_epi32(256);
+    const __m256i rest_x = _mm256_sub_epi32(whole, fraction_x);
+    const __m256i rest_y = _mm256_sub_epi32(whole, fraction_y);
+    const __m256i zero = _mm256_setzero_si256();
+    AlphaWeightedSums sums{zero, zero, zero, zero};
+    add_neighbour(sums, pick_pixels(top03, top47, false), _mm256_mullo_epi32(rest_x, rest_y));
+    add_neighbour(sums, pick_pixels(top03, top47, true), _mm256_mullo_epi32(fraction_x, rest_y));
+    add_neighbour(sums, pick_pixels(bottom03, bottom47, false),
+                  _mm256_mullo_epi32(rest_x, fraction_y));
+    add_neighbour(sums, pick_pixels(bottom03, bottom47, true),
+                  _mm256_mullo_epi32(fraction_x, fraction_y));
+    const __m256i alpha =
+        _mm256_srli_epi32(_mm256_add_epi32(sums.alpha_weight, _mm256_set1_epi32(32768)), 16);
+    const __m256i colour = _mm256_or_si256(
+        _mm256_or_si256(_mm256_slli_epi32(channel_mean(sums.red, sums.alpha_weight), 16),
+                        _mm256_slli_epi32(channel_mean(sums.green, sums.alpha_weight), 8)),
+        channel_mean(sums.blue, sums.alpha_weight));
+    const __m256i sample = _mm256_or_si256(_mm256_slli_epi32(alpha, 24), colour);
+    return _mm256_andnot_si256(_mm256_cmpeq_epi32(alpha, _mm256_setzero_si256()), sample);
+}
+
 QUARLEN_AVX2 WideOpaqueSampler::Run sample_wide(const Uint8* pixels, int pitch, int w, int h,
                                                 Sint64 x, Sint64 y, Sint64 step_x, Sint64 step_y,
                                                 int groups, Uint32* out) {
@@ -121,7 +204,7 @@ QUARLEN_AVX2 WideOpaqueSampler::Run sample_wide(const Uint8* pixels, int pitch, 
     const __m256i order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
     const __m256i lane_bits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
     WideOpaqueSampler::Run run;
-    for (int group = 0; group < groups && run.others == 0; ++group) {
+    for (int group = 0; group < groups && run.translucent == 0; ++group) {
         const __m256i fixed_x = _mm256_srli_epi32(position_x, 16);
         const __m256i fixed_y = _mm256_srli_epi32(position_y, 16);
         const __m256i index_x = _mm256_srli_epi32(fixed_x, 8);
@@ -164,7 +247,12 @@ QUARLEN_AVX2 WideOpaqueSampler::Run sample_wide(const Uint8* pixels, int pitch, 
                 _mm256_maskstore_epi32(reinterpret_cast<int*>(out + run.done), mask, samples);
             }
         }
-        run.others = static_cast<unsigned>(~(opaque | clear) & 0xFF);
+        run.translucent = static_cast<unsigned>(~(opaque | clear) & 0xFF);
+        if (run.translucent != 0) {
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(run.translucent_samples.data()),
+                general_samples(top03, top47, bottom03, bottom47, fixed_x, fixed_y));
+        }
         run.done += 8;
         position_x = _mm256_add_epi32(position_x, group_step_x);
         position_y = _mm256_add_epi32(position_y, group_step_y);

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <array>
+
 namespace quarlen {
 
 // Bilinear samples of a sprite, eight pixels of a row at a time, on processors with AVX2: the
@@ -17,19 +19,20 @@ class WideOpaqueSampler {
     // pixels a side) for positions in 32-bit lanes.
     bool usable() const { return usable_; }
 
-    // What sample() did: `done` pixels (a multiple of eight) of which, in the last group, those
-    // at bits `others` (pixel done - 8 + i at bit i) are left to the caller.
+    // What sample() did: `done` pixels, a multiple of eight. Pixels of the last group (bit i for
+    // pixel done - 8 + i) whose neighbourhoods are neither wholly opaque nor wholly transparent
+    // are not stored but left to the caller to blend, with their samples.
     struct Run {
         int done = 0;
-        unsigned others = 0;
+        unsigned translucent = 0;
+        std::array<Uint32, 8> translucent_samples{};
     };
 
     // Samples pixels 0, 1, 2 ... of a row, pixel i at fine position (x + i step_x, y + i step_y)
     // in 1/2^24 source pixels with the rounding half already added, up to `groups` groups of
     // eight: opaque samples are stored to out[i], transparent ones leave out[i] as it is. Every
     // position must read the source (whole index -1 to size - 1 on both axes). Ends with a group
-    // that has pixels reading neighbourhoods neither wholly opaque nor wholly transparent (left
-    // to the caller as `others`), or before a group with a pixel whose neighbourhood is not
+    // that has translucent pixels, or before a group with a pixel whose neighbourhood is not
     // wholly inside the image.
     Run sample(Sint64 x, Sint64 y, Sint64 step_x, Sint64 step_y, int groups, Uint32* out) const;
 
