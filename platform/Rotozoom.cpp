@@ -5,10 +5,11 @@
 #include "platform/GameError.h"
 #include "platform/PixelRows.h"
 #include "platform/SurfaceLock.h"
-#include "platform/WideOpaqueSampler.h"
+#include "platform/WideSampler.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -377,7 +378,7 @@ class RotozoomMapping {
     // sink.other(column, pixel) for translucent ones, nothing for transparent ones (columns count
     // from `origin`). Each source neighbourhood is worked out once for the run of pixels that
     // sample it: the same pixels, several times faster on a magnified sprite. Where the sink
-    // lends its row (sink.row()) for opaque pixels, groups of eight are sampled wide.
+    // lends its rows (sink.wide_outputs()), groups of eight are sampled wide.
     template <typename Sink>
     void sample_row_cached(int y, int x_begin, int x_end, int origin, Sink& sink) const {
         const auto [row_x, row_y] = row_start(y);
@@ -385,42 +386,30 @@ class RotozoomMapping {
         int last = x_end;
         narrow_to_source(row_x, step_x_, source_w_, first, last);
         narrow_to_source(row_y, step_y_, source_h_, first, last);
-        narrow_exactly(row_x, step_x_, source_w_, first, last);
-        narrow_exactly(row_y, step_y_, source_h_, first, last);
+        narrow_exactly(row_x, step_x_, -1, source_w_ - 1, first, last);
+        narrow_exactly(row_y, step_y_, -1, source_h_ - 1, first, last);
         // Inside the exact cut every position reads the source, so to_fixed() needs no clamp:
         // the rounding half is added once, up front.
         RowWalk walk{first, row_x + static_cast<FinePosition>(first) * step_x_ + 32768,
                      row_y + static_cast<FinePosition>(first) * step_y_ + 32768};
-        while (walk.x < last) {
-            if constexpr (requires { sink.row(); }) {
-                if (wide_.usable() && last - walk.x >= WIDE_GROUP) {
-                    const WideOpaqueSampler::Run run =
-                        wide_.sample(walk.sx, walk.sy, step_x_, step_y_,
-                                     (last - walk.x) / WIDE_GROUP, sink.row() + (walk.x - origin));
-                    if (run.translucent != 0) {
-                        const int group = walk.x + run.done - WIDE_GROUP - origin;
-                        for (int i = 0; i < WIDE_GROUP; ++i) {
-                            if ((run.translucent >> i & 1u) != 0) {
-                                sink.other(group + i, run.translucent_samples[i]);
-                            }
-                        }
-                        walk.advance(run.done, step_x_, step_y_);
-                        continue;
-                    }
-                    walk.advance(run.done, step_x_, step_y_);
-                    // The group the wide sampler stopped before, or the last few pixels.
-                    sample_quads(walk, std::min(last, walk.x + WIDE_GROUP), origin, sink);
-                    continue;
+        if constexpr (requires { sink.wide_outputs(0, nullptr); }) {
+            if (wide_.usable()) {
+                // The columns whose four neighbours all lie inside the image.
+                int inner_first = first;
+                int inner_last = last;
+                narrow_exactly(row_x, step_x_, 0, source_w_ - 2, inner_first, inner_last);
+                narrow_exactly(row_y, step_y_, 0, source_h_ - 2, inner_first, inner_last);
+                const int groups = (inner_last - inner_first) / WideSampler::GROUP;
+                if (groups > 0) {
+                    sample_quads(walk, inner_first, origin, sink);
+                    sample_wide(walk, groups, origin, sink);
                 }
             }
-            sample_quads(walk, last, origin, sink);
         }
+        sample_quads(walk, last, origin, sink);
     }
 
   private:
-    // Pixels the wide sampler takes at once.
-    static constexpr int WIDE_GROUP = 8;
-
     // A column of a box row and its fine source position, the rounding half added.
     struct RowWalk {
         int x;
@@ -433,6 +422,29 @@ class RotozoomMapping {
             sy += static_cast<FinePosition>(columns) * step_y;
         }
     };
+
+    // `groups` groups of eight columns from walk.x, all inside the image, by the wide sampler:
+    // opaque pixels straight into the sink's row, translucent ones into its band, whose columns
+    // are then noted.
+    template <typename Sink>
+    void sample_wide(RowWalk& walk, int groups, int origin, Sink& sink) const {
+        constexpr int BATCH = 64;
+        std::array<int, BATCH> translucent{};
+        for (int done = 0; done < groups; done += BATCH) {
+            const int count = std::min(BATCH, groups - done);
+            const int column = walk.x - origin;
+            const int listed = wide_.sample(walk.sx, walk.sy, step_x_, step_y_, count,
+                                            sink.wide_outputs(column, translucent.data()));
+            for (int i = 0; i < listed; ++i) {
+                const int entry = translucent[static_cast<std::size_t>(i)];
+                const auto lanes = static_cast<unsigned>(entry & 0xFF);
+                const int start = column + (entry >> 8) * WideSampler::GROUP;
+                sink.note_others(start + std::countr_zero(lanes),
+                                 start + 32 - std::countl_zero(lanes));
+            }
+            walk.advance(count * WideSampler::GROUP, step_x_, step_y_);
+        }
+    }
 
     // Columns walk.x .. end - 1 of a row inside the exact cut, one neighbourhood at a time.
     template <typename Sink>
@@ -577,16 +589,18 @@ class RotozoomMapping {
         last = static_cast<int>(std::clamp<double>(to, first, last));
     }
 
-    // Narrows an already generous first .. last - 1 to exactly the columns the sampler can read
-    // something at along one axis: whole source index -1 to source_size - 1. The index only grows
+    // Narrows an already generous first .. last - 1 to exactly the columns whose whole source
+    // index along one axis lies in low_index .. high_index: -1 .. size - 1 for those the sampler
+    // can read something at, 0 .. size - 2 for those whose four neighbours all lie inside the
+    // image. The index only grows
     // (or only shrinks) along a row, so those columns are one run; the estimate from the real
     // bounds is off by at most a column, which the stepping then settles with the very integer
     // arithmetic that sample_row() uses.
-    static void narrow_exactly(FinePosition start, FinePosition step, int source_size, int& first,
-                               int& last) {
-        const auto reaches = [start, step, source_size](int column) {
+    static void narrow_exactly(FinePosition start, FinePosition step, int low_index, int high_index,
+                               int& first, int& last) {
+        const auto reaches = [start, step, low_index, high_index](int column) {
             const int index = to_fixed(start + static_cast<FinePosition>(column) * step) >> 8;
-            return index >= -1 && index < source_size;
+            return index >= low_index && index <= high_index;
         };
         if (first >= last) {
             return;
@@ -598,9 +612,10 @@ class RotozoomMapping {
             return;
         }
         {
-            // Positions p with -1 <= to_fixed(p) >> 8 < source_size.
-            const double low = -FIXED_ONE * FINE_PER_FIXED - FINE_PER_FIXED / 2;
-            const double high = source_size * FIXED_ONE * FINE_PER_FIXED - FINE_PER_FIXED / 2;
+            // Positions p with low_index <= to_fixed(p) >> 8 <= high_index.
+            const double low = low_index * FIXED_ONE * FINE_PER_FIXED - FINE_PER_FIXED / 2;
+            const double high =
+                (high_index + 1.0) * FIXED_ONE * FINE_PER_FIXED - FINE_PER_FIXED / 2;
             const double a = (low - static_cast<double>(start)) / static_cast<double>(step);
             const double b = (high - static_cast<double>(start)) / static_cast<double>(step);
             first =
@@ -619,7 +634,7 @@ class RotozoomMapping {
     enum class BlockState : Sint8 { UNKNOWN, EMPTY, FILLED };
 
     BilinearSampler sampler_;
-    WideOpaqueSampler wide_;
+    WideSampler wide_;
     const SDL_Surface* source_;
     mutable std::vector<BlockState> block_states_;
     bool skips_blocks_ = false;
@@ -736,8 +751,15 @@ class BandCopier {
         BandCopier& copier;
         void opaque(int x, Uint32 pixel) const { copier.frame_row_[x] = pixel; }
         void other(int x, Uint32 pixel) const { copier.put_in_band(x, pixel); }
-        // Where opaque pixels go, for samplers that store several at once.
-        Uint32* row() const { return copier.frame_row_; }
+        // Where a wide sampler puts the pixels from `column` on.
+        WideSampler::Outputs wide_outputs(int column, int* translucent_groups) const {
+            return {copier.frame_row_ + column, copier.band_row_ + column, translucent_groups};
+        }
+        // Columns first .. last - 1 now hold translucent pixels in the band.
+        void note_others(int first, int last) const {
+            copier.add_column(copier.run_, first);
+            copier.add_column(copier.run_, last - 1);
+        }
     };
     struct BandSink {
         BandCopier& copier;

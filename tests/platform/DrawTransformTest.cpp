@@ -1,5 +1,5 @@
 #include "platform/Draw.h"
-#include "platform/WideOpaqueSampler.h"
+#include "platform/WideSampler.h"
 
 #include "tests/support/TestSdl.h"
 
@@ -269,8 +269,8 @@ std::string first_raw_difference(SDL_Surface* a, SDL_Surface* b) {
 // ways must give the same frames.
 class NarrowSampling {
   public:
-    NarrowSampling() { WideOpaqueSampler::set_enabled(false); }
-    ~NarrowSampling() { WideOpaqueSampler::set_enabled(true); }
+    NarrowSampling() { WideSampler::set_enabled(false); }
+    ~NarrowSampling() { WideSampler::set_enabled(true); }
     NarrowSampling(const NarrowSampling&) = delete;
     NarrowSampling& operator=(const NarrowSampling&) = delete;
 };

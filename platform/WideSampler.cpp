@@ -1,4 +1,4 @@
-#include "platform/WideOpaqueSampler.h"
+#include "platform/WideSampler.h"
 
 // Built for AVX2 function by function and chosen at run time, so the game still runs on any
 // x86-64; elsewhere, or in the plain C++ build, nothing is sampled wide.
@@ -7,8 +7,11 @@
 #define QUARLEN_WIDE 1
 #include <immintrin.h>
 
+#include <cstddef>
 #include <cstdint>
 #define QUARLEN_AVX2 __attribute__((target("avx2")))
+// Helpers are inlined into the loop: as calls they would pass vectors through memory.
+#define QUARLEN_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 #else
 #define QUARLEN_WIDE 0
 #endif
@@ -29,7 +32,7 @@ constexpr int MAX_SIDE = 255;
 
 // The 16-bit pairs (left, right) of each channel of two neighbours, from the 64 bits that hold
 // them: the first or the second 64 bits of each 128-bit half.
-QUARLEN_AVX2 __m256i channel_pairs(__m256i neighbours, bool second) {
+QUARLEN_AVX2_INLINE __m256i channel_pairs(__m256i neighbours, bool second) {
     const char o = second ? 8 : 0;
     const char z = -1;
     const __m256i order = _mm256_setr_epi8(
@@ -43,7 +46,7 @@ QUARLEN_AVX2 __m256i channel_pairs(__m256i neighbours, bool second) {
 }
 
 // Lane `first`'s value in the low half's four lanes, lane `first` + 2's in the high half's.
-QUARLEN_AVX2 __m256i spread(__m256i lanes, int first) {
+QUARLEN_AVX2_INLINE __m256i spread(__m256i lanes, int first) {
     const __m256i pick =
         _mm256_setr_epi32(first, first, first, first, first + 2, first + 2, first + 2, first + 2);
     return _mm256_permutevar8x32_epi32(lanes, pick);
@@ -53,7 +56,8 @@ QUARLEN_AVX2 __m256i spread(__m256i lanes, int first) {
 // values each: per channel (256 - fy) T + fy B + 32768 over 65536, with T = (256 - fx) c0 + fx c1
 // the top row's blend and B the bottom row's, which is exactly the four-weight sum. T and B fit
 // 16 bits once 32768 is taken off, so the second stage is one more multiply-add.
-QUARLEN_AVX2 __m256i blend_pair(__m256i top, __m256i bottom, __m256i weights_x, __m256i weights_y) {
+QUARLEN_AVX2_INLINE __m256i blend_pair(__m256i top, __m256i bottom, __m256i weights_x,
+                                       __m256i weights_y) {
     const __m256i upper = _mm256_madd_epi16(top, weights_x);
     const __m256i lower = _mm256_madd_epi16(bottom, weights_x);
     const __m256i centred = _mm256_xor_si256(_mm256_or_si256(upper, _mm256_slli_epi32(lower, 16)),
@@ -69,8 +73,8 @@ struct FourBlends {
     __m256i odd;
 };
 
-QUARLEN_AVX2 FourBlends blend_four(__m256i top, __m256i bottom, __m256i weights_x,
-                                   __m256i weights_y, int first_lane) {
+QUARLEN_AVX2_INLINE FourBlends blend_four(__m256i top, __m256i bottom, __m256i weights_x,
+                                          __m256i weights_y, int first_lane) {
     return FourBlends{
         blend_pair(channel_pairs(top, false), channel_pairs(bottom, false),
                    spread(weights_x, first_lane), spread(weights_y, first_lane)),
@@ -79,7 +83,7 @@ QUARLEN_AVX2 FourBlends blend_four(__m256i top, __m256i bottom, __m256i weights_
 }
 
 // Weights (256 - f, f) as the low and high 16 bits of each lane, f the fraction in the position.
-QUARLEN_AVX2 __m256i fraction_weights(__m256i fixed) {
+QUARLEN_AVX2_INLINE __m256i fraction_weights(__m256i fixed) {
     const __m256i fraction = _mm256_and_si256(fixed, _mm256_set1_epi32(0xFF));
     return _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), fraction),
                            _mm256_slli_epi32(fraction, 16));
@@ -87,25 +91,25 @@ QUARLEN_AVX2 __m256i fraction_weights(__m256i fixed) {
 
 // Bits (lane i at bit i) of the lanes whose 64-bit neighbour pairs match on alpha: where `test`
 // of their alphas equals `wanted`.
-QUARLEN_AVX2 int lanes_where(__m256i alphas03, __m256i alphas47, __m256i wanted) {
+QUARLEN_AVX2_INLINE int lanes_where(__m256i alphas03, __m256i alphas47, __m256i wanted) {
     const int low = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(alphas03, wanted)));
     const int high = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(alphas47, wanted)));
     return low | high << 4;
 }
 
 // The low 32 bits of a value in every lane: lanes wrap as positions may.
-QUARLEN_AVX2 __m256i splat(Sint64 value) {
+QUARLEN_AVX2_INLINE __m256i splat(Sint64 value) {
     return _mm256_set1_epi32(static_cast<int>(static_cast<Uint32>(value)));
 }
 
 // Lane i of eight at fine position start + i step, counted as the lanes count (see ONE_PIXEL).
-QUARLEN_AVX2 __m256i lane_positions(Sint64 start, Sint64 step) {
+QUARLEN_AVX2_INLINE __m256i lane_positions(Sint64 start, Sint64 step) {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     return _mm256_add_epi32(splat(start + ONE_PIXEL), _mm256_mullo_epi32(lanes, splat(step)));
 }
 
 // Unsigned 32-bit lanes 0-3 or 4-7 as doubles, exactly.
-QUARLEN_AVX2 __m256d unsigned_to_double(__m256i values, bool high) {
+QUARLEN_AVX2_INLINE __m256d unsigned_to_double(__m256i values, bool high) {
     const __m256i flipped = _mm256_xor_si256(values, _mm256_set1_epi32(INT32_MIN));
     const __m128i half =
         high ? _mm256_extracti128_si256(flipped, 1) : _mm256_castsi256_si128(flipped);
@@ -114,7 +118,7 @@ QUARLEN_AVX2 __m256d unsigned_to_double(__m256i values, bool high) {
 
 // The rounded weighted mean of one channel, (sum + weight / 2) / weight truncated, in double
 // precision as the one-at-a-time sampler works it out, so that it is the same integer.
-QUARLEN_AVX2 __m256i channel_mean(__m256i sum, __m256i alpha_weight) {
+QUARLEN_AVX2_INLINE __m256i channel_mean(__m256i sum, __m256i alpha_weight) {
     const __m256i numerator = _mm256_add_epi32(sum, _mm256_srli_epi32(alpha_weight, 1));
     const __m256d weight_low = unsigned_to_double(alpha_weight, false);
     const __m256d weight_high = unsigned_to_double(alpha_weight, true);
@@ -133,7 +137,7 @@ struct AlphaWeightedSums {
     __m256i blue;
 };
 
-QUARLEN_AVX2 void add_neighbour(AlphaWeightedSums& sums, __m256i pixels, __m256i weight) {
+QUARLEN_AVX2_INLINE void add_neighbour(AlphaWeightedSums& sums, __m256i pixels, __m256i weight) {
     const __m256i byte = _mm256_set1_epi32(0xFF);
     const __m256i weighted = _mm256_mullo_epi32(weight, _mm256_srli_epi32(pixels, 24));
     sums.alpha_weight = _mm256_add_epi32(sums.alpha_weight, weighted);
@@ -148,7 +152,7 @@ QUARLEN_AVX2 void add_neighbour(AlphaWeightedSums& sums, __m256i pixels, __m256i
 }
 
 // The left (second = false) or right pixels of eight lanes' neighbour pairs, in lane order.
-QUARLEN_AVX2 __m256i pick_pixels(__m256i pairs03, __m256i pairs47, bool second) {
+QUARLEN_AVX2_INLINE __m256i pick_pixels(__m256i pairs03, __m256i pairs47, bool second) {
     const __m256 a = _mm256_castsi256_ps(pairs03);
     const __m256 b = _mm256_castsi256_ps(pairs47);
     // Lanes 0 1 4 5 | 2 3 6 7, then put in order.
@@ -160,8 +164,8 @@ QUARLEN_AVX2 __m256i pick_pixels(__m256i pairs03, __m256i pairs47, bool second) 
 // The general bilinear sample of eight lanes' neighbourhoods: each colour the mean weighted by
 // weight x alpha, alpha the rounded weighted alpha; wholly transparent where that rounds to 0.
 // Every sum stays below 2^32, so unsigned 32-bit lanes hold them exactly.
-QUARLEN_AVX2 __m256i general_samples(__m256i top03, __m256i top47, __m256i bottom03,
-                                     __m256i bottom47, __m256i fixed_x, __m256i fixed_y) {
+QUARLEN_AVX2_INLINE __m256i general_samples(__m256i top03, __m256i top47, __m256i bottom03,
+                                            __m256i bottom47, __m256i fixed_x, __m256i fixed_y) {
     const __m256i fraction_x = _mm256_and_si256(fixed_x, _mm256_set1_epi32(0xFF));
     const __m256i fraction_y = _mm256_and_si256(fixed_y, _mm256_set1_epi32(0xFF));
     const __m256i whole = _mm256_set1_epi32(256);
@@ -185,79 +189,114 @@ QUARLEN_AVX2 __m256i general_samples(__m256i top03, __m256i top47, __m256i botto
     return _mm256_andnot_si256(_mm256_cmpeq_epi32(alpha, _mm256_setzero_si256()), sample);
 }
 
-QUARLEN_AVX2 WideOpaqueSampler::Run sample_wide(const Uint8* pixels, int pitch, int w, int h,
-                                                Sint64 x, Sint64 y, Sint64 step_x, Sint64 step_y,
-                                                int groups, Uint32* out) {
+// Lanes whose bit is set in `bits`, as a mask for a masked store.
+QUARLEN_AVX2_INLINE __m256i lane_mask(int bits) {
+    const __m256i lane_bits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    return _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(bits), lane_bits), lane_bits);
+}
+
+// The four neighbours of eight samples: top left and right of lanes 0-3 and of lanes 4-7, then
+// bottom left and right, each pair as 64 bits; and the samples' fixed positions.
+struct Neighbourhoods {
+    __m256i top03;
+    __m256i top47;
+    __m256i bottom03;
+    __m256i bottom47;
+    __m256i fixed_x;
+    __m256i fixed_y;
+};
+
+// Opaque blends of all eight lanes, in lane order (meaningful where all four neighbours are
+// opaque).
+QUARLEN_AVX2_INLINE __m256i opaque_samples(const Neighbourhoods& n) {
+    const __m256i weights_x = fraction_weights(n.fixed_x);
+    const __m256i weights_y = fraction_weights(n.fixed_y);
+    const FourBlends first = blend_four(n.top03, n.bottom03, weights_x, weights_y, 0);
+    const FourBlends second = blend_four(n.top47, n.bottom47, weights_x, weights_y, 4);
+    // Bytes come out as lanes 0 1 4 5 | 2 3 6 7.
+    const __m256i packed = _mm256_packus_epi16(_mm256_packus_epi32(first.even, first.odd),
+                                               _mm256_packus_epi32(second.even, second.odd));
+    return _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7));
+}
+
+// Bits of the lanes whose four neighbours are all opaque.
+QUARLEN_AVX2_INLINE int opaque_lanes(const Neighbourhoods& n) {
+    const __m256i alpha = _mm256_set1_epi64x(static_cast<long long>(0xFF000000FF000000u));
+    return lanes_where(_mm256_and_si256(_mm256_and_si256(n.top03, n.bottom03), alpha),
+                       _mm256_and_si256(_mm256_and_si256(n.top47, n.bottom47), alpha), alpha);
+}
+
+// Bits of the lanes whose four neighbours are all transparent.
+QUARLEN_AVX2_INLINE int clear_lanes(const Neighbourhoods& n) {
+    const __m256i alpha = _mm256_set1_epi64x(static_cast<long long>(0xFF000000FF000000u));
+    return lanes_where(_mm256_and_si256(_mm256_or_si256(n.top03, n.bottom03), alpha),
+                       _mm256_and_si256(_mm256_or_si256(n.top47, n.bottom47), alpha),
+                       _mm256_setzero_si256());
+}
+
+// Stores a group whose lanes are not all opaque: opaque ones to `opaque`, translucent ones to
+// `translucent`; returns the translucent lanes' bits. Only a sprite's rim comes here, so it stays
+// out of the loop.
+__attribute__((target("avx2"), noinline)) int store_mixed(const Neighbourhoods& n, Uint32* opaque,
+                                                          Uint32* translucent) {
+    const int solid = opaque_lanes(n);
+    const int other = ~(solid | clear_lanes(n)) & 0xFF;
+    if (solid != 0) {
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(opaque), lane_mask(solid), opaque_samples(n));
+    }
+    if (other != 0) {
+        _mm256_maskstore_epi32(
+            reinterpret_cast<int*>(translucent), lane_mask(other),
+            general_samples(n.top03, n.top47, n.bottom03, n.bottom47, n.fixed_x, n.fixed_y));
+    }
+    return other;
+}
+
+QUARLEN_AVX2 int sample_wide(const Uint8* pixels, int pitch, Sint64 x, Sint64 y, Sint64 step_x,
+                             Sint64 step_y, int groups, const WideSampler::Outputs& out) {
     __m256i position_x = lane_positions(x, step_x);
     __m256i position_y = lane_positions(y, step_y);
     const __m256i group_step_x = splat(step_x * 8);
     const __m256i group_step_y = splat(step_y * 8);
-    const __m256i one = _mm256_set1_epi32(1);
-    const __m256i last_x = _mm256_set1_epi32(w - 1);
-    const __m256i last_y = _mm256_set1_epi32(h - 1);
     const __m256i pitch_pixels = _mm256_set1_epi32(pitch / 4);
     // Index + 1 on both axes counts from the pixel up and left of the image.
     const __m256i origin = _mm256_set1_epi32(pitch / 4 + 1);
     const auto* top_row = reinterpret_cast<const long long*>(pixels);
     const auto* bottom_row = reinterpret_cast<const long long*>(pixels + pitch);
     const __m256i alpha = _mm256_set1_epi64x(static_cast<long long>(0xFF000000FF000000u));
-    const __m256i order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
-    const __m256i lane_bits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
-    WideOpaqueSampler::Run run;
-    for (int group = 0; group < groups && run.translucent == 0; ++group) {
-        const __m256i fixed_x = _mm256_srli_epi32(position_x, 16);
-        const __m256i fixed_y = _mm256_srli_epi32(position_y, 16);
-        const __m256i index_x = _mm256_srli_epi32(fixed_x, 8);
-        const __m256i index_y = _mm256_srli_epi32(fixed_y, 8);
-        const __m256i outside = _mm256_or_si256(
-            _mm256_or_si256(_mm256_cmpgt_epi32(one, index_x), _mm256_cmpgt_epi32(index_x, last_x)),
-            _mm256_or_si256(_mm256_cmpgt_epi32(one, index_y), _mm256_cmpgt_epi32(index_y, last_y)));
-        if (!_mm256_testz_si256(outside, outside)) {
-            break;
-        }
+    int listed = 0;
+    for (int group = 0; group < groups; ++group) {
+        Neighbourhoods n{};
+        n.fixed_x = _mm256_srli_epi32(position_x, 16);
+        n.fixed_y = _mm256_srli_epi32(position_y, 16);
         const __m256i offsets = _mm256_sub_epi32(
-            _mm256_add_epi32(_mm256_mullo_epi32(index_y, pitch_pixels), index_x), origin);
+            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(n.fixed_y, 8), pitch_pixels),
+                             _mm256_srli_epi32(n.fixed_x, 8)),
+            origin);
         const __m128i offsets03 = _mm256_castsi256_si128(offsets);
         const __m128i offsets47 = _mm256_extracti128_si256(offsets, 1);
-        const __m256i top03 = _mm256_i32gather_epi64(top_row, offsets03, 4);
-        const __m256i top47 = _mm256_i32gather_epi64(top_row, offsets47, 4);
-        const __m256i bottom03 = _mm256_i32gather_epi64(bottom_row, offsets03, 4);
-        const __m256i bottom47 = _mm256_i32gather_epi64(bottom_row, offsets47, 4);
-        const int opaque =
-            lanes_where(_mm256_and_si256(_mm256_and_si256(top03, bottom03), alpha),
-                        _mm256_and_si256(_mm256_and_si256(top47, bottom47), alpha), alpha);
-        const int clear = lanes_where(_mm256_and_si256(_mm256_or_si256(top03, bottom03), alpha),
-                                      _mm256_and_si256(_mm256_or_si256(top47, bottom47), alpha),
-                                      _mm256_setzero_si256());
-        if (opaque != 0) {
-            const __m256i weights_x = fraction_weights(fixed_x);
-            const __m256i weights_y = fraction_weights(fixed_y);
-            const FourBlends first = blend_four(top03, bottom03, weights_x, weights_y, 0);
-            const FourBlends second = blend_four(top47, bottom47, weights_x, weights_y, 4);
-            // Bytes come out as lanes 0 1 4 5 | 2 3 6 7.
-            const __m256i packed =
-                _mm256_packus_epi16(_mm256_packus_epi32(first.even, first.odd),
-                                    _mm256_packus_epi32(second.even, second.odd));
-            const __m256i samples = _mm256_permutevar8x32_epi32(packed, order);
-            if (opaque == 0xFF) {
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + run.done), samples);
-            } else {
-                const __m256i mask = _mm256_cmpeq_epi32(
-                    _mm256_and_si256(_mm256_set1_epi32(opaque), lane_bits), lane_bits);
-                _mm256_maskstore_epi32(reinterpret_cast<int*>(out + run.done), mask, samples);
-            }
-        }
-        run.translucent = static_cast<unsigned>(~(opaque | clear) & 0xFF);
-        if (run.translucent != 0) {
-            _mm256_storeu_si256(
-                reinterpret_cast<__m256i*>(run.translucent_samples.data()),
-                general_samples(top03, top47, bottom03, bottom47, fixed_x, fixed_y));
-        }
-        run.done += 8;
+        n.top03 = _mm256_i32gather_epi64(top_row, offsets03, 4);
+        n.top47 = _mm256_i32gather_epi64(top_row, offsets47, 4);
+        n.bottom03 = _mm256_i32gather_epi64(bottom_row, offsets03, 4);
+        n.bottom47 = _mm256_i32gather_epi64(bottom_row, offsets47, 4);
         position_x = _mm256_add_epi32(position_x, group_step_x);
         position_y = _mm256_add_epi32(position_y, group_step_y);
+        const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(group) * 8;
+        const __m256i all = _mm256_and_si256(_mm256_and_si256(n.top03, n.bottom03),
+                                             _mm256_and_si256(n.top47, n.bottom47));
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(n.top03, n.bottom03),
+                                            _mm256_or_si256(n.top47, n.bottom47));
+        // Inside a sprite every neighbour is opaque; outside it every one is transparent.
+        if (_mm256_testc_si256(all, alpha)) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.opaque + first), opaque_samples(n));
+        } else if (!_mm256_testz_si256(any, alpha)) {
+            const int lanes = store_mixed(n, out.opaque + first, out.translucent + first);
+            if (lanes != 0) {
+                out.translucent_groups[listed++] = group << 8 | lanes;
+            }
+        }
     }
-    return run;
+    return listed;
 }
 
 bool processor_has_avx2() {
@@ -268,7 +307,7 @@ bool processor_has_avx2() {
 
 }  // namespace
 
-WideOpaqueSampler::WideOpaqueSampler(const SDL_Surface* image)
+WideSampler::WideSampler(const SDL_Surface* image)
     : pixels_(static_cast<const Uint8*>(image->pixels)),
       pitch_(image->pitch),
       w_(image->w),
@@ -282,19 +321,19 @@ WideOpaqueSampler::WideOpaqueSampler(const SDL_Surface* image)
 }
 #endif
 
-WideOpaqueSampler::Run WideOpaqueSampler::sample(Sint64 x, Sint64 y, Sint64 step_x, Sint64 step_y,
-                                                 int groups, Uint32* out) const {
+int WideSampler::sample(Sint64 x, Sint64 y, Sint64 step_x, Sint64 step_y, int groups,
+                        const Outputs& out) const {
 #if QUARLEN_WIDE
     if (usable_) {
-        return sample_wide(pixels_, pitch_, w_, h_, x, y, step_x, step_y, groups, out);
+        return sample_wide(pixels_, pitch_, x, y, step_x, step_y, groups, out);
     }
 #else
     (void)x, (void)y, (void)step_x, (void)step_y, (void)groups, (void)out;
 #endif
-    return Run{};
+    return 0;
 }
 
-void WideOpaqueSampler::set_enabled(bool on) {
+void WideSampler::set_enabled(bool on) {
     enabled = on;
 }
 
