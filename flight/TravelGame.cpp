@@ -540,7 +540,7 @@ void TravelGame::step_hidden_flight() {
     Instruments::advance_kmh(current_kmh, display_kmh, min_kmh, speed_ratio());
 }
 
-void TravelGame::draw_flight_view(std::optional<std::vector<SDL_Rect>>* last_damage) {
+void TravelGame::draw_flight_view(std::optional<DamageRecord>* last_damage) {
     // Computed while the clip rectangle is still the whole frame, which the cockpit is drawn on.
     const VisibleColumns* visible = cockpit.visible_columns(screen);
     if (last_damage == nullptr) {
@@ -548,18 +548,25 @@ void TravelGame::draw_flight_view(std::optional<std::vector<SDL_Rect>>* last_dam
         cockpit.draw(screen);
     } else {
         // Outside the cockpit's window everything drawn before the cockpit is covered by it, so
-        // the scene is kept to the window: the cockpit's pixels outside it stay from the last
-        // frame, except where that frame drew over them afterwards.
+        // the scene is kept to the window: the cockpit's pixels stay from the last frame, except
+        // where that frame drew over them afterwards or this frame's scene did.
         SDL_Rect full_clip{};
         SDL_GetClipRect(screen, &full_clip);
         SDL_Rect scene_clip{};
         SDL_IntersectRect(&full_clip, &cockpit.window_bounds(), &scene_clip);
         SDL_SetClipRect(screen, &scene_clip);
+        DamageLog::start(screen);
         draw_scene(visible);
+        DamageRecord scene = DamageLog::stop();
         SDL_SetClipRect(screen, &full_clip);
         if (*last_damage) {
-            (*last_damage)->push_back(scene_clip);
-            cockpit.redraw(screen, **last_damage);
+            DamageRecord& changed = **last_damage;
+            changed.anywhere.insert(changed.anywhere.end(), scene.anywhere.begin(),
+                                    scene.anywhere.end());
+            changed.in_visible_columns.insert(changed.in_visible_columns.end(),
+                                              scene.in_visible_columns.begin(),
+                                              scene.in_visible_columns.end());
+            cockpit.redraw(screen, changed);
         } else {
             cockpit.draw(screen);
         }
@@ -604,7 +611,7 @@ void TravelGame::draw_scene(const VisibleColumns* visible) {
 
 void TravelGame::compose_flight_frame() {
     // What the last frame drew over the cockpit; it holds only for this frame.
-    std::optional<std::vector<SDL_Rect>> damage = std::exchange(cockpit_damage_, std::nullopt);
+    std::optional<DamageRecord> damage = std::exchange(cockpit_damage_, std::nullopt);
     const bool tracked =
         !game_over && redraw_cockpit_damage_only && cockpit.visible_columns(screen) != nullptr;
     // A frame cut short by an error leaves no record running.

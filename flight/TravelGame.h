@@ -169,7 +169,7 @@ class TravelGame {
     void draw_arrival_fade();
     void compose_flight_frame();
     void step_hidden_flight();
-    void draw_flight_view(std::optional<std::vector<SDL_Rect>>* last_damage);
+    void draw_flight_view(std::optional<DamageRecord>* last_damage);
     void draw_scene(const VisibleColumns* visible);
     template <typename Effect>
     void effect_pass(std::vector<Effect>& effects);
@@ -179,7 +179,7 @@ class TravelGame {
     // What was drawn over the cockpit's part of the frame after the cockpit, in the last frame,
     // when that frame was a flight frame composed with the cockpit redrawn from it; otherwise
     // empty, and the next cockpit is drawn whole.
-    std::optional<std::vector<SDL_Rect>> cockpit_damage_;
+    std::optional<DamageRecord> cockpit_damage_;
 };
 
 }  // namespace quarlen

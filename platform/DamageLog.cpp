@@ -6,18 +6,18 @@ namespace quarlen {
 
 void DamageLog::start(const SDL_Surface* target) {
     recorded_ = target;
-    rects_.clear();
+    record_ = DamageRecord{};
 }
 
-std::vector<SDL_Rect> DamageLog::stop() {
+DamageRecord DamageLog::stop() {
     recorded_ = nullptr;
-    return std::exchange(rects_, {});
+    return std::exchange(record_, {});
 }
 
-void DamageLog::add(const SDL_Surface* target, const SDL_Rect& area) {
+void DamageLog::add(const SDL_Surface* target, const SDL_Rect& area, std::vector<SDL_Rect>& to) {
     SDL_Rect changed{};
     if (SDL_IntersectRect(&area, &target->clip_rect, &changed) == SDL_TRUE) {
-        rects_.push_back(changed);
+        to.push_back(changed);
     }
 }
 

@@ -90,6 +90,20 @@ bool blend_matches_sdl(const std::vector<Uint32>& values, Uint32 frame_format) {
     return true;
 }
 
+// For runs ordered by row: the index of each row's first run (or of the next row's, when it has
+// none), and one past the last run at index `rows`.
+template <typename Run>
+std::vector<std::size_t> row_starts(const std::vector<Run>& runs, int rows) {
+    std::vector<std::size_t> start(static_cast<std::size_t>(rows) + 1, runs.size());
+    for (std::size_t i = runs.size(); i-- > 0;) {
+        start[static_cast<std::size_t>(runs[i].y)] = i;
+    }
+    for (std::size_t y = static_cast<std::size_t>(rows); y-- > 0;) {
+        start[y] = std::min(start[y], start[y + 1]);
+    }
+    return start;
+}
+
 }  // namespace
 
 OverlayImage::OverlayImage(SurfacePtr image, Uint32 frame_format)
@@ -152,13 +166,21 @@ void OverlayImage::plan_direct() {
             SDL_UnionRect(&window_bounds_, &span, &window_bounds_);
         }
     }
-    covering_row_start_.assign(static_cast<std::size_t>(image_->h) + 1, covering_runs_.size());
-    for (std::size_t i = covering_runs_.size(); i-- > 0;) {
-        covering_row_start_[static_cast<std::size_t>(covering_runs_[i].y)] = i;
+    covering_row_start_ = row_starts(covering_runs_, image_->h);
+    tile_columns_ = (image_->w + TILE - 1) / TILE;
+    covering_tiles_.assign(static_cast<std::size_t>(tile_columns_) *
+                               static_cast<std::size_t>((image_->h + TILE - 1) / TILE),
+                           false);
+    for (const Run& run : covering_runs_) {
+        const auto [first, last] = visible_columns_[static_cast<std::size_t>(run.y)];
+        if (run.x >= first && run.x + run.length <= last) {
+            inner_covering_runs_.push_back(run);
+        }
+        for (int column = run.x / TILE; column <= (run.x + run.length - 1) / TILE; ++column) {
+            covering_tiles_[static_cast<std::size_t>(run.y / TILE * tile_columns_ + column)] = true;
+        }
     }
-    for (std::size_t y = static_cast<std::size_t>(image_->h); y-- > 0;) {
-        covering_row_start_[y] = std::min(covering_row_start_[y], covering_row_start_[y + 1]);
-    }
+    inner_row_start_ = row_starts(inner_covering_runs_, image_->h);
     std::sort(translucent.begin(), translucent.end());
     translucent.erase(std::unique(translucent.begin(), translucent.end()), translucent.end());
     direct_ = blend_matches_sdl(translucent, frame_format_);
@@ -168,6 +190,9 @@ void OverlayImage::plan_direct() {
         uncovered_runs_.clear();
         visible_columns_.clear();
         covering_row_start_.clear();
+        inner_covering_runs_.clear();
+        inner_row_start_.clear();
+        covering_tiles_.clear();
         window_bounds_ = SDL_Rect{0, 0, image_->w, image_->h};
     }
 }
@@ -293,7 +318,7 @@ void OverlayImage::copy_runs(SDL_Surface* frame, const std::vector<Run>& runs) c
     }
 }
 
-void OverlayImage::redraw(SDL_Surface* frame, const std::vector<SDL_Rect>& changed) const {
+void OverlayImage::redraw(SDL_Surface* frame, const DamageRecord& changed) const {
     if (!runs_fit(frame) || !fast_path(frame)) {
         draw(frame);
         return;
@@ -301,20 +326,43 @@ void OverlayImage::redraw(SDL_Surface* frame, const std::vector<SDL_Rect>& chang
     // Rectangles over most of the frame (the exit confirmation dims it all) are no cheaper to
     // walk one by one than the whole image in one pass.
     long long changed_area = 0;
-    for (const SDL_Rect& area : changed) {
+    for (const SDL_Rect& area : changed.anywhere) {
         changed_area += static_cast<long long>(std::max(area.w, 0)) * std::max(area.h, 0);
     }
     if (4 * changed_area >= 3LL * frame->w * frame->h) {
         draw_direct(frame);
         return;
     }
-    for (const SDL_Rect& area : changed) {
-        copy_covering_inside(frame, area);
+    for (const SDL_Rect& area : changed.anywhere) {
+        if (covers_some_of(area)) {
+            copy_runs_inside(frame, area, covering_runs_, covering_row_start_);
+        }
+    }
+    for (const SDL_Rect& area : changed.in_visible_columns) {
+        copy_runs_inside(frame, area, inner_covering_runs_, inner_row_start_);
     }
     blend_translucent(frame);
 }
 
-void OverlayImage::copy_covering_inside(SDL_Surface* frame, const SDL_Rect& area) const {
+bool OverlayImage::covers_some_of(const SDL_Rect& area) const {
+    const SDL_Rect whole{0, 0, image_->w, image_->h};
+    SDL_Rect inside{};
+    if (SDL_IntersectRect(&area, &whole, &inside) == SDL_FALSE) {
+        return false;
+    }
+    for (int row = inside.y / TILE; row <= (inside.y + inside.h - 1) / TILE; ++row) {
+        for (int column = inside.x / TILE; column <= (inside.x + inside.w - 1) / TILE; ++column) {
+            if (covering_tiles_[static_cast<std::size_t>(row * tile_columns_ + column)]) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void OverlayImage::copy_runs_inside(SDL_Surface* frame, const SDL_Rect& area,
+                                    const std::vector<Run>& runs,
+                                    const std::vector<std::size_t>& row_start) const {
     const SDL_Rect whole{0, 0, image_->w, image_->h};
     SDL_Rect inside{};
     if (SDL_IntersectRect(&area, &whole, &inside) == SDL_FALSE) {
@@ -322,9 +370,9 @@ void OverlayImage::copy_covering_inside(SDL_Surface* frame, const SDL_Rect& area
     }
     const int right = inside.x + inside.w;
     for (int y = inside.y; y < inside.y + inside.h; ++y) {
-        const std::size_t end = covering_row_start_[static_cast<std::size_t>(y) + 1];
-        for (std::size_t i = covering_row_start_[static_cast<std::size_t>(y)]; i < end; ++i) {
-            const Run& run = covering_runs_[i];
+        const std::size_t end = row_start[static_cast<std::size_t>(y) + 1];
+        for (std::size_t i = row_start[static_cast<std::size_t>(y)]; i < end; ++i) {
+            const Run& run = runs[i];
             const int from = std::max(run.x, inside.x);
             const int to = std::min(run.x + run.length, right);
             if (from < to) {

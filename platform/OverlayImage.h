@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DamageLog.h"
 #include "platform/Draw.h"
 #include "platform/Sdl.h"
 
@@ -37,10 +38,11 @@ class OverlayImage {
     // draw() covers everything.
     const SDL_Rect& window_bounds() const { return window_bounds_; }
 
-    // As draw(), on a frame that still holds this image's last drawing on it wherever the
-    // rectangles of `changed` do not reach: only the opaque pixels inside them are copied again.
-    // Falls back to draw() on a frame it would not draw directly.
-    void redraw(SDL_Surface* frame, const std::vector<SDL_Rect>& changed) const;
+    // As draw(), on a frame that still holds this image's last drawing on it wherever `changed`
+    // does not reach: only the opaque pixels inside its rectangles are copied again, and inside
+    // those drawn in the visible columns only the opaque pixels within them. Falls back to draw()
+    // on a frame it would not draw directly.
+    void redraw(SDL_Surface* frame, const DamageRecord& changed) const;
 
     // The columns of each row that draw() leaves visible on this frame, or nullptr when draw()
     // would not cover the rest with exact opaque copies (a frame of another size or format, or
@@ -70,7 +72,11 @@ class OverlayImage {
     void draw_tiles(SDL_Surface* frame) const;
     void draw_direct(SDL_Surface* frame) const;
     void blend_translucent(SDL_Surface* frame) const;
-    void copy_covering_inside(SDL_Surface* frame, const SDL_Rect& area) const;
+    // Pixels of `runs` (ordered by row, indexed by `row_start`) inside the area.
+    void copy_runs_inside(SDL_Surface* frame, const SDL_Rect& area, const std::vector<Run>& runs,
+                          const std::vector<std::size_t>& row_start) const;
+    // Whether the area holds any opaque pixel of the image.
+    bool covers_some_of(const SDL_Rect& area) const;
 
     SurfacePtr image_;
     Uint32 frame_format_;
@@ -90,6 +96,13 @@ class OverlayImage {
     SDL_Rect window_bounds_{0, 0, 0, 0};
     // Index of the first covering run of each row, and one past the last row's runs.
     std::vector<std::size_t> covering_row_start_;
+    // The covering runs inside a row's visible columns (a strut across the window), and the
+    // index of each row's first.
+    std::vector<Run> inner_covering_runs_;
+    std::vector<std::size_t> inner_row_start_;
+    // Per tile of TILE x TILE pixels, row by row: whether it holds an opaque pixel.
+    std::vector<bool> covering_tiles_;
+    int tile_columns_ = 0;
 };
 
 }  // namespace quarlen

@@ -850,6 +850,26 @@ class BandCopier {
     std::vector<Run> runs_;
 };
 
+// Notes what drawing `visible` changes: with visible columns, rows they list change only inside
+// them; rows past the list change whole.
+void note_damage(SDL_Surface* target, const SDL_Rect& visible,
+                 const VisibleColumns* visible_columns) {
+    if (visible_columns == nullptr) {
+        DamageLog::note(target, visible);
+        return;
+    }
+    const int listed = static_cast<int>(visible_columns->size());
+    const int split = std::clamp(listed, visible.y, visible.y + visible.h);
+    if (split > visible.y) {
+        DamageLog::note_in_visible_columns(
+            target, SDL_Rect{visible.x, visible.y, visible.w, split - visible.y});
+    }
+    if (split < visible.y + visible.h) {
+        DamageLog::note(target,
+                        SDL_Rect{visible.x, split, visible.w, visible.y + visible.h - split});
+    }
+}
+
 }  // namespace
 
 SDL_Point rotozoom_size(int w, int h, double angle_degrees, double factor) {
@@ -949,7 +969,7 @@ void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_
     if (image->w == 0 || image->h == 0 || SDL_IntersectRect(&box, &clip, &visible) == SDL_FALSE) {
         return;
     }
-    DamageLog::note(target, visible);
+    note_damage(target, visible, visible_columns);
     SurfacePtr holder;
     SDL_Surface* source = as_argb8888(image, holder);
     const SurfaceLock lock_source(source);

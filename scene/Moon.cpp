@@ -1,6 +1,7 @@
 #include "scene/Moon.h"
 
 #include "app/Settings.h"
+#include "platform/DamageLog.h"
 #include "platform/Draw.h"
 #include "platform/GameError.h"
 #include "platform/Image.h"
@@ -404,8 +405,10 @@ void Moon::draw(SDL_Surface* screen) {
     }
     const Layer planet{{corner.x + area.x, corner.y + area.y}, 255};
     if (is_plain_xrgb(screen)) {
-        layer_onto_xrgb(part.get(), ghosts, planet, screen,
-                        frame_region(part.get(), ghosts, planet, clip));
+        const SDL_Rect region = frame_region(part.get(), ghosts, planet, clip);
+        // Written here pixel by pixel, so noted here too.
+        DamageLog::note(screen, region);
+        layer_onto_xrgb(part.get(), ghosts, planet, screen, region);
     } else {
         layer_with_sdl(part.get(), ghosts, planet, screen);
     }

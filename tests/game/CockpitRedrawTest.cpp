@@ -11,7 +11,8 @@ using CockpitRedraw = test::FlightFixture;
 
 // What happens in frame `frame` of the script: shots all over the frame, a large explosion, the
 // crosshair dragged over the dashboard, the exit confirmation opened and closed twice (with the
-// crosshair moving under it), a game over and a flight that goes on after it.
+// crosshair moving under it), a game over and a flight that goes on after it. The test adds a
+// rock that fills the window.
 void play_script(TravelGame& flight, int frame) {
     if (frame % 7 == 3) {
         flight.fire_laser(SDL_Point{(frame * 137) % 1280, (frame * 53) % 720});
@@ -53,6 +54,10 @@ TEST_F(CockpitRedraw, FramesMatchCopyingTheWholeCockpitEveryFrame) {
         counters() = totals;
         Random::seed(1000 + static_cast<std::uint64_t>(frame));
         play_script(flight, frame);
+        // A rock near enough to fill the window, over the struts that cross it.
+        if (frame >= 100 && frame < 112) {
+            rock_at(flight, 30.0 - (frame - 100) * 2, WIDTH / 2.0 + 40, HEIGHT / 2.0 - 60, 400);
+        }
         if (!flight.game_over) {
             flight.handle_input();
             flight.update();
