@@ -63,6 +63,12 @@ TEST_F(CockpitRedraw, FramesMatchCopyingTheWholeCockpitEveryFrame) {
             flight.update();
             flight.crashed = false;
         }
+        // Where the planet is drawn, it slides along the top of the window, over the struts.
+        if (ENABLE_PLANET && frame >= 40 && frame < 56) {
+            flight.moon.sx = 200 + frame * 20;
+            flight.moon.sy = 40;
+            flight.moon.scale = 0.4;
+        }
         flight.draw();
         totals = counters();
     };
