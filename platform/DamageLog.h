@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace quarlen {
@@ -21,16 +23,37 @@ struct DamageRecord {
 // is single-threaded, so one log serves the process.
 class DamageLog {
   public:
+    // Side of the square tiles that changes anywhere are rounded out to: thousands of particles
+    // mark a grid rather than make thousands of rectangles.
+    static constexpr int TILE = 16;
+
     // Starts a new record for `target`; drawing on other surfaces is not recorded.
     static void start(const SDL_Surface* target);
-    // Ends the record and returns its rectangles, each inside the target's clip rectangle at
-    // the time of the drawing.
+    // Ends the record and returns its rectangles, inside the target. Those of changes anywhere
+    // are rows of whole tiles (cut to the target) holding every change; the others are as noted,
+    // each cut to the target's clip rectangle at the time of the drawing.
     static DamageRecord stop();
 
-    // `area` of `target` may have changed. Cheap when nothing is being recorded.
+    // `area` of `target` may have changed. Cheap when nothing is being recorded, and cheap
+    // enough for every one of ten thousand particles when something is.
     static void note(const SDL_Surface* target, const SDL_Rect& area) {
-        if (target == recorded_) {
-            add(target, area, record_.anywhere);
+        if (target != recorded_) {
+            return;
+        }
+        // SDL keeps the clip rectangle inside the surface.
+        const SDL_Rect& clip = target->clip_rect;
+        const int left = std::max(area.x, clip.x);
+        const int top = std::max(area.y, clip.y);
+        const int right = std::min(area.x + area.w, clip.x + clip.w);
+        const int bottom = std::min(area.y + area.h, clip.y + clip.h);
+        if (left >= right || top >= bottom) {
+            return;
+        }
+        for (int row = top / TILE; row <= (bottom - 1) / TILE; ++row) {
+            Uint8* tiles = tiles_.data() + static_cast<std::ptrdiff_t>(row) * tile_columns_;
+            for (int column = left / TILE; column <= (right - 1) / TILE; ++column) {
+                tiles[column] = 1;
+            }
         }
     }
 
@@ -46,6 +69,11 @@ class DamageLog {
 
     static inline const SDL_Surface* recorded_ = nullptr;
     static inline DamageRecord record_;
+    // Tiles changed anywhere, row by row, over the recorded target.
+    static inline std::vector<Uint8> tiles_;
+    static inline int tile_columns_ = 0;
+    static inline int tile_rows_ = 0;
+    static inline SDL_Point size_{0, 0};
 };
 
 }  // namespace quarlen

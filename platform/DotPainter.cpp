@@ -84,6 +84,14 @@ DotPainter::DotPainter(SDL_Surface* target)
       a_shift_(target->format->Ashift),
       a_mask_(target->format->Amask) {}
 
+DotPainter::~DotPainter() {
+    if (painted_left_ <= painted_right_) {
+        DamageLog::note(target_,
+                        SDL_Rect{painted_left_, painted_top_, painted_right_ - painted_left_ + 1,
+                                 painted_bottom_ - painted_top_ + 1});
+    }
+}
+
 void DotPainter::paint_large(SDL_Color color, int cx, int cy, int radius) const {
     if (radius >= 0) {
         fill_circle(target_, color, cx, cy, radius);

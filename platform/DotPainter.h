@@ -3,7 +3,9 @@
 #include "platform/DamageLog.h"
 #include "platform/Sdl.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 
 namespace quarlen {
 
@@ -22,6 +24,10 @@ class DotPainter {
 
     // target must be one that paints_directly() accepts.
     explicit DotPainter(SDL_Surface* target);
+    // Notes the box around everything painted as changed: one note for thousands of dots.
+    ~DotPainter();
+    DotPainter(const DotPainter&) = delete;
+    DotPainter& operator=(const DotPainter&) = delete;
 
     // As fill_circle(target, color, cx, cy, radius).
     void paint(SDL_Color color, int cx, int cy, int radius) const {
@@ -29,8 +35,10 @@ class DotPainter {
             paint_large(color, cx, cy, radius);
             return;
         }
-        DamageLog::note(target_,
-                        SDL_Rect{cx - radius, cy - radius, 2 * radius + 1, 2 * radius + 1});
+        painted_left_ = std::min(painted_left_, cx - radius);
+        painted_top_ = std::min(painted_top_, cy - radius);
+        painted_right_ = std::max(painted_right_, cx + radius);
+        painted_bottom_ = std::max(painted_bottom_, cy + radius);
         if (cx - radius >= left_ && cx + radius <= right_ && cy - radius >= top_ &&
             cy + radius <= bottom_) {
             INSIDE[static_cast<std::size_t>(radius)](pixels_ +
@@ -65,6 +73,11 @@ class DotPainter {
     Uint8 r_loss_, g_loss_, b_loss_, a_loss_;
     Uint8 r_shift_, g_shift_, b_shift_, a_shift_;
     Uint32 a_mask_;
+    // The box around the dots painted so far, edges included; empty while right < left.
+    mutable int painted_left_ = std::numeric_limits<int>::max();
+    mutable int painted_top_ = std::numeric_limits<int>::max();
+    mutable int painted_right_ = std::numeric_limits<int>::min();
+    mutable int painted_bottom_ = std::numeric_limits<int>::min();
 };
 
 }  // namespace quarlen
