@@ -347,6 +347,8 @@ class RotozoomMapping {
         source_cy_ = (source->h / 2.0 - 0.5) * FIXED_ONE;
         step_x_ = to_fine(cos_step_);
         step_y_ = to_fine(sin_step_);
+        inverse_step_x_ = step_x_ == 0 ? 0.0 : 1.0 / static_cast<double>(step_x_);
+        inverse_step_y_ = step_y_ == 0 ? 0.0 : 1.0 / static_cast<double>(step_y_);
         // Only a magnified sprite crosses a block in enough steps to repay looking at it.
         skips_blocks_ = factor >= 2.0;
     }
@@ -384,10 +386,8 @@ class RotozoomMapping {
         const auto [row_x, row_y] = row_start(y);
         int first = x_begin;
         int last = x_end;
-        narrow_to_source(row_x, step_x_, source_w_, first, last);
-        narrow_to_source(row_y, step_y_, source_h_, first, last);
-        narrow_exactly(row_x, step_x_, -1, source_w_ - 1, first, last);
-        narrow_exactly(row_y, step_y_, -1, source_h_ - 1, first, last);
+        narrow_exactly(row_x, step_x_, inverse_step_x_, -1, source_w_ - 1, first, last);
+        narrow_exactly(row_y, step_y_, inverse_step_y_, -1, source_h_ - 1, first, last);
         // Inside the exact cut every position reads the source, so to_fixed() needs no clamp:
         // the rounding half is added once, up front.
         RowWalk walk{first, row_x + static_cast<FinePosition>(first) * step_x_ + 32768,
@@ -397,8 +397,10 @@ class RotozoomMapping {
                 // The columns whose four neighbours all lie inside the image.
                 int inner_first = first;
                 int inner_last = last;
-                narrow_exactly(row_x, step_x_, 0, source_w_ - 2, inner_first, inner_last);
-                narrow_exactly(row_y, step_y_, 0, source_h_ - 2, inner_first, inner_last);
+                narrow_exactly(row_x, step_x_, inverse_step_x_, 0, source_w_ - 2, inner_first,
+                               inner_last);
+                narrow_exactly(row_y, step_y_, inverse_step_y_, 0, source_h_ - 2, inner_first,
+                               inner_last);
                 const int groups = (inner_last - inner_first) / WideSampler::GROUP;
                 if (groups > 0) {
                     sample_quads(walk, inner_first, origin, sink);
@@ -589,15 +591,14 @@ class RotozoomMapping {
         last = static_cast<int>(std::clamp<double>(to, first, last));
     }
 
-    // Narrows an already generous first .. last - 1 to exactly the columns whose whole source
-    // index along one axis lies in low_index .. high_index: -1 .. size - 1 for those the sampler
-    // can read something at, 0 .. size - 2 for those whose four neighbours all lie inside the
-    // image. The index only grows
-    // (or only shrinks) along a row, so those columns are one run; the estimate from the real
-    // bounds is off by at most a column, which the stepping then settles with the very integer
-    // arithmetic that sample_row() uses.
-    static void narrow_exactly(FinePosition start, FinePosition step, int low_index, int high_index,
-                               int& first, int& last) {
+    // Narrows first .. last - 1 to exactly the columns whose whole source index along one axis
+    // lies in low_index .. high_index: -1 .. size - 1 for those the sampler can read something
+    // at, 0 .. size - 2 for those whose four neighbours all lie inside the image. The index only
+    // grows (or only shrinks) along a row, so those columns are one run; the estimate from the
+    // real bounds (with 1 / step, worked out once) is off by at most a column, which the stepping
+    // then settles with the very integer arithmetic that sample_row() uses.
+    static void narrow_exactly(FinePosition start, FinePosition step, double inverse_step,
+                               int low_index, int high_index, int& first, int& last) {
         const auto reaches = [start, step, low_index, high_index](int column) {
             const int index = to_fixed(start + static_cast<FinePosition>(column) * step) >> 8;
             return index >= low_index && index <= high_index;
@@ -616,8 +617,8 @@ class RotozoomMapping {
             const double low = low_index * FIXED_ONE * FINE_PER_FIXED - FINE_PER_FIXED / 2;
             const double high =
                 (high_index + 1.0) * FIXED_ONE * FINE_PER_FIXED - FINE_PER_FIXED / 2;
-            const double a = (low - static_cast<double>(start)) / static_cast<double>(step);
-            const double b = (high - static_cast<double>(start)) / static_cast<double>(step);
+            const double a = (low - static_cast<double>(start)) * inverse_step;
+            const double b = (high - static_cast<double>(start)) * inverse_step;
             first =
                 static_cast<int>(std::clamp<double>(std::floor(std::min(a, b)) - 1.0, first, last));
             last =
@@ -648,6 +649,8 @@ class RotozoomMapping {
     double source_cy_ = 0;
     FinePosition step_x_ = 0;
     FinePosition step_y_ = 0;
+    double inverse_step_x_ = 0;
+    double inverse_step_y_ = 0;
 };
 
 // Rows sampled before each copy in rotozoom_blit(): a band stays in the cache while SDL blends it.
