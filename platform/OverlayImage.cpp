@@ -151,6 +151,7 @@ void OverlayImage::plan_direct() {
                 }
                 ++translucent_runs_.back().length;
                 translucent.push_back(row[i]);
+                translucent_pixels_.push_back(row[i]);
             }
         }
     }
@@ -187,6 +188,7 @@ void OverlayImage::plan_direct() {
     if (!direct_) {
         covering_runs_.clear();
         translucent_runs_.clear();
+        translucent_pixels_.clear();
         uncovered_runs_.clear();
         visible_columns_.clear();
         covering_row_start_.clear();
@@ -389,16 +391,26 @@ void OverlayImage::draw_direct(SDL_Surface* frame) const {
 }
 
 void OverlayImage::blend_translucent(SDL_Surface* frame) const {
-    for (const Run& run : translucent_runs_) {
-        if (run.y >= frame->h || run.x >= frame->w) {
-            continue;
+    // The runs lie a row or more apart, too far for the processor to see the pattern: the frame
+    // row of a run a few ahead is asked for while this one is blended.
+    constexpr std::size_t AHEAD = 8;
+    const Uint32* source = translucent_pixels_.data();
+    for (std::size_t r = 0; r < translucent_runs_.size(); ++r) {
+        const Run& run = translucent_runs_[r];
+        if (r + AHEAD < translucent_runs_.size()) {
+            const Run& next = translucent_runs_[r + AHEAD];
+            if (next.y < frame->h && next.x < frame->w) {
+                prefetch_for_writing(argb_row(frame, next.y) + next.x);
+            }
         }
-        const int length = std::min(run.length, frame->w - run.x);
-        const Uint32* source = argb_row(image_.get(), run.y) + run.x;
-        Uint32* target = argb_row(frame, run.y) + run.x;
-        for (int i = 0; i < length; ++i) {
-            target[i] = blend_pixel(source[i], target[i]);
+        if (run.y < frame->h && run.x < frame->w) {
+            const int length = std::min(run.length, frame->w - run.x);
+            Uint32* target = argb_row(frame, run.y) + run.x;
+            for (int i = 0; i < length; ++i) {
+                target[i] = blend_pixel(source[i], target[i]);
+            }
         }
+        source += run.length;
     }
 }
 

@@ -90,6 +90,8 @@ class OverlayImage {
     // each row, which the image leaves as it was.
     std::vector<Run> covering_runs_;
     std::vector<Run> translucent_runs_;
+    // The partly transparent pixels of those runs, one after the other.
+    std::vector<Uint32> translucent_pixels_;
     std::vector<Run> uncovered_runs_;
     // Per row, from the first to past the last pixel that is not opaque.
     VisibleColumns visible_columns_;

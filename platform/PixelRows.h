@@ -17,4 +17,13 @@ inline Uint32* argb_row(SDL_Surface* image, int y) {
                                      static_cast<std::ptrdiff_t>(y) * image->pitch);
 }
 
+// Asks for the cache line holding `address` ahead of writing to it; a hint, nothing more.
+inline void prefetch_for_writing(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address, 1);
+#else
+    (void)address;
+#endif
+}
+
 }  // namespace quarlen
