@@ -1011,6 +1011,15 @@ void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_
             const int y = top + row - box_y;
             const auto [from, to] = columns(top + row);
             if (copier.direct()) {
+                // The frame rows below are asked for while this one is sampled: a near rock
+                // writes a long stretch of each row, and each row starts on a new page.
+                const int ahead = top + row + 2;
+                if (ahead < visible.y + visible.h && from < to) {
+                    const Uint32* start = argb_row(target, ahead) + box_x + from;
+                    for (int line = 0; line < std::min(to - from, 64); line += 16) {
+                        prefetch_for_writing(start + line);
+                    }
+                }
                 mapping.sample_row_cached(y, from, to, origin, direct);
             } else {
                 mapping.sample_row_cached(y, from, to, origin, band);
