@@ -549,7 +549,8 @@ void TravelGame::draw_flight_view(std::optional<DamageRecord>* last_damage) {
     // Computed while the clip rectangle is still the whole frame, which the cockpit is drawn on.
     const VisibleColumns* visible = cockpit.visible_columns(screen);
     if (last_damage == nullptr) {
-        draw_scene(visible);
+        last_scene_damage_.reset();
+        draw_scene(visible, nullptr);
         cockpit.draw(screen);
     } else {
         // Outside the cockpit's window everything drawn before the cockpit is covered by it, so
@@ -560,9 +561,21 @@ void TravelGame::draw_flight_view(std::optional<DamageRecord>* last_damage) {
         SDL_Rect scene_clip{};
         SDL_IntersectRect(&full_clip, &cockpit.window_bounds(), &scene_clip);
         SDL_SetClipRect(screen, &scene_clip);
+        // What the last frame drew after its fill: only there must the fill be done again.
+        std::optional<DamageRecord> since_fill;
+        if (*last_damage && last_scene_damage_) {
+            since_fill = std::move(last_scene_damage_);
+            since_fill->anywhere.insert(since_fill->anywhere.end(),
+                                        (*last_damage)->anywhere.begin(),
+                                        (*last_damage)->anywhere.end());
+            since_fill->in_visible_columns.insert(since_fill->in_visible_columns.end(),
+                                                  (*last_damage)->in_visible_columns.begin(),
+                                                  (*last_damage)->in_visible_columns.end());
+        }
         DamageLog::start(screen);
-        draw_scene(visible);
+        draw_scene(visible, since_fill ? &*since_fill : nullptr);
         DamageRecord scene = DamageLog::stop();
+        last_scene_damage_ = scene;
         SDL_SetClipRect(screen, &full_clip);
         if (*last_damage) {
             DamageRecord& changed = **last_damage;
@@ -589,11 +602,11 @@ void TravelGame::draw_flight_view(std::optional<DamageRecord>* last_damage) {
     }
 }
 
-void TravelGame::draw_scene(const VisibleColumns* visible) {
+void TravelGame::draw_scene(const VisibleColumns* visible, const DamageRecord* since_fill) {
     // Pixels under the cockpit's opaque part, or under the opaque core of the largest rock, are
-    // overwritten later: no need to clear them.
+    // overwritten later: no need to clear them; nor those nothing drew on since the last fill.
     const std::optional<FrameDisc> covered = asteroid_field.widest_opaque_disc(screen);
-    cockpit.fill_uncovered(screen, BLACK, covered ? &*covered : nullptr);
+    cockpit.fill_uncovered(screen, BLACK, covered ? &*covered : nullptr, since_fill);
     for (const DeepStar& star : deep_stars) {
         star.draw(screen);
     }

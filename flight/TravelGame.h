@@ -170,7 +170,7 @@ class TravelGame {
     void compose_flight_frame();
     void step_hidden_flight();
     void draw_flight_view(std::optional<DamageRecord>* last_damage);
-    void draw_scene(const VisibleColumns* visible);
+    void draw_scene(const VisibleColumns* visible, const DamageRecord* since_fill);
     template <typename Effect>
     void effect_pass(std::vector<Effect>& effects);
     // Debris comes by the ten thousand: painted through one painter set up once per frame.
@@ -180,6 +180,8 @@ class TravelGame {
     // when that frame was a flight frame composed with the cockpit redrawn from it; otherwise
     // empty, and the next cockpit is drawn whole.
     std::optional<DamageRecord> cockpit_damage_;
+    // What the last frame's scene drew, when it kept to the cockpit's window.
+    std::optional<DamageRecord> last_scene_damage_;
 };
 
 }  // namespace quarlen

@@ -182,6 +182,19 @@ void OverlayImage::plan_direct() {
         }
     }
     inner_row_start_ = row_starts(inner_covering_runs_, image_->h);
+    constexpr int DAMAGE_TILE = DamageLog::TILE;
+    damage_tile_columns_ = (image_->w + DAMAGE_TILE - 1) / DAMAGE_TILE;
+    translucent_tiles_.assign(
+        static_cast<std::size_t>(damage_tile_columns_) *
+            static_cast<std::size_t>((image_->h + DAMAGE_TILE - 1) / DAMAGE_TILE),
+        0);
+    for (const Run& run : translucent_runs_) {
+        for (int column = run.x / DAMAGE_TILE; column <= (run.x + run.length - 1) / DAMAGE_TILE;
+             ++column) {
+            translucent_tiles_[static_cast<std::size_t>(run.y / DAMAGE_TILE * damage_tile_columns_ +
+                                                        column)] = 1;
+        }
+    }
     std::sort(translucent.begin(), translucent.end());
     translucent.erase(std::unique(translucent.begin(), translucent.end()), translucent.end());
     direct_ = blend_matches_sdl(translucent, frame_format_);
@@ -195,6 +208,7 @@ void OverlayImage::plan_direct() {
         inner_covering_runs_.clear();
         inner_row_start_.clear();
         covering_tiles_.clear();
+        translucent_tiles_.clear();
         window_bounds_ = SDL_Rect{0, 0, image_->w, image_->h};
     }
 }
@@ -267,8 +281,8 @@ const VisibleColumns* OverlayImage::visible_columns(SDL_Surface* frame) const {
     return &visible_columns_;
 }
 
-void OverlayImage::fill_uncovered(SDL_Surface* frame, SDL_Color color,
-                                  const FrameDisc* keep_out) const {
+void OverlayImage::fill_uncovered(SDL_Surface* frame, SDL_Color color, const FrameDisc* keep_out,
+                                  const DamageRecord* changed) const {
     if (!runs_fit(frame)) {
         fill(frame, color);
         return;
@@ -290,20 +304,74 @@ void OverlayImage::fill_uncovered(SDL_Surface* frame, SDL_Color color,
             std::fill_n(start, to - from, value);
         }
     };
+    // Columns from .. to - 1 of row y, but for those keep_out holds.
+    const auto fill_outside_keep_out = [&](int y, int from, int to) {
+        const auto [skip_from, skip_to] =
+            keep_out != nullptr ? keep_out->row_span(y) : std::pair{to, to};
+        if (skip_from >= skip_to) {
+            fill_span(y, from, to);
+            return;
+        }
+        fill_span(y, from, std::min(to, skip_from));
+        fill_span(y, std::max(from, skip_to), to);
+    };
+    if (changed != nullptr) {
+        mark_stale_tiles(*changed);
+    }
+    constexpr int TILE_SIDE = DamageLog::TILE;
     for (const Run& run : uncovered_runs_) {
         if (run.y < clip.y || run.y >= clip.y + clip.h) {
             continue;
         }
         const int from = std::max(run.x, clip.x);
         const int to = std::min(run.x + run.length, clip.x + clip.w);
-        const auto [skip_from, skip_to] =
-            keep_out != nullptr ? keep_out->row_span(run.y) : std::pair{to, to};
-        if (skip_from >= skip_to) {
-            fill_span(run.y, from, to);
+        if (changed == nullptr) {
+            fill_outside_keep_out(run.y, from, to);
             continue;
         }
-        fill_span(run.y, from, std::min(to, skip_from));
-        fill_span(run.y, std::max(from, skip_to), to);
+        // Only the stretches of stale tiles.
+        const Uint8* stale = stale_tiles_.data() +
+                             static_cast<std::ptrdiff_t>(run.y / TILE_SIDE) * damage_tile_columns_;
+        int x = from;
+        while (x < to) {
+            const int tile_end = std::min(to, (x / TILE_SIDE + 1) * TILE_SIDE);
+            if (stale[x / TILE_SIDE] == 0) {
+                x = tile_end;
+                continue;
+            }
+            int end = tile_end;
+            while (end < to && stale[end / TILE_SIDE] != 0) {
+                end = std::min(to, end + TILE_SIDE);
+            }
+            fill_outside_keep_out(run.y, x, end);
+            x = end;
+        }
+    }
+}
+
+void OverlayImage::mark_stale_tiles(const DamageRecord& changed) const {
+    constexpr int TILE_SIDE = DamageLog::TILE;
+    stale_tiles_ = translucent_tiles_;
+    const SDL_Rect whole{0, 0, image_->w, image_->h};
+    const auto mark = [this, &whole](const SDL_Rect& area) {
+        SDL_Rect inside{};
+        if (SDL_IntersectRect(&area, &whole, &inside) == SDL_FALSE) {
+            return;
+        }
+        for (int row = inside.y / TILE_SIDE; row <= (inside.y + inside.h - 1) / TILE_SIDE; ++row) {
+            Uint8* tiles =
+                stale_tiles_.data() + static_cast<std::ptrdiff_t>(row) * damage_tile_columns_;
+            for (int column = inside.x / TILE_SIDE; column <= (inside.x + inside.w - 1) / TILE_SIDE;
+                 ++column) {
+                tiles[column] = 1;
+            }
+        }
+    };
+    for (const SDL_Rect& area : changed.anywhere) {
+        mark(area);
+    }
+    for (const SDL_Rect& area : changed.in_visible_columns) {
+        mark(area);
     }
 }
 

@@ -29,10 +29,13 @@ class OverlayImage {
     // Writes the colour into every pixel of the frame that draw() does not overwrite with an
     // opaque pixel, as a full fill followed by draw() would leave them: filling under the opaque
     // part is wasted work. Pixels inside keep_out, if given, are left alone too: something drawn
-    // later is sure to cover them. Keeps to the clip rectangle, as fill() does. Frames that draw()
-    // would blend whole get a full fill.
-    void fill_uncovered(SDL_Surface* frame, SDL_Color color,
-                        const FrameDisc* keep_out = nullptr) const;
+    // later is sure to cover them. Given `changed`, everything drawn on the frame since it was
+    // last filled with this colour, only the tiles that reach (and those of this image's partly
+    // transparent pixels, which its drawing blends) are filled: the rest still holds the colour.
+    // Keeps to the clip rectangle, as fill() does. Frames that draw() would blend whole get a full
+    // fill.
+    void fill_uncovered(SDL_Surface* frame, SDL_Color color, const FrameDisc* keep_out = nullptr,
+                        const DamageRecord* changed = nullptr) const;
 
     // The smallest rectangle that holds every pixel of the image that is not opaque: outside it,
     // draw() covers everything.
@@ -77,6 +80,9 @@ class OverlayImage {
                           const std::vector<std::size_t>& row_start) const;
     // Whether the area holds any opaque pixel of the image.
     bool covers_some_of(const SDL_Rect& area) const;
+    // Marks in stale_tiles_ the tiles that `changed` reaches and those of partly transparent
+    // pixels.
+    void mark_stale_tiles(const DamageRecord& changed) const;
 
     SurfacePtr image_;
     Uint32 frame_format_;
@@ -102,6 +108,11 @@ class OverlayImage {
     // index of each row's first.
     std::vector<Run> inner_covering_runs_;
     std::vector<std::size_t> inner_row_start_;
+    // Per tile of DamageLog::TILE pixels, row by row: whether it holds a partly transparent
+    // pixel; and the tiles fill_uncovered() fills, worked out on each call.
+    std::vector<Uint8> translucent_tiles_;
+    mutable std::vector<Uint8> stale_tiles_;
+    int damage_tile_columns_ = 0;
     // Per tile of TILE x TILE pixels, row by row: whether it holds an opaque pixel.
     std::vector<bool> covering_tiles_;
     int tile_columns_ = 0;
