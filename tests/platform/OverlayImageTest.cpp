@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 namespace quarlen {
@@ -16,8 +17,9 @@ class OverlayImageTest : public ::testing::Test {
     void SetUp() override { test::ensure_sdl(); }
 };
 
-// A cockpit-like image: a transparent window, an opaque frame, and soft edges with every alpha.
-SurfacePtr cockpit_like(int w, int h, std::mt19937& rng) {
+// A cockpit-like image: a transparent window, an opaque frame, and soft edges with every alpha;
+// with speckles, partly transparent pixels are scattered all over too.
+SurfacePtr cockpit_like(int w, int h, std::mt19937& rng, bool speckles = true) {
     SurfacePtr image = create_transparent(w, h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -25,7 +27,7 @@ SurfacePtr cockpit_like(int w, int h, std::mt19937& rng) {
             const bool edge =
                 (x >= w / 5 && x < w / 5 + 3) || (y >= h - h / 4 - 2 && y < h - h / 4);
             Uint32 alpha = frame ? 255 : 0;
-            if (edge || (x * 7 + y * 3) % 97 == 0) {
+            if (edge || (speckles && (x * 7 + y * 3) % 97 == 0)) {
                 alpha = rng() % 256;
             }
             argb_row(image.get(), y)[x] = (alpha << 24) | (rng() & 0xFFFFFF);
@@ -113,6 +115,44 @@ TEST_F(OverlayImageTest, FillingAroundTheOpaquePartEndsLikeAFullFill) {
                      std::to_string(c.frame_w) + "x" + std::to_string(c.frame_h));
         expect_same_rgb(expected.get(), actual.get());
     }
+}
+
+// Frame after frame, a fill told what was drawn since the last one leaves the same frames as a
+// full fill: only the tiles drawn on are filled again, and those of the partly transparent edge,
+// which each drawing of the overlay blends anew. A pixel nothing was drawn on keeps what it holds.
+TEST_F(OverlayImageTest, RefillingOnlyWhatWasDrawnOnLeavesTheFramesOfAFullFill) {
+    std::mt19937 rng(11);
+    SurfacePtr image = cockpit_like(203, 97, rng, false);
+    const OverlayImage overlay(convert(image.get(), SDL_PIXELFORMAT_ARGB8888),
+                               SDL_PIXELFORMAT_RGB888);
+    const SDL_Color black{0, 0, 0, 255};
+    SurfacePtr full = test::make_frame(203, 97);
+    SurfacePtr partial = test::make_frame(203, 97);
+    std::optional<DamageRecord> since_fill;
+    for (int frame = 0; frame < 12; ++frame) {
+        const int x = 40 + frame * 9;
+        const auto scene = [x, frame](SDL_Surface* target) {
+            fill_circle(target, SDL_Color{200, 40, 90, 255}, x, 30 + frame * 3, 6);
+            draw_line(target, SDL_Color{10, 250, 30, 255}, x, 5, x + 30, 60, 1);
+        };
+        overlay.fill_uncovered(full.get(), black);
+        scene(full.get());
+        overlay.draw(full.get());
+        overlay.fill_uncovered(partial.get(), black, nullptr, since_fill ? &*since_fill : nullptr);
+        DamageLog::start(partial.get());
+        scene(partial.get());
+        since_fill = DamageLog::stop();
+        overlay.draw(partial.get());
+        ASSERT_EQ(test::first_colour_difference(full.get(), partial.get()), "")
+            << "frame " << frame;
+    }
+    // In the window, far from the last frame's drawing and from the overlay's edge, a pixel
+    // keeps what it holds; one that was drawn on is filled.
+    fill_rect(partial.get(), {70, 40, 1, 1}, SDL_Color{1, 2, 3, 255});
+    fill_rect(partial.get(), {139, 63, 1, 1}, SDL_Color{1, 2, 3, 255});
+    overlay.fill_uncovered(partial.get(), black, nullptr, &*since_fill);
+    EXPECT_EQ(read_pixel(partial.get(), 70, 40).b, 3);
+    EXPECT_EQ(read_pixel(partial.get(), 139, 63).b, 0);
 }
 
 }  // namespace
