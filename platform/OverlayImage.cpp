@@ -304,47 +304,35 @@ void OverlayImage::fill_uncovered(SDL_Surface* frame, SDL_Color color, const Fra
             std::fill_n(start, to - from, value);
         }
     };
-    // Columns from .. to - 1 of row y, but for those keep_out holds.
-    const auto fill_outside_keep_out = [&](int y, int from, int to) {
-        const auto [skip_from, skip_to] =
-            keep_out != nullptr ? keep_out->row_span(y) : std::pair{to, to};
-        if (skip_from >= skip_to) {
-            fill_span(y, from, to);
-            return;
-        }
-        fill_span(y, from, std::min(to, skip_from));
-        fill_span(y, std::max(from, skip_to), to);
-    };
     if (changed != nullptr) {
         mark_stale_tiles(*changed);
     }
-    constexpr int TILE_SIDE = DamageLog::TILE;
     for (const Run& run : uncovered_runs_) {
         if (run.y < clip.y || run.y >= clip.y + clip.h) {
             continue;
         }
         const int from = std::max(run.x, clip.x);
         const int to = std::min(run.x + run.length, clip.x + clip.w);
+        const auto [skip_from, skip_to] =
+            keep_out != nullptr ? keep_out->row_span(run.y) : std::pair{to, to};
+        // Columns a .. b - 1 of this row, but for those keep_out holds.
+        const auto fill_part = [&](int a, int b) {
+            if (skip_from >= skip_to) {
+                fill_span(run.y, a, b);
+                return;
+            }
+            fill_span(run.y, a, std::min(b, skip_from));
+            fill_span(run.y, std::max(a, skip_to), b);
+        };
         if (changed == nullptr) {
-            fill_outside_keep_out(run.y, from, to);
+            fill_part(from, to);
             continue;
         }
         // Only the stretches of stale tiles.
-        const Uint8* stale = stale_tiles_.data() +
-                             static_cast<std::ptrdiff_t>(run.y / TILE_SIDE) * damage_tile_columns_;
-        int x = from;
-        while (x < to) {
-            const int tile_end = std::min(to, (x / TILE_SIDE + 1) * TILE_SIDE);
-            if (stale[x / TILE_SIDE] == 0) {
-                x = tile_end;
-                continue;
-            }
-            int end = tile_end;
-            while (end < to && stale[end / TILE_SIDE] != 0) {
-                end = std::min(to, end + TILE_SIDE);
-            }
-            fill_outside_keep_out(run.y, x, end);
-            x = end;
+        const std::size_t tile_row = static_cast<std::size_t>(run.y / DamageLog::TILE);
+        for (std::size_t i = stale_row_start_[tile_row]; i < stale_row_start_[tile_row + 1]; ++i) {
+            fill_part(std::max(from, stale_stretches_[i].first),
+                      std::min(to, stale_stretches_[i].second));
         }
     }
 }
@@ -373,6 +361,28 @@ void OverlayImage::mark_stale_tiles(const DamageRecord& changed) const {
     for (const SDL_Rect& area : changed.in_visible_columns) {
         mark(area);
     }
+    // Each tile row's stretches of stale tiles, as pixel columns.
+    const int tile_rows = static_cast<int>(stale_tiles_.size()) / damage_tile_columns_;
+    stale_stretches_.clear();
+    stale_row_start_.assign(static_cast<std::size_t>(tile_rows) + 1, 0);
+    for (int row = 0; row < tile_rows; ++row) {
+        stale_row_start_[static_cast<std::size_t>(row)] = stale_stretches_.size();
+        const Uint8* tiles =
+            stale_tiles_.data() + static_cast<std::ptrdiff_t>(row) * damage_tile_columns_;
+        int column = 0;
+        while (column < damage_tile_columns_) {
+            if (tiles[column] == 0) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            while (column < damage_tile_columns_ && tiles[column] != 0) {
+                ++column;
+            }
+            stale_stretches_.emplace_back(first * TILE_SIDE, column * TILE_SIDE);
+        }
+    }
+    stale_row_start_[static_cast<std::size_t>(tile_rows)] = stale_stretches_.size();
 }
 
 void OverlayImage::copy_runs(SDL_Surface* frame, const std::vector<Run>& runs) const {

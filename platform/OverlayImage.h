@@ -4,6 +4,7 @@
 #include "platform/Draw.h"
 #include "platform/Sdl.h"
 
+#include <utility>
 #include <vector>
 
 namespace quarlen {
@@ -81,7 +82,7 @@ class OverlayImage {
     // Whether the area holds any opaque pixel of the image.
     bool covers_some_of(const SDL_Rect& area) const;
     // Marks in stale_tiles_ the tiles that `changed` reaches and those of partly transparent
-    // pixels.
+    // pixels, and lists their stretches.
     void mark_stale_tiles(const DamageRecord& changed) const;
 
     SurfacePtr image_;
@@ -112,6 +113,10 @@ class OverlayImage {
     // pixel; and the tiles fill_uncovered() fills, worked out on each call.
     std::vector<Uint8> translucent_tiles_;
     mutable std::vector<Uint8> stale_tiles_;
+    // Stretches of stale tiles as pixel columns [first, second), tile row by tile row, and the
+    // index of each tile row's first.
+    mutable std::vector<std::pair<int, int>> stale_stretches_;
+    mutable std::vector<std::size_t> stale_row_start_;
     int damage_tile_columns_ = 0;
     // Per tile of TILE x TILE pixels, row by row: whether it holds an opaque pixel.
     std::vector<bool> covering_tiles_;
