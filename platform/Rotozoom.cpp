@@ -853,23 +853,21 @@ class BandCopier {
     std::vector<Run> runs_;
 };
 
-// Notes what drawing `visible` changes: with visible columns, rows they list change only inside
-// them; rows past the list change whole.
-void note_damage(SDL_Surface* target, const SDL_Rect& visible,
-                 const VisibleColumns* visible_columns) {
+// Notes that drawing changed `area`: with visible columns, rows they list changed only inside
+// them; rows past the list changed whole.
+void note_damage(SDL_Surface* target, const SDL_Rect& area, const VisibleColumns* visible_columns) {
     if (visible_columns == nullptr) {
-        DamageLog::note(target, visible);
+        DamageLog::note(target, area);
         return;
     }
     const int listed = static_cast<int>(visible_columns->size());
-    const int split = std::clamp(listed, visible.y, visible.y + visible.h);
-    if (split > visible.y) {
-        DamageLog::note_in_visible_columns(
-            target, SDL_Rect{visible.x, visible.y, visible.w, split - visible.y});
+    const int split = std::clamp(listed, area.y, area.y + area.h);
+    if (split > area.y) {
+        DamageLog::note_in_visible_columns(target,
+                                           SDL_Rect{area.x, area.y, area.w, split - area.y});
     }
-    if (split < visible.y + visible.h) {
-        DamageLog::note(target,
-                        SDL_Rect{visible.x, split, visible.w, visible.y + visible.h - split});
+    if (split < area.y + area.h) {
+        DamageLog::note(target, SDL_Rect{area.x, split, area.w, area.y + area.h - split});
     }
 }
 
@@ -972,7 +970,6 @@ void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_
     if (image->w == 0 || image->h == 0 || SDL_IntersectRect(&box, &clip, &visible) == SDL_FALSE) {
         return;
     }
-    note_damage(target, visible, visible_columns);
     SurfacePtr holder;
     SDL_Surface* source = as_argb8888(image, holder);
     const SurfaceLock lock_source(source);
@@ -1006,10 +1003,17 @@ void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_
     const int origin = visible.x - box_x;
     for (int top = visible.y; top < visible.y + visible.h; top += BAND_ROWS) {
         copier.begin_band(top, std::min(BAND_ROWS, visible.y + visible.h - top));
+        // The columns the band's rows may write, noted as changed.
+        int band_from = std::numeric_limits<int>::max();
+        int band_to = std::numeric_limits<int>::min();
         for (int row = 0; row < copier.rows(); ++row) {
             copier.begin_row(row);
             const int y = top + row - box_y;
             const auto [from, to] = columns(top + row);
+            if (from < to) {
+                band_from = std::min(band_from, from);
+                band_to = std::max(band_to, to);
+            }
             if (copier.direct()) {
                 // The frame rows below are asked for while this one is sampled: a near rock
                 // writes a long stretch of each row, and each row starts on a new page.
@@ -1027,6 +1031,11 @@ void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_
             copier.end_row();
         }
         copier.finish_band();
+        if (band_from < band_to) {
+            note_damage(target,
+                        SDL_Rect{box_x + band_from, top, band_to - band_from, copier.rows()},
+                        visible_columns);
+        }
     }
 }
 
