@@ -523,14 +523,9 @@ void TravelGame::effect_pass(std::vector<ExplosionParticle>& effects) {
         return;
     }
     const DotPainter painter(screen);
-    // The rows of a dot a few ahead are asked for while this one is painted.
-    constexpr std::size_t AHEAD = 8;
-    for (std::size_t i = 0; i < effects.size(); ++i) {
-        if (i + AHEAD < effects.size()) {
-            effects[i + AHEAD].prefetch(painter);
-        }
-        effects[i].update();
-        effects[i].draw(painter);
+    for (ExplosionParticle& effect : effects) {
+        effect.update();
+        effect.draw(painter);
     }
     std::erase_if(effects, [](const ExplosionParticle& effect) { return effect.life <= 0; });
 }

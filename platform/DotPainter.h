@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/DamageLog.h"
-#include "platform/PixelRows.h"
 #include "platform/Sdl.h"
 
 #include <algorithm>
@@ -49,20 +48,6 @@ class DotPainter {
             return;
         }
         paint_clipped(map(color), cx, cy, radius);
-    }
-
-    // Asks for the frame rows a dot at (cx, cy) will cover, ahead of painting it: debris lies all
-    // over the frame, so each dot's rows would otherwise be waited for one by one.
-    void prefetch(int cx, int cy, int radius) const {
-        if (cx - radius < left_ || cx + radius > right_ || cy - radius < top_ ||
-            cy + radius > bottom_) {
-            return;
-        }
-        const Uint8* corner = pixels_ + static_cast<std::ptrdiff_t>(cy - radius) * pitch_ +
-                              static_cast<std::ptrdiff_t>(cx - radius) * 4;
-        for (int row = 0; row <= 2 * radius; ++row) {
-            prefetch_for_writing(corner + static_cast<std::ptrdiff_t>(row) * pitch_);
-        }
     }
 
   private:

@@ -23,11 +23,6 @@ class ExplosionParticle {
         }
     }
 
-    // Asks the painter for the rows the next frame's dot will cover.
-    void prefetch(const DotPainter& painter) const {
-        painter.prefetch(static_cast<int>(x + vx), static_cast<int>(y + vy), radius);
-    }
-
     // Position, screen pixels.
     double x = 0;
     double y = 0;
