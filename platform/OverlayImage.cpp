@@ -478,7 +478,7 @@ void OverlayImage::blend_translucent(SDL_Surface* frame) const {
         if (r + AHEAD < translucent_runs_.size()) {
             const Run& next = translucent_runs_[r + AHEAD];
             if (next.y < frame->h && next.x < frame->w) {
-                prefetch_for_writing(argb_row(frame, next.y) + next.x);
+                prefetch_line(argb_row(frame, next.y) + next.x);
             }
         }
         if (run.y < frame->h && run.x < frame->w) {

@@ -17,10 +17,10 @@ inline Uint32* argb_row(SDL_Surface* image, int y) {
                                      static_cast<std::ptrdiff_t>(y) * image->pitch);
 }
 
-// Asks for the cache line holding `address` ahead of writing to it; a hint, nothing more. As an
+// Asks for the cache line holding `address` ahead of its use; a hint, nothing more. As an
 // instruction the compiler must keep: GCC counts the builtin free of effects, and drops calls to
 // inline functions that do nothing else.
-inline void prefetch_for_writing(const void* address) {
+inline void prefetch_line(const void* address) {
 #if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
     asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
 #elif defined(__GNUC__) || defined(__clang__)

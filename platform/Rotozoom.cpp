@@ -1021,7 +1021,7 @@ void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_
                 if (ahead < visible.y + visible.h && from < to) {
                     const Uint32* start = argb_row(target, ahead) + box_x + from;
                     for (int line = 0; line < std::min(to - from, 64); line += 16) {
-                        prefetch_for_writing(start + line);
+                        prefetch_line(start + line);
                     }
                 }
                 mapping.sample_row_cached(y, from, to, origin, direct);
