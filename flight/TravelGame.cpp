@@ -560,12 +560,7 @@ void TravelGame::draw_flight_view(std::optional<DamageRecord>* last_damage) {
         std::optional<DamageRecord> since_fill;
         if (*last_damage && last_scene_damage_) {
             since_fill = std::move(last_scene_damage_);
-            since_fill->anywhere.insert(since_fill->anywhere.end(),
-                                        (*last_damage)->anywhere.begin(),
-                                        (*last_damage)->anywhere.end());
-            since_fill->in_visible_columns.insert(since_fill->in_visible_columns.end(),
-                                                  (*last_damage)->in_visible_columns.begin(),
-                                                  (*last_damage)->in_visible_columns.end());
+            since_fill->merge(**last_damage);
         }
         DamageLog::start(screen);
         draw_scene(visible, since_fill ? &*since_fill : nullptr);
@@ -574,11 +569,7 @@ void TravelGame::draw_flight_view(std::optional<DamageRecord>* last_damage) {
         SDL_SetClipRect(screen, &full_clip);
         if (*last_damage) {
             DamageRecord& changed = **last_damage;
-            changed.anywhere.insert(changed.anywhere.end(), scene.anywhere.begin(),
-                                    scene.anywhere.end());
-            changed.in_visible_columns.insert(changed.in_visible_columns.end(),
-                                              scene.in_visible_columns.begin(),
-                                              scene.in_visible_columns.end());
+            changed.merge(scene);
             cockpit.redraw(screen, changed);
         } else {
             cockpit.draw(screen);

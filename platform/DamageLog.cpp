@@ -1,43 +1,46 @@
 #include "platform/DamageLog.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace quarlen {
 
+void DamageRecord::merge(const DamageRecord& other) {
+    if (anywhere.size() != other.anywhere.size() || tile_columns != other.tile_columns) {
+        // Records of different frames: everything counts as changed.
+        anywhere.assign(std::max(anywhere.size(), other.anywhere.size()), 1);
+        tile_columns = std::max(tile_columns, other.tile_columns);
+    } else {
+        for (std::size_t i = 0; i < anywhere.size(); ++i) {
+            anywhere[i] |= other.anywhere[i];
+        }
+    }
+    in_visible_columns.insert(in_visible_columns.end(), other.in_visible_columns.begin(),
+                              other.in_visible_columns.end());
+}
+
+bool DamageRecord::changed_at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= tile_columns * DamageLog::TILE) {
+        return false;
+    }
+    const std::size_t tile =
+        static_cast<std::size_t>(y / DamageLog::TILE) * static_cast<std::size_t>(tile_columns) +
+        static_cast<std::size_t>(x / DamageLog::TILE);
+    return tile < anywhere.size() && anywhere[tile] != 0;
+}
+
 void DamageLog::start(const SDL_Surface* target) {
     recorded_ = target;
     record_ = DamageRecord{};
-    size_ = SDL_Point{target->w, target->h};
-    tile_columns_ = (target->w + TILE - 1) / TILE;
-    tile_rows_ = (target->h + TILE - 1) / TILE;
-    tiles_.assign(static_cast<std::size_t>(tile_columns_) * static_cast<std::size_t>(tile_rows_),
-                  0);
+    record_.tile_columns = (target->w + TILE - 1) / TILE;
+    const int tile_rows = (target->h + TILE - 1) / TILE;
+    record_.anywhere.assign(
+        static_cast<std::size_t>(record_.tile_columns) * static_cast<std::size_t>(tile_rows), 0);
 }
 
 DamageRecord DamageLog::stop() {
     recorded_ = nullptr;
-    DamageRecord record = std::exchange(record_, {});
-    const SDL_Rect whole{0, 0, size_.x, size_.y};
-    for (int row = 0; row < tile_rows_; ++row) {
-        const Uint8* tiles = tiles_.data() + static_cast<std::ptrdiff_t>(row) * tile_columns_;
-        int column = 0;
-        while (column < tile_columns_) {
-            if (tiles[column] == 0) {
-                ++column;
-                continue;
-            }
-            const int first = column;
-            while (column < tile_columns_ && tiles[column] != 0) {
-                ++column;
-            }
-            const SDL_Rect run{first * TILE, row * TILE, (column - first) * TILE, TILE};
-            SDL_Rect inside{};
-            SDL_IntersectRect(&run, &whole, &inside);
-            record.anywhere.push_back(inside);
-        }
-    }
-    tiles_.clear();
-    return record;
+    return std::exchange(record_, {});
 }
 
 void DamageLog::add(const SDL_Surface* target, const SDL_Rect& area, std::vector<SDL_Rect>& to) {

@@ -8,13 +8,20 @@
 
 namespace quarlen {
 
-// What one frame's drawing changed, as rectangles.
+// What drawing on one frame changed.
 struct DamageRecord {
-    // Anything inside these may have changed.
-    std::vector<SDL_Rect> anywhere;
+    // Tiles of DamageLog::TILE pixels, row by row, tile_columns a row: set where anything may
+    // have changed.
+    std::vector<Uint8> anywhere;
+    int tile_columns = 0;
     // Only the visible columns (see VisibleColumns) of the overlay the record is kept for changed
     // inside these: the overlay's opaque pixels outside its visible columns are intact.
     std::vector<SDL_Rect> in_visible_columns;
+
+    // Adds what `other`, a record of a frame of the same size, holds.
+    void merge(const DamageRecord& other);
+    // Whether the tile holding pixel (x, y) is set; false outside the frame.
+    bool changed_at(int x, int y) const;
 };
 
 // Records which rectangles of one frame drawing changes, while asked to. An image laid over whole
@@ -29,9 +36,9 @@ class DamageLog {
 
     // Starts a new record for `target`; drawing on other surfaces is not recorded.
     static void start(const SDL_Surface* target);
-    // Ends the record and returns its rectangles, inside the target. Those of changes anywhere
-    // are rows of whole tiles (cut to the target) holding every change; the others are as noted,
-    // each cut to the target's clip rectangle at the time of the drawing.
+    // Ends the record and returns it: the tiles that changes anywhere reached, and the rectangles
+    // noted as kept to visible columns, each cut to the target's clip rectangle at the time of
+    // the drawing.
     static DamageRecord stop();
 
     // `area` of `target` may have changed. Cheap when nothing is being recorded, and cheap
@@ -50,7 +57,8 @@ class DamageLog {
             return;
         }
         for (int row = top / TILE; row <= (bottom - 1) / TILE; ++row) {
-            Uint8* tiles = tiles_.data() + static_cast<std::ptrdiff_t>(row) * tile_columns_;
+            Uint8* tiles =
+                record_.anywhere.data() + static_cast<std::ptrdiff_t>(row) * record_.tile_columns;
             for (int column = left / TILE; column <= (right - 1) / TILE; ++column) {
                 tiles[column] = 1;
             }
@@ -69,11 +77,6 @@ class DamageLog {
 
     static inline const SDL_Surface* recorded_ = nullptr;
     static inline DamageRecord record_;
-    // Tiles changed anywhere, row by row, over the recorded target.
-    static inline std::vector<Uint8> tiles_;
-    static inline int tile_columns_ = 0;
-    static inline int tile_rows_ = 0;
-    static inline SDL_Point size_{0, 0};
 };
 
 }  // namespace quarlen

@@ -340,6 +340,15 @@ void OverlayImage::fill_uncovered(SDL_Surface* frame, SDL_Color color, const Fra
 void OverlayImage::mark_stale_tiles(const DamageRecord& changed) const {
     constexpr int TILE_SIDE = DamageLog::TILE;
     stale_tiles_ = translucent_tiles_;
+    if (changed.anywhere.size() == stale_tiles_.size() &&
+        changed.tile_columns == damage_tile_columns_) {
+        for (std::size_t i = 0; i < stale_tiles_.size(); ++i) {
+            stale_tiles_[i] |= changed.anywhere[i];
+        }
+    } else {
+        // A record of another frame size: everything is filled.
+        std::fill(stale_tiles_.begin(), stale_tiles_.end(), Uint8{1});
+    }
     const SDL_Rect whole{0, 0, image_->w, image_->h};
     const auto mark = [this, &whole](const SDL_Rect& area) {
         SDL_Rect inside{};
@@ -355,9 +364,6 @@ void OverlayImage::mark_stale_tiles(const DamageRecord& changed) const {
             }
         }
     };
-    for (const SDL_Rect& area : changed.anywhere) {
-        mark(area);
-    }
     for (const SDL_Rect& area : changed.in_visible_columns) {
         mark(area);
     }
@@ -403,19 +409,35 @@ void OverlayImage::redraw(SDL_Surface* frame, const DamageRecord& changed) const
         draw(frame);
         return;
     }
-    // Rectangles over most of the frame (the exit confirmation dims it all) are no cheaper to
-    // walk one by one than the whole image in one pass.
-    long long changed_area = 0;
-    for (const SDL_Rect& area : changed.anywhere) {
-        changed_area += static_cast<long long>(std::max(area.w, 0)) * std::max(area.h, 0);
-    }
-    if (4 * changed_area >= 3LL * frame->w * frame->h) {
+    // Changes over most of the frame (the exit confirmation dims it all) are no cheaper to walk
+    // piece by piece than the whole image in one pass.
+    const auto changed_tiles = std::count_if(changed.anywhere.begin(), changed.anywhere.end(),
+                                             [](Uint8 tile) { return tile != 0; });
+    constexpr long long TILE_AREA = DamageLog::TILE * DamageLog::TILE;
+    if (4 * changed_tiles * TILE_AREA >= 3LL * frame->w * frame->h) {
         draw_direct(frame);
         return;
     }
-    for (const SDL_Rect& area : changed.anywhere) {
-        if (covers_some_of(area)) {
-            copy_runs_inside(frame, area, covering_runs_, covering_row_start_);
+    // Each row of changed tiles, one stretch of them at a time.
+    const int columns = changed.tile_columns;
+    const int tile_rows = columns > 0 ? static_cast<int>(changed.anywhere.size()) / columns : 0;
+    for (int row = 0; row < tile_rows; ++row) {
+        const Uint8* tiles = changed.anywhere.data() + static_cast<std::ptrdiff_t>(row) * columns;
+        int column = 0;
+        while (column < columns) {
+            if (tiles[column] == 0) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            while (column < columns && tiles[column] != 0) {
+                ++column;
+            }
+            const SDL_Rect area{first * DamageLog::TILE, row * DamageLog::TILE,
+                                (column - first) * DamageLog::TILE, DamageLog::TILE};
+            if (covers_some_of(area)) {
+                copy_runs_inside(frame, area, covering_runs_, covering_row_start_);
+            }
         }
     }
     for (const SDL_Rect& area : changed.in_visible_columns) {

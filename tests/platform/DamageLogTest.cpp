@@ -16,19 +16,9 @@ class DamageLogTest : public ::testing::Test {
     void SetUp() override { test::ensure_sdl(); }
 };
 
-bool holds(const std::vector<SDL_Rect>& rects, int x, int y) {
-    const SDL_Point point{x, y};
-    for (const SDL_Rect& rect : rects) {
-        if (SDL_PointInRect(&point, &rect) == SDL_TRUE) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Thousands of small changes come back as a few rows of whole tiles that hold every changed
-// pixel, and nothing else: no pixel outside the frame, and no tile that nothing touched.
-TEST_F(DamageLogTest, ChangesAnywhereComeBackAsRowsOfTilesHoldingEveryChangedPixel) {
+// Thousands of small changes come back as a grid of tiles that holds every changed pixel, and no
+// tile that nothing touched.
+TEST_F(DamageLogTest, ChangesAnywhereComeBackAsTilesHoldingEveryChangedPixel) {
     constexpr int W = 150;
     constexpr int H = 70;
     const SurfacePtr frame = test::make_frame(W, H);
@@ -60,26 +50,37 @@ TEST_F(DamageLogTest, ChangesAnywhereComeBackAsRowsOfTilesHoldingEveryChangedPix
         }
         for (int row = inside.y; row < inside.y + inside.h; ++row) {
             for (int column = inside.x; column < inside.x + inside.w; ++column) {
-                ASSERT_TRUE(holds(record.anywhere, column, row)) << column << "," << row;
+                ASSERT_TRUE(record.changed_at(column, row)) << column << "," << row;
             }
         }
     }
-    for (const SDL_Rect& rect : record.anywhere) {
-        SDL_Rect inside{};
-        SDL_IntersectRect(&rect, &whole, &inside);
-        EXPECT_TRUE(SDL_RectEquals(&rect, &inside));
-        EXPECT_EQ(rect.x % DamageLog::TILE, 0);
-        EXPECT_EQ(rect.y % DamageLog::TILE, 0);
-    }
     // Untouched tiles, and the changes to another surface or after the record ended, are not in.
-    EXPECT_FALSE(holds(record.anywhere, 135, 10));
-    EXPECT_FALSE(holds(record.anywhere, 142, 62));
-    EXPECT_TRUE(holds(record.anywhere, 121, 41));
-    EXPECT_LT(record.anywhere.size(), 20u);
+    EXPECT_FALSE(record.changed_at(135, 10));
+    EXPECT_FALSE(record.changed_at(142, 62));
+    EXPECT_TRUE(record.changed_at(121, 41));
+    EXPECT_FALSE(record.changed_at(-1, 41));
+    EXPECT_FALSE(record.changed_at(121, H + DamageLog::TILE));
     // Changes kept to the visible columns stay as noted, cut to the frame.
     ASSERT_EQ(record.in_visible_columns.size(), 1u);
     const SDL_Rect kept{100, 0, 30, 15};
     EXPECT_TRUE(SDL_RectEquals(&record.in_visible_columns[0], &kept));
+}
+
+// Two records of one frame merge into one that holds the changes of both.
+TEST_F(DamageLogTest, MergedRecordsHoldTheChangesOfBoth) {
+    const SurfacePtr frame = test::make_frame(100, 50);
+    DamageLog::start(frame.get());
+    DamageLog::note(frame.get(), SDL_Rect{3, 3, 2, 2});
+    DamageRecord first = DamageLog::stop();
+    DamageLog::start(frame.get());
+    DamageLog::note(frame.get(), SDL_Rect{90, 40, 2, 2});
+    DamageLog::note_in_visible_columns(frame.get(), SDL_Rect{50, 10, 5, 5});
+    const DamageRecord second = DamageLog::stop();
+    first.merge(second);
+    EXPECT_TRUE(first.changed_at(4, 4));
+    EXPECT_TRUE(first.changed_at(91, 41));
+    EXPECT_FALSE(first.changed_at(50, 25));
+    EXPECT_EQ(first.in_visible_columns.size(), 1u);
 }
 
 // Drawing calls report their changes while a record runs: a line and a filled circle.
@@ -90,9 +91,9 @@ TEST_F(DamageLogTest, DrawingCallsNoteWhatTheyChange) {
     fill_circle(frame.get(), rgb(200, 0, 0), 100, 60, 6);
     const DamageRecord record = DamageLog::stop();
     for (const SDL_Point& point : {SDL_Point{10, 10}, SDL_Point{60, 30}, SDL_Point{100, 60}}) {
-        EXPECT_TRUE(holds(record.anywhere, point.x, point.y)) << point.x << "," << point.y;
+        EXPECT_TRUE(record.changed_at(point.x, point.y)) << point.x << "," << point.y;
     }
-    EXPECT_FALSE(holds(record.anywhere, 5, 70));
+    EXPECT_FALSE(record.changed_at(5, 70));
 }
 
 }  // namespace
