@@ -384,28 +384,36 @@ class RotozoomMapping {
     template <typename Sink>
     void sample_row_cached(int y, int x_begin, int x_end, int origin, Sink& sink) const {
         const auto [row_x, row_y] = row_start(y);
+        // The columns whose four neighbours all lie inside the image, where the wide sampler
+        // may take them.
+        int inner_first = x_begin;
+        int inner_last = x_begin;
+        constexpr bool WIDE_SINK = requires {
+            sink.wide_outputs(0, nullptr);
+        };
+        if (WIDE_SINK && wide_.usable()) {
+            inner_last = x_end;
+            narrow_exactly(row_x, step_x_, inverse_step_x_, 0, source_w_ - 2, inner_first,
+                           inner_last);
+            narrow_exactly(row_y, step_y_, inverse_step_y_, 0, source_h_ - 2, inner_first,
+                           inner_last);
+        }
+        // The exact cut holds the inner one; a row wholly inside the image is its own cut.
         int first = x_begin;
         int last = x_end;
-        narrow_exactly(row_x, step_x_, inverse_step_x_, -1, source_w_ - 1, first, last);
-        narrow_exactly(row_y, step_y_, inverse_step_y_, -1, source_h_ - 1, first, last);
+        if (inner_first != x_begin || inner_last != x_end) {
+            narrow_exactly(row_x, step_x_, inverse_step_x_, -1, source_w_ - 1, first, last);
+            narrow_exactly(row_y, step_y_, inverse_step_y_, -1, source_h_ - 1, first, last);
+        }
         // Inside the exact cut every position reads the source, so to_fixed() needs no clamp:
         // the rounding half is added once, up front.
         RowWalk walk{first, row_x + static_cast<FinePosition>(first) * step_x_ + 32768,
                      row_y + static_cast<FinePosition>(first) * step_y_ + 32768};
-        if constexpr (requires { sink.wide_outputs(0, nullptr); }) {
-            if (wide_.usable()) {
-                // The columns whose four neighbours all lie inside the image.
-                int inner_first = first;
-                int inner_last = last;
-                narrow_exactly(row_x, step_x_, inverse_step_x_, 0, source_w_ - 2, inner_first,
-                               inner_last);
-                narrow_exactly(row_y, step_y_, inverse_step_y_, 0, source_h_ - 2, inner_first,
-                               inner_last);
-                const int groups = (inner_last - inner_first) / WideSampler::GROUP;
-                if (groups > 0) {
-                    sample_quads(walk, inner_first, origin, sink);
-                    sample_wide(walk, groups, origin, sink);
-                }
+        if constexpr (WIDE_SINK) {
+            const int groups = (inner_last - inner_first) / WideSampler::GROUP;
+            if (groups > 0) {
+                sample_quads(walk, inner_first, origin, sink);
+                sample_wide(walk, groups, origin, sink);
             }
         }
         sample_quads(walk, last, origin, sink);
