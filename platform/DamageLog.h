@@ -24,6 +24,28 @@ struct DamageRecord {
     bool changed_at(int x, int y) const;
 };
 
+// Calls run(row, first, end) for each run of set tiles in a grid `columns` wide, row by row:
+// tiles first .. end - 1 of the row are set, and the run is as long as it goes.
+template <typename Run>
+void for_each_tile_run(const std::vector<Uint8>& tiles, int columns, Run run) {
+    const int rows = columns > 0 ? static_cast<int>(tiles.size()) / columns : 0;
+    for (int row = 0; row < rows; ++row) {
+        const Uint8* line = tiles.data() + static_cast<std::ptrdiff_t>(row) * columns;
+        int column = 0;
+        while (column < columns) {
+            if (line[column] == 0) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            while (column < columns && line[column] != 0) {
+                ++column;
+            }
+            run(row, first, column);
+        }
+    }
+}
+
 // Records which rectangles of one frame drawing changes, while asked to. An image laid over whole
 // frames, such as the cockpit, then needs to redraw only where something was drawn over it since
 // its last drawing. Every drawing call of the platform layer reports what it may change; drawing

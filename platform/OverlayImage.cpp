@@ -371,24 +371,18 @@ void OverlayImage::mark_stale_tiles(const DamageRecord& changed) const {
     const int tile_rows = static_cast<int>(stale_tiles_.size()) / damage_tile_columns_;
     stale_stretches_.clear();
     stale_row_start_.assign(static_cast<std::size_t>(tile_rows) + 1, 0);
-    for (int row = 0; row < tile_rows; ++row) {
-        stale_row_start_[static_cast<std::size_t>(row)] = stale_stretches_.size();
-        const Uint8* tiles =
-            stale_tiles_.data() + static_cast<std::ptrdiff_t>(row) * damage_tile_columns_;
-        int column = 0;
-        while (column < damage_tile_columns_) {
-            if (tiles[column] == 0) {
-                ++column;
-                continue;
-            }
-            const int first = column;
-            while (column < damage_tile_columns_ && tiles[column] != 0) {
-                ++column;
-            }
-            stale_stretches_.emplace_back(first * TILE_SIDE, column * TILE_SIDE);
+    // Rows up to the one of each stretch start where it does.
+    std::size_t next_row = 0;
+    const auto start_rows_up_to = [this, &next_row](std::size_t row) {
+        for (; next_row <= row; ++next_row) {
+            stale_row_start_[next_row] = stale_stretches_.size();
         }
-    }
-    stale_row_start_[static_cast<std::size_t>(tile_rows)] = stale_stretches_.size();
+    };
+    for_each_tile_run(stale_tiles_, damage_tile_columns_, [&](int row, int first, int end) {
+        start_rows_up_to(static_cast<std::size_t>(row));
+        stale_stretches_.emplace_back(first * TILE_SIDE, end * TILE_SIDE);
+    });
+    start_rows_up_to(static_cast<std::size_t>(tile_rows));
 }
 
 void OverlayImage::copy_runs(SDL_Surface* frame, const std::vector<Run>& runs) const {
@@ -419,27 +413,13 @@ void OverlayImage::redraw(SDL_Surface* frame, const DamageRecord& changed) const
         return;
     }
     // Each row of changed tiles, one stretch of them at a time.
-    const int columns = changed.tile_columns;
-    const int tile_rows = columns > 0 ? static_cast<int>(changed.anywhere.size()) / columns : 0;
-    for (int row = 0; row < tile_rows; ++row) {
-        const Uint8* tiles = changed.anywhere.data() + static_cast<std::ptrdiff_t>(row) * columns;
-        int column = 0;
-        while (column < columns) {
-            if (tiles[column] == 0) {
-                ++column;
-                continue;
-            }
-            const int first = column;
-            while (column < columns && tiles[column] != 0) {
-                ++column;
-            }
-            const SDL_Rect area{first * DamageLog::TILE, row * DamageLog::TILE,
-                                (column - first) * DamageLog::TILE, DamageLog::TILE};
-            if (covers_some_of(area)) {
-                copy_runs_inside(frame, area, covering_runs_, covering_row_start_);
-            }
+    for_each_tile_run(changed.anywhere, changed.tile_columns, [&](int row, int first, int end) {
+        const SDL_Rect area{first * DamageLog::TILE, row * DamageLog::TILE,
+                            (end - first) * DamageLog::TILE, DamageLog::TILE};
+        if (covers_some_of(area)) {
+            copy_runs_inside(frame, area, covering_runs_, covering_row_start_);
         }
-    }
+    });
     for (const SDL_Rect& area : changed.in_visible_columns) {
         copy_runs_inside(frame, area, inner_covering_runs_, inner_row_start_);
     }
