@@ -46,10 +46,11 @@ void for_each_tile_run(const std::vector<Uint8>& tiles, int columns, Run run) {
     }
 }
 
-// Records which rectangles of one frame drawing changes, while asked to. An image laid over whole
-// frames, such as the cockpit, then needs to redraw only where something was drawn over it since
-// its last drawing. Every drawing call of the platform layer reports what it may change; drawing
-// is single-threaded, so one log serves the process.
+// Records where drawing changes one frame, while asked to. An image laid over whole frames, such
+// as the cockpit, then needs to redraw only where something was drawn over it since its last
+// drawing, and a fill only where something was drawn since the last fill. Every drawing call of
+// the platform layer reports what it may change; drawing is single-threaded, so one log serves
+// the process.
 class DamageLog {
   public:
     // Side of the square tiles that changes anywhere are rounded out to: thousands of particles
