@@ -90,6 +90,22 @@ bool blend_matches_sdl(const std::vector<Uint32>& values, Uint32 frame_format) {
     return true;
 }
 
+// Copies `count` pixels. The pieces of the cockpit copied again are mostly a tile or less wide,
+// thousands a frame: copied inline, they do not each pay for a call.
+void copy_pixels(Uint32* to, const Uint32* from, int count) {
+    constexpr int LONG = 64;
+    if (count >= LONG) {
+        std::memcpy(to, from, static_cast<std::size_t>(count) * 4);
+        return;
+    }
+    for (; count >= 8; count -= 8, to += 8, from += 8) {
+        std::memcpy(to, from, 32);
+    }
+    for (; count > 0; --count, ++to, ++from) {
+        std::memcpy(to, from, 4);
+    }
+}
+
 // For runs ordered by row: the index of each row's first run (or of the next row's, when it has
 // none), and one past the last run at index `rows`.
 template <typename Run>
@@ -458,8 +474,8 @@ void OverlayImage::copy_runs_inside(SDL_Surface* frame, const SDL_Rect& area,
             const int from = std::max(run.x, inside.x);
             const int to = std::min(run.x + run.length, right);
             if (from < to) {
-                std::memcpy(argb_row(frame, y) + from, argb_row(opaque_.get(), y) + from,
-                            static_cast<std::size_t>(to - from) * 4);
+                copy_pixels(argb_row(frame, y) + from, argb_row(opaque_.get(), y) + from,
+                            to - from);
             }
         }
     }
