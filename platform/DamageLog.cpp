@@ -32,10 +32,8 @@ bool DamageRecord::changed_at(int x, int y) const {
 void DamageLog::start(const SDL_Surface* target) {
     recorded_ = target;
     record_ = DamageRecord{};
-    record_.tile_columns = (target->w + TILE - 1) / TILE;
-    const int tile_rows = (target->h + TILE - 1) / TILE;
-    record_.anywhere.assign(
-        static_cast<std::size_t>(record_.tile_columns) * static_cast<std::size_t>(tile_rows), 0);
+    record_.tile_columns = tile_columns(target->w);
+    record_.anywhere.assign(tile_count(target->w, target->h), 0);
 }
 
 DamageRecord DamageLog::stop() {

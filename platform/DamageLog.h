@@ -71,19 +71,28 @@ class DamageLog {
             return;
         }
         // SDL keeps the clip rectangle inside the surface.
-        const SDL_Rect& clip = target->clip_rect;
-        const int left = std::max(area.x, clip.x);
-        const int top = std::max(area.y, clip.y);
-        const int right = std::min(area.x + area.w, clip.x + clip.w);
-        const int bottom = std::min(area.y + area.h, clip.y + clip.h);
-        if (left >= right || top >= bottom) {
-            return;
+        SDL_Rect changed{};
+        if (SDL_IntersectRect(&area, &target->clip_rect, &changed) == SDL_TRUE) {
+            mark(record_.anywhere, record_.tile_columns, changed);
         }
-        for (int row = top / TILE; row <= (bottom - 1) / TILE; ++row) {
-            Uint8* tiles =
-                record_.anywhere.data() + static_cast<std::ptrdiff_t>(row) * record_.tile_columns;
-            for (int column = left / TILE; column <= (right - 1) / TILE; ++column) {
-                tiles[column] = 1;
+    }
+
+    // Tiles a row in a grid of TILE x TILE tiles over a frame `width` pixels wide, and the grid's
+    // size for a frame of width x height.
+    static int tile_columns(int width) { return (width + TILE - 1) / TILE; }
+    static std::size_t tile_count(int width, int height) {
+        return static_cast<std::size_t>(tile_columns(width)) *
+               static_cast<std::size_t>(tile_columns(height));
+    }
+
+    // Sets every tile of such a grid, `columns` a row, that `inside` (not empty, and inside the
+    // grid's frame) reaches.
+    static void mark(std::vector<Uint8>& tiles, int columns, const SDL_Rect& inside) {
+        for (int row = inside.y / TILE; row <= (inside.y + inside.h - 1) / TILE; ++row) {
+            Uint8* line = tiles.data() + static_cast<std::ptrdiff_t>(row) * columns;
+            for (int column = inside.x / TILE; column <= (inside.x + inside.w - 1) / TILE;
+                 ++column) {
+                line[column] = 1;
             }
         }
     }

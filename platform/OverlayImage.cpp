@@ -184,32 +184,20 @@ void OverlayImage::plan_direct() {
         }
     }
     covering_row_start_ = row_starts(covering_runs_, image_->h);
-    tile_columns_ = (image_->w + TILE - 1) / TILE;
-    covering_tiles_.assign(static_cast<std::size_t>(tile_columns_) *
-                               static_cast<std::size_t>((image_->h + TILE - 1) / TILE),
-                           false);
+    // The grids of opaque and of partly transparent pixels, in the damage log's tiles.
+    grid_columns_ = DamageLog::tile_columns(image_->w);
+    covering_tiles_.assign(DamageLog::tile_count(image_->w, image_->h), 0);
+    translucent_tiles_.assign(covering_tiles_.size(), 0);
     for (const Run& run : covering_runs_) {
         const auto [first, last] = visible_columns_[static_cast<std::size_t>(run.y)];
         if (run.x >= first && run.x + run.length <= last) {
             inner_covering_runs_.push_back(run);
         }
-        for (int column = run.x / TILE; column <= (run.x + run.length - 1) / TILE; ++column) {
-            covering_tiles_[static_cast<std::size_t>(run.y / TILE * tile_columns_ + column)] = true;
-        }
+        DamageLog::mark(covering_tiles_, grid_columns_, SDL_Rect{run.x, run.y, run.length, 1});
     }
     inner_row_start_ = row_starts(inner_covering_runs_, image_->h);
-    constexpr int DAMAGE_TILE = DamageLog::TILE;
-    damage_tile_columns_ = (image_->w + DAMAGE_TILE - 1) / DAMAGE_TILE;
-    translucent_tiles_.assign(
-        static_cast<std::size_t>(damage_tile_columns_) *
-            static_cast<std::size_t>((image_->h + DAMAGE_TILE - 1) / DAMAGE_TILE),
-        0);
     for (const Run& run : translucent_runs_) {
-        for (int column = run.x / DAMAGE_TILE; column <= (run.x + run.length - 1) / DAMAGE_TILE;
-             ++column) {
-            translucent_tiles_[static_cast<std::size_t>(run.y / DAMAGE_TILE * damage_tile_columns_ +
-                                                        column)] = 1;
-        }
+        DamageLog::mark(translucent_tiles_, grid_columns_, SDL_Rect{run.x, run.y, run.length, 1});
     }
     std::sort(translucent.begin(), translucent.end());
     translucent.erase(std::unique(translucent.begin(), translucent.end()), translucent.end());
@@ -329,16 +317,17 @@ void OverlayImage::fill_uncovered(SDL_Surface* frame, SDL_Color color, const Fra
         }
         const int from = std::max(run.x, clip.x);
         const int to = std::min(run.x + run.length, clip.x + clip.w);
-        const auto [skip_from, skip_to] =
+        // Columns skip.first .. skip.second - 1 are kept out.
+        const std::pair<int, int> skip =
             keep_out != nullptr ? keep_out->row_span(run.y) : std::pair{to, to};
         // Columns a .. b - 1 of this row, but for those keep_out holds.
         const auto fill_part = [&](int a, int b) {
-            if (skip_from >= skip_to) {
+            if (skip.first >= skip.second) {
                 fill_span(run.y, a, b);
                 return;
             }
-            fill_span(run.y, a, std::min(b, skip_from));
-            fill_span(run.y, std::max(a, skip_to), b);
+            fill_span(run.y, a, std::min(b, skip.first));
+            fill_span(run.y, std::max(a, skip.second), b);
         };
         if (changed == nullptr) {
             fill_part(from, to);
@@ -356,8 +345,7 @@ void OverlayImage::fill_uncovered(SDL_Surface* frame, SDL_Color color, const Fra
 void OverlayImage::mark_stale_tiles(const DamageRecord& changed) const {
     constexpr int TILE_SIDE = DamageLog::TILE;
     stale_tiles_ = translucent_tiles_;
-    if (changed.anywhere.size() == stale_tiles_.size() &&
-        changed.tile_columns == damage_tile_columns_) {
+    if (changed.anywhere.size() == stale_tiles_.size() && changed.tile_columns == grid_columns_) {
         for (std::size_t i = 0; i < stale_tiles_.size(); ++i) {
             stale_tiles_[i] |= changed.anywhere[i];
         }
@@ -366,25 +354,14 @@ void OverlayImage::mark_stale_tiles(const DamageRecord& changed) const {
         std::fill(stale_tiles_.begin(), stale_tiles_.end(), Uint8{1});
     }
     const SDL_Rect whole{0, 0, image_->w, image_->h};
-    const auto mark = [this, &whole](const SDL_Rect& area) {
-        SDL_Rect inside{};
-        if (SDL_IntersectRect(&area, &whole, &inside) == SDL_FALSE) {
-            return;
-        }
-        for (int row = inside.y / TILE_SIDE; row <= (inside.y + inside.h - 1) / TILE_SIDE; ++row) {
-            Uint8* tiles =
-                stale_tiles_.data() + static_cast<std::ptrdiff_t>(row) * damage_tile_columns_;
-            for (int column = inside.x / TILE_SIDE; column <= (inside.x + inside.w - 1) / TILE_SIDE;
-                 ++column) {
-                tiles[column] = 1;
-            }
-        }
-    };
     for (const SDL_Rect& area : changed.in_visible_columns) {
-        mark(area);
+        SDL_Rect inside{};
+        if (SDL_IntersectRect(&area, &whole, &inside) == SDL_TRUE) {
+            DamageLog::mark(stale_tiles_, grid_columns_, inside);
+        }
     }
     // Each tile row's stretches of stale tiles, as pixel columns.
-    const int tile_rows = static_cast<int>(stale_tiles_.size()) / damage_tile_columns_;
+    const int tile_rows = static_cast<int>(stale_tiles_.size()) / grid_columns_;
     stale_stretches_.clear();
     stale_row_start_.assign(static_cast<std::size_t>(tile_rows) + 1, 0);
     // Rows up to the one of each stretch start where it does.
@@ -394,7 +371,7 @@ void OverlayImage::mark_stale_tiles(const DamageRecord& changed) const {
             stale_row_start_[next_row] = stale_stretches_.size();
         }
     };
-    for_each_tile_run(stale_tiles_, damage_tile_columns_, [&](int row, int first, int end) {
+    for_each_tile_run(stale_tiles_, grid_columns_, [&](int row, int first, int end) {
         start_rows_up_to(static_cast<std::size_t>(row));
         stale_stretches_.emplace_back(first * TILE_SIDE, end * TILE_SIDE);
     });
@@ -448,9 +425,11 @@ bool OverlayImage::covers_some_of(const SDL_Rect& area) const {
     if (SDL_IntersectRect(&area, &whole, &inside) == SDL_FALSE) {
         return false;
     }
-    for (int row = inside.y / TILE; row <= (inside.y + inside.h - 1) / TILE; ++row) {
-        for (int column = inside.x / TILE; column <= (inside.x + inside.w - 1) / TILE; ++column) {
-            if (covering_tiles_[static_cast<std::size_t>(row * tile_columns_ + column)]) {
+    constexpr int TILE_SIDE = DamageLog::TILE;
+    for (int row = inside.y / TILE_SIDE; row <= (inside.y + inside.h - 1) / TILE_SIDE; ++row) {
+        for (int column = inside.x / TILE_SIDE; column <= (inside.x + inside.w - 1) / TILE_SIDE;
+             ++column) {
+            if (covering_tiles_[static_cast<std::size_t>(row * grid_columns_ + column)] != 0) {
                 return true;
             }
         }

@@ -109,18 +109,17 @@ class OverlayImage {
     // index of each row's first.
     std::vector<Run> inner_covering_runs_;
     std::vector<std::size_t> inner_row_start_;
-    // Per tile of DamageLog::TILE pixels, row by row: whether it holds a partly transparent
-    // pixel; and the tiles fill_uncovered() fills, worked out on each call.
+    // Per tile of DamageLog::TILE pixels, row by row, grid_columns_ a row: whether it holds an
+    // opaque pixel, whether it holds a partly transparent one, and the tiles fill_uncovered()
+    // fills, worked out on each call.
+    int grid_columns_ = 0;
+    std::vector<Uint8> covering_tiles_;
     std::vector<Uint8> translucent_tiles_;
     mutable std::vector<Uint8> stale_tiles_;
     // Stretches of stale tiles as pixel columns [first, second), tile row by tile row, and the
     // index of each tile row's first.
     mutable std::vector<std::pair<int, int>> stale_stretches_;
     mutable std::vector<std::size_t> stale_row_start_;
-    int damage_tile_columns_ = 0;
-    // Per tile of TILE x TILE pixels, row by row: whether it holds an opaque pixel.
-    std::vector<bool> covering_tiles_;
-    int tile_columns_ = 0;
 };
 
 }  // namespace quarlen

@@ -89,8 +89,8 @@ QUARLEN_AVX2_INLINE __m256i fraction_weights(__m256i fixed) {
                            _mm256_slli_epi32(fraction, 16));
 }
 
-// Bits (lane i at bit i) of the lanes whose 64-bit neighbour pairs match on alpha: where `test`
-// of their alphas equals `wanted`.
+// Bits (lane i at bit i) of the lanes whose 64-bit neighbour pairs, cut down to their alphas,
+// equal `wanted`.
 QUARLEN_AVX2_INLINE int lanes_where(__m256i alphas03, __m256i alphas47, __m256i wanted) {
     const int low = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(alphas03, wanted)));
     const int high = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(alphas47, wanted)));
@@ -161,23 +161,34 @@ QUARLEN_AVX2_INLINE __m256i pick_pixels(__m256i pairs03, __m256i pairs47, bool s
     return _mm256_permute4x64_epi64(_mm256_castps_si256(picked), _MM_SHUFFLE(3, 1, 2, 0));
 }
 
+// The four neighbours of eight samples: top left and right of lanes 0-3 and of lanes 4-7, then
+// bottom left and right, each pair as 64 bits; and the samples' fixed positions.
+struct Neighbourhoods {
+    __m256i top03;
+    __m256i top47;
+    __m256i bottom03;
+    __m256i bottom47;
+    __m256i fixed_x;
+    __m256i fixed_y;
+};
+
 // The general bilinear sample of eight lanes' neighbourhoods: each colour the mean weighted by
 // weight x alpha, alpha the rounded weighted alpha; wholly transparent where that rounds to 0.
 // Every sum stays below 2^32, so unsigned 32-bit lanes hold them exactly.
-QUARLEN_AVX2_INLINE __m256i general_samples(__m256i top03, __m256i top47, __m256i bottom03,
-                                            __m256i bottom47, __m256i fixed_x, __m256i fixed_y) {
-    const __m256i fraction_x = _mm256_and_si256(fixed_x, _mm256_set1_epi32(0xFF));
-    const __m256i fraction_y = _mm256_and_si256(fixed_y, _mm256_set1_epi32(0xFF));
+QUARLEN_AVX2_INLINE __m256i general_samples(const Neighbourhoods& n) {
+    const __m256i fraction_x = _mm256_and_si256(n.fixed_x, _mm256_set1_epi32(0xFF));
+    const __m256i fraction_y = _mm256_and_si256(n.fixed_y, _mm256_set1_epi32(0xFF));
     const __m256i whole = _mm256_set1_epi32(256);
     const __m256i rest_x = _mm256_sub_epi32(whole, fraction_x);
     const __m256i rest_y = _mm256_sub_epi32(whole, fraction_y);
     const __m256i zero = _mm256_setzero_si256();
     AlphaWeightedSums sums{zero, zero, zero, zero};
-    add_neighbour(sums, pick_pixels(top03, top47, false), _mm256_mullo_epi32(rest_x, rest_y));
-    add_neighbour(sums, pick_pixels(top03, top47, true), _mm256_mullo_epi32(fraction_x, rest_y));
-    add_neighbour(sums, pick_pixels(bottom03, bottom47, false),
+    add_neighbour(sums, pick_pixels(n.top03, n.top47, false), _mm256_mullo_epi32(rest_x, rest_y));
+    add_neighbour(sums, pick_pixels(n.top03, n.top47, true),
+                  _mm256_mullo_epi32(fraction_x, rest_y));
+    add_neighbour(sums, pick_pixels(n.bottom03, n.bottom47, false),
                   _mm256_mullo_epi32(rest_x, fraction_y));
-    add_neighbour(sums, pick_pixels(bottom03, bottom47, true),
+    add_neighbour(sums, pick_pixels(n.bottom03, n.bottom47, true),
                   _mm256_mullo_epi32(fraction_x, fraction_y));
     const __m256i alpha =
         _mm256_srli_epi32(_mm256_add_epi32(sums.alpha_weight, _mm256_set1_epi32(32768)), 16);
@@ -194,17 +205,6 @@ QUARLEN_AVX2_INLINE __m256i lane_mask(int bits) {
     const __m256i lane_bits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
     return _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(bits), lane_bits), lane_bits);
 }
-
-// The four neighbours of eight samples: top left and right of lanes 0-3 and of lanes 4-7, then
-// bottom left and right, each pair as 64 bits; and the samples' fixed positions.
-struct Neighbourhoods {
-    __m256i top03;
-    __m256i top47;
-    __m256i bottom03;
-    __m256i bottom47;
-    __m256i fixed_x;
-    __m256i fixed_y;
-};
 
 // Opaque blends of all eight lanes, in lane order (meaningful where all four neighbours are
 // opaque).
@@ -245,9 +245,8 @@ __attribute__((target("avx2"), noinline)) int store_mixed(const Neighbourhoods& 
         _mm256_maskstore_epi32(reinterpret_cast<int*>(opaque), lane_mask(solid), opaque_samples(n));
     }
     if (other != 0) {
-        _mm256_maskstore_epi32(
-            reinterpret_cast<int*>(translucent), lane_mask(other),
-            general_samples(n.top03, n.top47, n.bottom03, n.bottom47, n.fixed_x, n.fixed_y));
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(translucent), lane_mask(other),
+                               general_samples(n));
     }
     return other;
 }
