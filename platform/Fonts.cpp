@@ -4,8 +4,10 @@
 #include "platform/GameError.h"
 
 #include <algorithm>
+#include <limits>
 #include <list>
 #include <map>
+#include <vector>
 
 namespace quarlen {
 
@@ -13,11 +15,34 @@ namespace {
 
 // Sizes used only to render or measure text stay open while among the most recently used; near
 // asteroids' labels alone ask for a new size nearly every frame.
-constexpr std::size_t TRANSIENT_FONT_LIMIT = 32;
+constexpr std::size_t TRANSIENT_FONT_LIMIT = 8;
+
+// The whole font file; throws naming it when it cannot be read, or is empty. Read piece by piece
+// until it ends, as a directory or special file gives no size to trust.
+std::vector<Uint8> read_font_file() {
+    SDL_RWops* source = SDL_RWFromFile(GAME_FONT_PATH, "rb");
+    if (source == nullptr) {
+        throw sdl_failure("cannot open font", GAME_FONT_PATH);
+    }
+    constexpr std::size_t PIECE = 64 * 1024;
+    std::vector<Uint8> data;
+    std::size_t read = 0;
+    do {
+        data.resize(data.size() + PIECE);
+        read = SDL_RWread(source, data.data() + data.size() - PIECE, 1, PIECE);
+        data.resize(data.size() - PIECE + read);
+    } while (read > 0 && data.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max()));
+    SDL_RWclose(source);
+    if (data.empty() || data.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        throw sdl_failure("cannot read font", GAME_FONT_PATH);
+    }
+    return data;
+}
 
 // Open faces by size. Faces handed out by game_font() are pinned: their callers may keep the
-// pointer, so they stay open until release_fonts(). The others are closed once they fall out of
-// the most recently used few.
+// pointer, so they stay open until release_fonts(). The others stay among the most recently used
+// few: once that many are open, a new size takes over the least recently used face, resized,
+// rather than opening the file again, which costs as much as rendering a label.
 class FontCache {
   public:
     TTF_Font* get(int size, bool pin) {
@@ -28,9 +53,9 @@ class FontCache {
             recent_.splice(recent_.begin(), recent_, entry.use);
             return entry.font.get();
         }
-        FontPtr font(TTF_OpenFont(GAME_FONT_PATH, size));
+        FontPtr font = resized_spare(size);
         if (!font) {
-            throw sdl_failure("cannot open font", GAME_FONT_PATH);
+            font = open_face(size);
         }
         recent_.push_front(size);
         Entry& entry = fonts_[size];
@@ -46,21 +71,68 @@ class FontCache {
     void clear() {
         fonts_.clear();
         recent_.clear();
+        file_ = {};
     }
 
   private:
+    // A face opened from the font file held in memory: glyphs that a new size loads are read
+    // from there, not from the disk one call at a time, which made rendering a label half again
+    // as slow.
+    FontPtr open_face(int size) {
+        if (file_.empty()) {
+            file_ = read_font_file();
+        }
+        SDL_RWops* source = SDL_RWFromConstMem(file_.data(), static_cast<int>(file_.size()));
+        // The face closes its source, even when it cannot be opened.
+        FontPtr font(source != nullptr ? TTF_OpenFontRW(source, 1, size) : nullptr);
+        if (!font) {
+            throw sdl_failure("cannot open font", GAME_FONT_PATH);
+        }
+        return font;
+    }
+
     struct Entry {
         FontPtr font;
         bool pinned = false;
         std::list<int>::iterator use;
     };
 
+    std::size_t transient_count() const {
+        return static_cast<std::size_t>(std::count_if(
+            fonts_.begin(), fonts_.end(), [](const auto& item) { return !item.second.pinned; }));
+    }
+
+    // Once the transient faces are as many as are kept, the least recently used one, taken out of
+    // the cache and set to the new size; nullptr otherwise. A resized face renders exactly as one
+    // opened at that size.
+    FontPtr resized_spare(int size) {
+#if SDL_TTF_VERSION_ATLEAST(2, 0, 18)
+        if (transient_count() < TRANSIENT_FONT_LIMIT) {
+            return nullptr;
+        }
+        for (auto it = recent_.end(); it != recent_.begin();) {
+            --it;
+            const auto found = fonts_.find(*it);
+            if (found->second.pinned) {
+                continue;
+            }
+            FontPtr font = std::move(found->second.font);
+            fonts_.erase(found);
+            recent_.erase(it);
+            if (TTF_SetFontSize(font.get(), size) != 0) {
+                throw sdl_failure("cannot resize font", GAME_FONT_PATH);
+            }
+            return font;
+        }
+#else
+        (void)size;
+#endif
+        return nullptr;
+    }
+
     // Closes the least recently used unpinned faces, never `keep`, until few enough remain.
     void evict_beyond_limit(int keep) {
-        std::size_t transient = 0;
-        for (const auto& [size, entry] : fonts_) {
-            transient += entry.pinned ? 0 : 1;
-        }
+        std::size_t transient = transient_count();
         for (auto it = recent_.end(); transient > TRANSIENT_FONT_LIMIT && it != recent_.begin();) {
             --it;
             const auto found = fonts_.find(*it);
@@ -73,6 +145,8 @@ class FontCache {
         }
     }
 
+    // Declared before the faces, which read it until they are closed.
+    std::vector<Uint8> file_;
     std::map<int, Entry> fonts_;
     // Sizes, most recently used first.
     std::list<int> recent_;

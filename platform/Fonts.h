@@ -18,7 +18,7 @@ void release_fonts();
 // Faces open now (tests and tools).
 std::size_t open_font_count();
 
-// Text is rendered and measured with faces that stay open only while among the few dozen sizes
+// Text is rendered and measured with faces that stay open only while among the few sizes
 // most recently used (or pinned by game_font()), so text whose size changes every frame does not
 // keep a face per size forever.
 

@@ -109,7 +109,7 @@ TEST_F(Fonts, TextInEverChangingSizesKeepsFewFacesOpenAndPinnedFacesAlive) {
         const SurfacePtr label = render_text(size, "Ceres-1234", rgb(255, 255, 0));
         EXPECT_EQ(label->h, text_size(size, "Ceres-1234").y);
     }
-    EXPECT_LE(open_font_count(), 40u);
+    EXPECT_LE(open_font_count(), 9u);
     EXPECT_GE(open_font_count(), 2u);
     // The pinned face is still the same open face, and one closed and reopened renders the same.
     EXPECT_EQ(game_font(33), pinned);
