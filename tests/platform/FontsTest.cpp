@@ -118,6 +118,23 @@ TEST_F(Fonts, TextInEverChangingSizesKeepsFewFacesOpenAndPinnedFacesAlive) {
     EXPECT_TRUE(same_pixels(before.get(), after.get()));
 }
 
+// Faces are opened from the file read into memory and, once enough are open, resized for new
+// sizes: each must render as a face opened from the file at that size.
+TEST_F(Fonts, TextRendersAsWithAFaceOpenedFromTheFileAtItsSize) {
+    release_fonts();
+    for (int size = 20; size < 200; size += 7) {
+        SCOPED_TRACE(size);
+        const SurfacePtr ours = render_text(size, "Vesta-7 Qj", rgb(200, 220, 255));
+        const FontPtr face(TTF_OpenFont(GAME_FONT_PATH, size));
+        ASSERT_TRUE(face);
+        const SurfacePtr direct(
+            TTF_RenderUTF8_Blended(face.get(), "Vesta-7 Qj", rgb(200, 220, 255)));
+        ASSERT_TRUE(direct);
+        EXPECT_TRUE(same_pixels(ours.get(), direct.get()));
+    }
+    EXPECT_LE(open_font_count(), 8u);
+}
+
 // The start of a name rendered for a label that runs off the frame must show exactly the pixels
 // the whole name would, in the columns that show: checked for every asteroid name, including
 // names whose later letters (descenders) make the whole text taller.
