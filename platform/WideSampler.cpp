@@ -251,49 +251,134 @@ __attribute__((target("avx2"), noinline)) int store_mixed(const Neighbourhoods& 
     return other;
 }
 
-QUARLEN_AVX2 int sample_wide(const Uint8* pixels, int pitch, Sint64 x, Sint64 y, Sint64 step_x,
-                             Sint64 step_y, int groups, const WideSampler::Outputs& out) {
-    __m256i position_x = lane_positions(x, step_x);
-    __m256i position_y = lane_positions(y, step_y);
-    const __m256i group_step_x = splat(step_x * 8);
-    const __m256i group_step_y = splat(step_y * 8);
+// Stores a group of eight samples by kind; lists it when some went to `translucent`.
+QUARLEN_AVX2_INLINE void store_group(const Neighbourhoods& n, int group,
+                                     const WideSampler::Outputs& out, int& listed) {
+    const __m256i alpha = _mm256_set1_epi64x(static_cast<long long>(0xFF000000FF000000u));
+    const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(group) * 8;
+    const __m256i all = _mm256_and_si256(_mm256_and_si256(n.top03, n.bottom03),
+                                         _mm256_and_si256(n.top47, n.bottom47));
+    const __m256i any =
+        _mm256_or_si256(_mm256_or_si256(n.top03, n.bottom03), _mm256_or_si256(n.top47, n.bottom47));
+    // Inside a sprite every neighbour is opaque; outside it every one is transparent.
+    if (_mm256_testc_si256(all, alpha)) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.opaque + first), opaque_samples(n));
+    } else if (!_mm256_testz_si256(any, alpha)) {
+        const int lanes = store_mixed(n, out.opaque + first, out.translucent + first);
+        if (lanes != 0) {
+            out.translucent_groups[listed++] = group << 8 | lanes;
+        }
+    }
+}
+
+// Steps through a row's positions eight lanes at a time.
+struct LaneWalk {
+    __m256i x;
+    __m256i y;
+    __m256i group_step_x;
+    __m256i group_step_y;
+
+    QUARLEN_AVX2_INLINE LaneWalk(Sint64 start_x, Sint64 start_y, Sint64 step_x, Sint64 step_y)
+        : x(lane_positions(start_x, step_x)),
+          y(lane_positions(start_y, step_y)),
+          group_step_x(splat(step_x * 8)),
+          group_step_y(splat(step_y * 8)) {}
+
+    // This group's fixed positions into `n`, then on to the next group.
+    QUARLEN_AVX2_INLINE void next(Neighbourhoods& n) {
+        n.fixed_x = _mm256_srli_epi32(x, 16);
+        n.fixed_y = _mm256_srli_epi32(y, 16);
+        x = _mm256_add_epi32(x, group_step_x);
+        y = _mm256_add_epi32(y, group_step_y);
+    }
+};
+
+// Each lane's neighbourhood gathered from the image: two pixel pairs, one from each row.
+QUARLEN_AVX2_INLINE void gather_neighbourhoods(const Uint8* pixels, int pitch, Neighbourhoods& n) {
     const __m256i pitch_pixels = _mm256_set1_epi32(pitch / 4);
     // Index + 1 on both axes counts from the pixel up and left of the image.
     const __m256i origin = _mm256_set1_epi32(pitch / 4 + 1);
     const auto* top_row = reinterpret_cast<const long long*>(pixels);
     const auto* bottom_row = reinterpret_cast<const long long*>(pixels + pitch);
-    const __m256i alpha = _mm256_set1_epi64x(static_cast<long long>(0xFF000000FF000000u));
+    const __m256i offsets = _mm256_sub_epi32(
+        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(n.fixed_y, 8), pitch_pixels),
+                         _mm256_srli_epi32(n.fixed_x, 8)),
+        origin);
+    const __m128i offsets03 = _mm256_castsi256_si128(offsets);
+    const __m128i offsets47 = _mm256_extracti128_si256(offsets, 1);
+    n.top03 = _mm256_i32gather_epi64(top_row, offsets03, 4);
+    n.top47 = _mm256_i32gather_epi64(top_row, offsets47, 4);
+    n.bottom03 = _mm256_i32gather_epi64(bottom_row, offsets03, 4);
+    n.bottom47 = _mm256_i32gather_epi64(bottom_row, offsets47, 4);
+}
+
+QUARLEN_AVX2 int sample_wide(const Uint8* pixels, int pitch, Sint64 x, Sint64 y, Sint64 step_x,
+                             Sint64 step_y, int groups, const WideSampler::Outputs& out) {
+    LaneWalk walk(x, y, step_x, step_y);
     int listed = 0;
     for (int group = 0; group < groups; ++group) {
-        Neighbourhoods n{};
-        n.fixed_x = _mm256_srli_epi32(position_x, 16);
-        n.fixed_y = _mm256_srli_epi32(position_y, 16);
-        const __m256i offsets = _mm256_sub_epi32(
-            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(n.fixed_y, 8), pitch_pixels),
-                             _mm256_srli_epi32(n.fixed_x, 8)),
-            origin);
-        const __m128i offsets03 = _mm256_castsi256_si128(offsets);
-        const __m128i offsets47 = _mm256_extracti128_si256(offsets, 1);
-        n.top03 = _mm256_i32gather_epi64(top_row, offsets03, 4);
-        n.top47 = _mm256_i32gather_epi64(top_row, offsets47, 4);
-        n.bottom03 = _mm256_i32gather_epi64(bottom_row, offsets03, 4);
-        n.bottom47 = _mm256_i32gather_epi64(bottom_row, offsets47, 4);
-        position_x = _mm256_add_epi32(position_x, group_step_x);
-        position_y = _mm256_add_epi32(position_y, group_step_y);
-        const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(group) * 8;
-        const __m256i all = _mm256_and_si256(_mm256_and_si256(n.top03, n.bottom03),
-                                             _mm256_and_si256(n.top47, n.bottom47));
-        const __m256i any = _mm256_or_si256(_mm256_or_si256(n.top03, n.bottom03),
-                                            _mm256_or_si256(n.top47, n.bottom47));
-        // Inside a sprite every neighbour is opaque; outside it every one is transparent.
-        if (_mm256_testc_si256(all, alpha)) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.opaque + first), opaque_samples(n));
-        } else if (!_mm256_testz_si256(any, alpha)) {
-            const int lanes = store_mixed(n, out.opaque + first, out.translucent + first);
-            if (lanes != 0) {
-                out.translucent_groups[listed++] = group << 8 | lanes;
-            }
+        Neighbourhoods n;
+        walk.next(n);
+        gather_neighbourhoods(pixels, pitch, n);
+        store_group(n, group, out, listed);
+    }
+    return listed;
+}
+
+// Pixel pairs of each lane picked from a block of three rows of four pixels, the block's top left
+// at the group's least whole position: in a sprite magnified more than seven times, the eight
+// samples of a group lie within one pixel of each other on both axes, so the block holds all
+// their neighbourhoods, and three loads replace four gathers.
+QUARLEN_AVX2_INLINE void pick_from_block(const Uint8* corner, int pitch, int left, int top,
+                                         Neighbourhoods& n) {
+    // Lane's dword within two stacked rows: 4 x (row - top) + column - left, the columns
+    // counted from the pixel up and left of the image as the positions are.
+    const __m256i column =
+        _mm256_sub_epi32(_mm256_srli_epi32(n.fixed_x, 8), _mm256_set1_epi32(left + 1));
+    const __m256i row =
+        _mm256_sub_epi32(_mm256_srli_epi32(n.fixed_y, 8), _mm256_set1_epi32(top + 1));
+    const __m256i first = _mm256_add_epi32(_mm256_slli_epi32(row, 2), column);
+    const __m256i pair_offset = _mm256_setr_epi32(0, 1, 0, 1, 0, 1, 0, 1);
+    const __m256i pick03 = _mm256_add_epi32(
+        _mm256_permutevar8x32_epi32(first, _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3)), pair_offset);
+    const __m256i pick47 = _mm256_add_epi32(
+        _mm256_permutevar8x32_epi32(first, _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7)), pair_offset);
+    const __m128i row0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(corner));
+    const __m128i row1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(corner + pitch));
+    const __m128i row2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(corner + 2 * pitch));
+    const __m256i upper = _mm256_inserti128_si256(_mm256_castsi128_si256(row0), row1, 1);
+    const __m256i lower = _mm256_inserti128_si256(_mm256_castsi128_si256(row1), row2, 1);
+    n.top03 = _mm256_permutevar8x32_epi32(upper, pick03);
+    n.top47 = _mm256_permutevar8x32_epi32(upper, pick47);
+    n.bottom03 = _mm256_permutevar8x32_epi32(lower, pick03);
+    n.bottom47 = _mm256_permutevar8x32_epi32(lower, pick47);
+}
+
+// As sample_wide(), for steps under 1/7 pixel: groups whose block lies inside the image are
+// picked from it, the others gathered.
+QUARLEN_AVX2 int sample_magnified(const Uint8* pixels, int pitch, int w, int h, Sint64 x, Sint64 y,
+                                  Sint64 step_x, Sint64 step_y, int groups,
+                                  const WideSampler::Outputs& out) {
+    LaneWalk walk(x, y, step_x, step_y);
+    // The least position of a group, from its first lane's: the last lane's where steps go back.
+    const Sint64 least_x = step_x < 0 ? 7 * step_x : 0;
+    const Sint64 least_y = step_y < 0 ? 7 * step_y : 0;
+    int listed = 0;
+    for (int group = 0; group < groups; ++group) {
+        Neighbourhoods n;
+        walk.next(n);
+        const Sint64 start_x = x + group * 8 * step_x + least_x;
+        const Sint64 start_y = y + group * 8 * step_y + least_y;
+        // Whole positions: the pixel left of and above each sample.
+        const int left = static_cast<int>(start_x >> 24);
+        const int top = static_cast<int>(start_y >> 24);
+        if (left + 3 < w && top + 2 < h) {
+            pick_from_block(pixels + static_cast<std::ptrdiff_t>(top) * pitch + left * 4, pitch,
+                            left, top, n);
+        } else {
+            gather_neighbourhoods(pixels, pitch, n);
         }
+        store_group(n, group, out, listed);
     }
     return listed;
 }
@@ -324,6 +409,10 @@ int WideSampler::sample(Sint64 x, Sint64 y, Sint64 step_x, Sint64 step_y, int gr
                         const Outputs& out) const {
 #if QUARLEN_WIDE
     if (usable_) {
+        const Sint64 seventh = ONE_PIXEL / 7;
+        if (step_x < seventh && step_x > -seventh && step_y < seventh && step_y > -seventh) {
+            return sample_magnified(pixels_, pitch_, w_, h_, x, y, step_x, step_y, groups, out);
+        }
         return sample_wide(pixels_, pitch_, x, y, step_x, step_y, groups, out);
     }
 #else

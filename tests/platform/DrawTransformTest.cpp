@@ -369,7 +369,7 @@ TEST_F(DrawTransform, RotozoomBlitMatchesTheWholeImageOverAPatchworkOfKinds) {
             narrow.emplace();
         }
         for (const double angle : {0.0, 13.0, 45.0, 100.0, 222.2}) {
-            for (const double factor : {0.8, 1.0, 1.7, 2.3, 3.1, 5.0}) {
+            for (const double factor : {0.8, 1.0, 1.7, 2.3, 3.1, 5.0, 9.0, 16.0}) {
                 SCOPED_TRACE(testing::Message()
                              << angle << " x " << factor << (wide ? "" : ", narrow"));
                 const SDL_Point size = rotozoom_size(image->w, image->h, angle, factor);
