@@ -32,6 +32,21 @@ done
   ctest --output-on-failure -j2 -E e2e
 )
 
+# The SIMD pixel paths, chosen at run time on processors that have them, under the same
+# sanitizers: the platform layer's tests, from the main build's game folder for its assets.
+WIDE_DIR="$REPO_DIR/build-asan-wide"
+cmake -S "$REPO_DIR" -B "$WIDE_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARLEN_SANITIZE=ON \
+  -DQUARLEN_BUILD_BENCH=OFF -DQUARLEN_BUILD_TESTS=ON -DCMAKE_CXX_FLAGS=-Wno-maybe-uninitialized >&2
+cmake --build "$WIDE_DIR" -j2 --target test_platform >&2
+(
+  cd "$BUILD_DIR/game"
+  export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+  export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:strict_string_checks=1:fast_unwind_on_malloc=0"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+  export LSAN_OPTIONS="suppressions=$REPO_DIR/tools/lsan.supp:print_suppressions=0"
+  "$WIDE_DIR/tests/test_platform" --gtest_brief=1
+)
+
 # The destination planet and the arrival sequence switched on: the flight and scene tests again.
 PLANET_DIR="$REPO_DIR/build-planet"
 cmake -S "$REPO_DIR" -B "$PLANET_DIR" -DCMAKE_BUILD_TYPE=Release -DENABLE_PLANET=ON \
