@@ -4,6 +4,7 @@
 #include "platform/GameError.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <list>
 #include <map>
@@ -24,16 +25,17 @@ std::vector<Uint8> read_font_file() {
     if (source == nullptr) {
         throw sdl_failure("cannot open font", GAME_FONT_PATH);
     }
-    constexpr std::size_t PIECE = 64 * 1024;
+    // Faces read it through SDL_RWFromConstMem, which takes an int size.
+    constexpr auto LARGEST = static_cast<std::size_t>(std::numeric_limits<int>::max());
     std::vector<Uint8> data;
+    std::array<Uint8, 64 * 1024> piece{};
     std::size_t read = 0;
-    do {
-        data.resize(data.size() + PIECE);
-        read = SDL_RWread(source, data.data() + data.size() - PIECE, 1, PIECE);
-        data.resize(data.size() - PIECE + read);
-    } while (read > 0 && data.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max()));
+    while (data.size() <= LARGEST &&
+           (read = SDL_RWread(source, piece.data(), 1, piece.size())) > 0) {
+        data.insert(data.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(read));
+    }
     SDL_RWclose(source);
-    if (data.empty() || data.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    if (data.empty() || data.size() > LARGEST) {
         throw sdl_failure("cannot read font", GAME_FONT_PATH);
     }
     return data;
@@ -53,8 +55,10 @@ class FontCache {
             recent_.splice(recent_.begin(), recent_, entry.use);
             return entry.font.get();
         }
-        FontPtr font = resized_spare(size);
-        if (!font) {
+        // Once as many transient faces are open as are kept, the least recently used one serves
+        // the new size, resized where SDL_ttf can; otherwise it is closed and a face opened.
+        FontPtr font = take_least_recent_transient();
+        if (!font || !resize(font.get(), size)) {
             font = open_face(size);
         }
         recent_.push_front(size);
@@ -62,7 +66,6 @@ class FontCache {
         entry.font = std::move(font);
         entry.pinned = pin;
         entry.use = recent_.begin();
-        evict_beyond_limit(size);
         return entry.font.get();
     }
 
@@ -102,11 +105,9 @@ class FontCache {
             fonts_.begin(), fonts_.end(), [](const auto& item) { return !item.second.pinned; }));
     }
 
-    // Once the transient faces are as many as are kept, the least recently used one, taken out of
-    // the cache and set to the new size; nullptr otherwise. A resized face renders exactly as one
-    // opened at that size.
-    FontPtr resized_spare(int size) {
-#if SDL_TTF_VERSION_ATLEAST(2, 0, 18)
+    // The least recently used unpinned face, taken out of the cache, once as many as are kept
+    // are open; nullptr before.
+    FontPtr take_least_recent_transient() {
         if (transient_count() < TRANSIENT_FONT_LIMIT) {
             return nullptr;
         }
@@ -119,30 +120,23 @@ class FontCache {
             FontPtr font = std::move(found->second.font);
             fonts_.erase(found);
             recent_.erase(it);
-            if (TTF_SetFontSize(font.get(), size) != 0) {
-                throw sdl_failure("cannot resize font", GAME_FONT_PATH);
-            }
             return font;
         }
-#else
-        (void)size;
-#endif
         return nullptr;
     }
 
-    // Closes the least recently used unpinned faces, never `keep`, until few enough remain.
-    void evict_beyond_limit(int keep) {
-        std::size_t transient = transient_count();
-        for (auto it = recent_.end(); transient > TRANSIENT_FONT_LIMIT && it != recent_.begin();) {
-            --it;
-            const auto found = fonts_.find(*it);
-            if (*it == keep || found->second.pinned) {
-                continue;
-            }
-            fonts_.erase(found);
-            it = recent_.erase(it);
-            --transient;
+    // Sets an open face to another size, where this SDL_ttf can: it then renders exactly as a
+    // face opened at that size.
+    static bool resize(TTF_Font* font, int size) {
+#if SDL_TTF_VERSION_ATLEAST(2, 0, 18)
+        if (TTF_SetFontSize(font, size) != 0) {
+            throw sdl_failure("cannot resize font", GAME_FONT_PATH);
         }
+        return true;
+#else
+        (void)font, (void)size;
+        return false;
+#endif
     }
 
     // Declared before the faces, which read it until they are closed.

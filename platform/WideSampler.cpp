@@ -89,6 +89,11 @@ QUARLEN_AVX2_INLINE __m256i fraction_weights(__m256i fixed) {
                            _mm256_slli_epi32(fraction, 16));
 }
 
+// The alpha bytes of the two pixels in each 64-bit lane.
+QUARLEN_AVX2_INLINE __m256i pair_alphas() {
+    return _mm256_set1_epi64x(static_cast<long long>(0xFF000000FF000000u));
+}
+
 // Bits (lane i at bit i) of the lanes whose 64-bit neighbour pairs, cut down to their alphas,
 // equal `wanted`.
 QUARLEN_AVX2_INLINE int lanes_where(__m256i alphas03, __m256i alphas47, __m256i wanted) {
@@ -221,14 +226,14 @@ QUARLEN_AVX2_INLINE __m256i opaque_samples(const Neighbourhoods& n) {
 
 // Bits of the lanes whose four neighbours are all opaque.
 QUARLEN_AVX2_INLINE int opaque_lanes(const Neighbourhoods& n) {
-    const __m256i alpha = _mm256_set1_epi64x(static_cast<long long>(0xFF000000FF000000u));
+    const __m256i alpha = pair_alphas();
     return lanes_where(_mm256_and_si256(_mm256_and_si256(n.top03, n.bottom03), alpha),
                        _mm256_and_si256(_mm256_and_si256(n.top47, n.bottom47), alpha), alpha);
 }
 
 // Bits of the lanes whose four neighbours are all transparent.
 QUARLEN_AVX2_INLINE int clear_lanes(const Neighbourhoods& n) {
-    const __m256i alpha = _mm256_set1_epi64x(static_cast<long long>(0xFF000000FF000000u));
+    const __m256i alpha = pair_alphas();
     return lanes_where(_mm256_and_si256(_mm256_or_si256(n.top03, n.bottom03), alpha),
                        _mm256_and_si256(_mm256_or_si256(n.top47, n.bottom47), alpha),
                        _mm256_setzero_si256());
@@ -254,7 +259,7 @@ __attribute__((target("avx2"), noinline)) int store_mixed(const Neighbourhoods& 
 // Stores a group of eight samples by kind; lists it when some went to `translucent`.
 QUARLEN_AVX2_INLINE void store_group(const Neighbourhoods& n, int group,
                                      const WideSampler::Outputs& out, int& listed) {
-    const __m256i alpha = _mm256_set1_epi64x(static_cast<long long>(0xFF000000FF000000u));
+    const __m256i alpha = pair_alphas();
     const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(group) * 8;
     const __m256i all = _mm256_and_si256(_mm256_and_si256(n.top03, n.bottom03),
                                          _mm256_and_si256(n.top47, n.bottom47));
