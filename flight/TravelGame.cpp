@@ -522,7 +522,7 @@ void TravelGame::effect_pass(std::vector<ExplosionParticle>& effects) {
         effect_pass<ExplosionParticle>(effects);
         return;
     }
-    const DotPainter painter(screen);
+    const DotPainter painter(screen, &debris_layer_);
     for (ExplosionParticle& effect : effects) {
         effect.update();
         effect.draw(painter);

@@ -5,6 +5,8 @@
 #include "hud/Instruments.h"
 #include "hud/StartScreen.h"
 #include "input/InputFPS.h"
+#include "platform/DotLayer.h"
+#include "platform/DotLayer.h"
 #include "platform/FrameClock.h"
 #include "platform/OverlayImage.h"
 #include "platform/Sdl.h"
@@ -182,6 +184,8 @@ class TravelGame {
     std::optional<DamageRecord> cockpit_damage_;
     // What the last frame's scene drew, when it kept to the cockpit's window.
     std::optional<DamageRecord> last_scene_damage_;
+    // The debris's dots on their way to the frame, kept from frame to frame.
+    DotLayer debris_layer_;
 };
 
 }  // namespace quarlen

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DamageLog.h"
+#include "platform/DotLayer.h"
 #include "platform/Sdl.h"
 
 #include <algorithm>
@@ -16,15 +17,17 @@ namespace quarlen {
 class DotPainter {
   public:
     // Largest radius painted here; fill_circle() draws larger circles itself.
-    static constexpr int LARGEST_RADIUS = 4;
+    static constexpr int LARGEST_RADIUS = DotLayer::LARGEST_RADIUS;
 
     // Whether the target is one this painter writes to directly: 32 bits a pixel, no palette,
     // no lock needed.
     static bool paints_directly(const SDL_Surface* target);
 
-    // target must be one that paints_directly() accepts.
-    explicit DotPainter(SDL_Surface* target);
-    // Notes the box around everything painted as changed: one note for thousands of dots.
+    // target must be one that paints_directly() accepts. With a layer, kept by the caller from
+    // pass to pass, the dots go through it where that is faster (see DotLayer).
+    explicit DotPainter(SDL_Surface* target, DotLayer* layer = nullptr);
+    // Hands the layer's dots to the frame, and notes the box around everything painted as
+    // changed: one note for thousands of dots.
     ~DotPainter();
     DotPainter(const DotPainter&) = delete;
     DotPainter& operator=(const DotPainter&) = delete;
@@ -33,6 +36,10 @@ class DotPainter {
     void paint(SDL_Color color, int cx, int cy, int radius) const {
         if (radius < 0 || radius > LARGEST_RADIUS) {
             paint_large(color, cx, cy, radius);
+            return;
+        }
+        if (layer_ != nullptr) {
+            layer_->paint(color, cx, cy, radius);
             return;
         }
         painted_left_ = std::min(painted_left_, cx - radius);
@@ -66,6 +73,7 @@ class DotPainter {
     void paint_large(SDL_Color color, int cx, int cy, int radius) const;
 
     SDL_Surface* target_;
+    DotLayer* layer_;
     Uint8* pixels_;
     int pitch_;
     // The clip rectangle, edges included.
@@ -73,7 +81,8 @@ class DotPainter {
     Uint8 r_loss_, g_loss_, b_loss_, a_loss_;
     Uint8 r_shift_, g_shift_, b_shift_, a_shift_;
     Uint32 a_mask_;
-    // The box around the dots painted so far, edges included; empty while right < left.
+    // The box around the dots painted so far, edges included; empty while right < left. Kept by
+    // the layer instead while there is one.
     mutable int painted_left_ = std::numeric_limits<int>::max();
     mutable int painted_top_ = std::numeric_limits<int>::max();
     mutable int painted_right_ = std::numeric_limits<int>::min();

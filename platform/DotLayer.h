@@ -1,0 +1,112 @@
+#pragma once
+
+#include "platform/CircleRows.h"
+#include "platform/Sdl.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+namespace quarlen {
+
+// Small dots on their way to a 32-bit frame, kept as one byte a pixel: an index into the few
+// colours painted since the frame last took them. Each row of a dot is then a single masked
+// store into a quarter of the memory, and the frame takes every dot in one sweep. For the
+// debris of an explosion, tens of thousands of dots, that is about a third faster than writing
+// the frame dot by dot; it needs AVX-512, and elsewhere the layer is not used. Made once and
+// kept: between passes every byte is zero.
+class DotLayer {
+  public:
+    // Largest radius painted here.
+    static constexpr int LARGEST_RADIUS = TABLED_CIRCLE_RADIUS;
+
+    // Whether painting through the layer pays: this build and processor have AVX-512. The layer
+    // paints the same pixels everywhere, only slower without it.
+    static bool available();
+    // For tests: have available() say no, so that callers paint straight onto the frame, and
+    // the layer itself use plain stores.
+    static void set_enabled(bool enabled);
+
+    // Starts a pass over target, 32 bits a pixel and needing no lock; dots are kept to its clip
+    // rectangle as it is now.
+    void begin(SDL_Surface* target);
+    // As fill_circle(target, color, cx, cy, radius) for a radius from 0 to LARGEST_RADIUS, once
+    // the frame takes the dots.
+    void paint(SDL_Color color, int cx, int cy, int radius) {
+        const Uint8 index = index_of(key_of(color));
+        painted_left_ = std::min(painted_left_, cx - radius);
+        painted_top_ = std::min(painted_top_, cy - radius);
+        painted_right_ = std::max(painted_right_, cx + radius);
+        painted_bottom_ = std::max(painted_bottom_, cy + radius);
+        if (cx - radius >= left_ && cx + radius <= right_ && cy - radius >= top_ &&
+            cy + radius <= bottom_) {
+            fillers_[radius](indexes_.data() + static_cast<std::ptrdiff_t>(cy) * width_ + cx,
+                             width_, index);
+        } else {
+            paint_clipped(index, cx, cy, radius);
+        }
+    }
+    // Writes the dots painted so far into the frame, in the order they were painted, and clears
+    // the layer. The pass may go on.
+    void flush();
+    // The part of the frame the pass's dots went to so far, inside the clip rectangle; empty
+    // (zero width) if none did.
+    SDL_Rect changed() const { return changed_; }
+
+    // Fills the rows of a dot wholly inside the clip rectangle, around its centre's byte.
+    using Filler = void (*)(Uint8* centre, int width, Uint8 index);
+
+  private:
+    // Index 0 marks a pixel without a dot, so a pass holds up to 15 colours at once.
+    static constexpr int COLOURS = 16;
+    static constexpr int SLOTS = 64;
+
+    // A colour as one number, its four bytes, to look up without mapping it first.
+    static Uint32 key_of(SDL_Color color) {
+        return static_cast<Uint32>(color.r) | static_cast<Uint32>(color.g) << 8U |
+               static_cast<Uint32>(color.b) << 16U | static_cast<Uint32>(color.a) << 24U;
+    }
+    // Each key has two slots it may sit in, so that a few colours rarely push each other out.
+    // Both are read without a branch: a slot holding another key or none gives index 0.
+    static std::size_t first_slot(Uint32 key) { return (key * 0x9E3779B1U) >> 26U; }
+    static std::size_t second_slot(Uint32 key) { return (key * 0x85EBCA77U) >> 26U; }
+    Uint8 index_of(Uint32 key) {
+        const std::size_t first = first_slot(key);
+        const std::size_t second = second_slot(key);
+        const Uint8 index = (slot_keys_[first] == key ? slot_indexes_[first] : Uint8{0}) |
+                            (slot_keys_[second] == key ? slot_indexes_[second] : Uint8{0});
+        return index != 0 ? index : add_colour(key);
+    }
+    Uint8 add_colour(Uint32 key);
+    void paint_clipped(Uint8 index, int cx, int cy, int radius);
+    void start_afresh();
+
+    std::vector<Uint8> indexes_;
+    SDL_Surface* target_ = nullptr;
+    // Masked stores where the processor has them, plain ones elsewhere: the same bytes.
+    bool wide_ = false;
+    const Filler* fillers_ = nullptr;
+    int width_ = 0;
+    // The clip rectangle, edges included.
+    int left_ = 0, top_ = 0, right_ = -1, bottom_ = -1;
+    // The box around the dots painted since the last flush, edges included; empty while
+    // right < left.
+    int painted_left_ = std::numeric_limits<int>::max();
+    int painted_top_ = std::numeric_limits<int>::max();
+    int painted_right_ = std::numeric_limits<int>::min();
+    int painted_bottom_ = std::numeric_limits<int>::min();
+    // The part of the frame handed over in this pass.
+    SDL_Rect changed_{};
+    // The colour key and pixel value of each index in use, from 1.
+    std::array<Uint32, COLOURS> keys_{};
+    std::array<Uint32, COLOURS> colours_{};
+    int colour_count_ = 0;
+    // Hashed slots from a key to its index, so that dots find theirs without a search; index 0
+    // while a slot is empty.
+    std::array<Uint32, SLOTS> slot_keys_{};
+    std::array<Uint8, SLOTS> slot_indexes_{};
+};
+
+}  // namespace quarlen
