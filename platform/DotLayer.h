@@ -14,9 +14,9 @@ namespace quarlen {
 // Small dots on their way to a 32-bit frame, kept as one byte a pixel: an index into the few
 // colours painted since the frame last took them. Each row of a dot is then a single masked
 // store into a quarter of the memory, and the frame takes every dot in one sweep. For the
-// debris of an explosion, tens of thousands of dots, that is about a third faster than writing
-// the frame dot by dot; it needs AVX-512, and elsewhere the layer is not used. Made once and
-// kept: between passes every byte is zero.
+// debris of an explosion, tens of thousands of dots, that is about a quarter faster than writing
+// the frame dot by dot. The masked stores need AVX-512; elsewhere callers paint the frame
+// directly. Made once and kept: between passes every byte is zero.
 class DotLayer {
   public:
     // Largest radius painted here.
