@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PixelBox.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -37,20 +39,20 @@ constexpr int circle_half(int radius, int dy) {
     return CIRCLE_HALVES[static_cast<std::size_t>(radius)][static_cast<std::size_t>(std::abs(dy))];
 }
 
-// The rows of a circle of a tabled radius cut to the clip rectangle [left, right] x [top, bottom]
-// (edges included), as span(y, first_x, last_x); nothing for a circle wholly outside it.
+// The rows of a circle of a tabled radius cut to `clip`, as span(y, first_x, last_x); nothing for
+// a circle wholly outside it.
 template <typename Span>
-void for_each_clipped_circle_row(int cx, int cy, int radius, int left, int top, int right,
-                                 int bottom, Span span) {
-    if (cx < left - radius || cx > right + radius || cy < top - radius || cy > bottom + radius) {
+void for_each_clipped_circle_row(int cx, int cy, int radius, const PixelBox& clip, Span span) {
+    if (cx < clip.left - radius || cx > clip.right + radius || cy < clip.top - radius ||
+        cy > clip.bottom + radius) {
         return;
     }
-    const int first = std::max(cy - radius, top);
-    const int last = std::min(cy + radius, bottom);
+    const int first = std::max(cy - radius, clip.top);
+    const int last = std::min(cy + radius, clip.bottom);
     for (int y = first; y <= last; ++y) {
         const int half = circle_half(radius, y - cy);
-        const int x0 = std::max(cx - half, left);
-        const int x1 = std::min(cx + half, right);
+        const int x0 = std::max(cx - half, clip.left);
+        const int x1 = std::min(cx + half, clip.right);
         if (x0 <= x1) {
             span(y, x0, x1);
         }

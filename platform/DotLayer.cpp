@@ -134,10 +134,7 @@ void DotLayer::begin(SDL_Surface* target) {
     }
     target_ = target;
     width_ = target->w;
-    left_ = target->clip_rect.x;
-    top_ = target->clip_rect.y;
-    right_ = target->clip_rect.x + target->clip_rect.w - 1;
-    bottom_ = target->clip_rect.y + target->clip_rect.h - 1;
+    clip_ = PixelBox::of(target->clip_rect);
     changed_ = SDL_Rect{};
     wide_ = available();
 #if QUARLEN_LAYER
@@ -149,12 +146,9 @@ void DotLayer::begin(SDL_Surface* target) {
 }
 
 void DotLayer::flush() {
-    const int x0 = std::max(painted_left_, left_);
-    const int y0 = std::max(painted_top_, top_);
-    const int x1 = std::min(painted_right_, right_);
-    const int y1 = std::min(painted_bottom_, bottom_);
-    if (x0 <= x1 && y0 <= y1) {
-        const SDL_Rect box{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    const PixelBox reached = painted_.cut_to(clip_);
+    if (!reached.empty()) {
+        const SDL_Rect box = reached.rect();
         if (changed_.w == 0) {
             changed_ = box;
         } else {
@@ -198,20 +192,16 @@ Uint8 DotLayer::add_colour(Uint32 key) {
 }
 
 void DotLayer::paint_clipped(Uint8 index, int cx, int cy, int radius) {
-    for_each_clipped_circle_row(
-        cx, cy, radius, left_, top_, right_, bottom_, [&](int y, int x0, int x1) {
-            std::memset(indexes_.data() + static_cast<std::ptrdiff_t>(y) * width_ + x0, index,
-                        static_cast<std::size_t>(x1 - x0 + 1));
-        });
+    for_each_clipped_circle_row(cx, cy, radius, clip_, [&](int y, int x0, int x1) {
+        std::memset(indexes_.data() + static_cast<std::ptrdiff_t>(y) * width_ + x0, index,
+                    static_cast<std::size_t>(x1 - x0 + 1));
+    });
 }
 
 void DotLayer::start_afresh() {
     colour_count_ = 0;
     slot_indexes_.fill(0);
-    painted_left_ = std::numeric_limits<int>::max();
-    painted_top_ = std::numeric_limits<int>::max();
-    painted_right_ = std::numeric_limits<int>::min();
-    painted_bottom_ = std::numeric_limits<int>::min();
+    painted_ = PixelBox{};
 }
 
 }  // namespace quarlen

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "platform/CircleRows.h"
+#include "platform/PixelBox.h"
 #include "platform/Sdl.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
-#include <limits>
 #include <vector>
 
 namespace quarlen {
@@ -36,12 +35,8 @@ class DotLayer {
     // the frame takes the dots.
     void paint(SDL_Color color, int cx, int cy, int radius) {
         const Uint8 index = index_of(key_of(color));
-        painted_left_ = std::min(painted_left_, cx - radius);
-        painted_top_ = std::min(painted_top_, cy - radius);
-        painted_right_ = std::max(painted_right_, cx + radius);
-        painted_bottom_ = std::max(painted_bottom_, cy + radius);
-        if (cx - radius >= left_ && cx + radius <= right_ && cy - radius >= top_ &&
-            cy + radius <= bottom_) {
+        painted_.take_in(cx, cy, radius);
+        if (clip_.holds(cx, cy, radius)) {
             fillers_[radius](indexes_.data() + static_cast<std::ptrdiff_t>(cy) * width_ + cx,
                              width_, index);
         } else {
@@ -89,14 +84,10 @@ class DotLayer {
     bool wide_ = false;
     const Filler* fillers_ = nullptr;
     int width_ = 0;
-    // The clip rectangle, edges included.
-    int left_ = 0, top_ = 0, right_ = -1, bottom_ = -1;
-    // The box around the dots painted since the last flush, edges included; empty while
-    // right < left.
-    int painted_left_ = std::numeric_limits<int>::max();
-    int painted_top_ = std::numeric_limits<int>::max();
-    int painted_right_ = std::numeric_limits<int>::min();
-    int painted_bottom_ = std::numeric_limits<int>::min();
+    // The clip rectangle.
+    PixelBox clip_;
+    // The box around the dots painted since the last flush.
+    PixelBox painted_;
     // The part of the frame handed over in this pass.
     SDL_Rect changed_{};
     // The colour key and pixel value of each index in use, from 1.

@@ -49,10 +49,7 @@ DotPainter::DotPainter(SDL_Surface* target, DotLayer* layer)
       layer_(layer != nullptr && DotLayer::available() ? layer : nullptr),
       pixels_(static_cast<Uint8*>(target->pixels)),
       pitch_(target->pitch),
-      left_(target->clip_rect.x),
-      top_(target->clip_rect.y),
-      right_(target->clip_rect.x + target->clip_rect.w - 1),
-      bottom_(target->clip_rect.y + target->clip_rect.h - 1),
+      clip_(PixelBox::of(target->clip_rect)),
       r_loss_(target->format->Rloss),
       g_loss_(target->format->Gloss),
       b_loss_(target->format->Bloss),
@@ -76,10 +73,8 @@ DotPainter::~DotPainter() {
         }
         return;
     }
-    if (painted_left_ <= painted_right_) {
-        DamageLog::note(target_,
-                        SDL_Rect{painted_left_, painted_top_, painted_right_ - painted_left_ + 1,
-                                 painted_bottom_ - painted_top_ + 1});
+    if (!painted_.empty()) {
+        DamageLog::note(target_, painted_.rect());
     }
 }
 
@@ -94,12 +89,10 @@ void DotPainter::paint_large(SDL_Color color, int cx, int cy, int radius) const 
 }
 
 void DotPainter::paint_clipped(Uint32 value, int cx, int cy, int radius) const {
-    for_each_clipped_circle_row(
-        cx, cy, radius, left_, top_, right_, bottom_, [&](int y, int x0, int x1) {
-            auto* row =
-                reinterpret_cast<Uint32*>(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_);
-            std::fill(row + x0, row + x1 + 1, value);
-        });
+    for_each_clipped_circle_row(cx, cy, radius, clip_, [&](int y, int x0, int x1) {
+        auto* row = reinterpret_cast<Uint32*>(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_);
+        std::fill(row + x0, row + x1 + 1, value);
+    });
 }
 
 }  // namespace quarlen

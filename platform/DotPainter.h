@@ -2,11 +2,10 @@
 
 #include "platform/DamageLog.h"
 #include "platform/DotLayer.h"
+#include "platform/PixelBox.h"
 #include "platform/Sdl.h"
 
-#include <algorithm>
 #include <array>
-#include <limits>
 
 namespace quarlen {
 
@@ -42,12 +41,8 @@ class DotPainter {
             layer_->paint(color, cx, cy, radius);
             return;
         }
-        painted_left_ = std::min(painted_left_, cx - radius);
-        painted_top_ = std::min(painted_top_, cy - radius);
-        painted_right_ = std::max(painted_right_, cx + radius);
-        painted_bottom_ = std::max(painted_bottom_, cy + radius);
-        if (cx - radius >= left_ && cx + radius <= right_ && cy - radius >= top_ &&
-            cy + radius <= bottom_) {
+        painted_.take_in(cx, cy, radius);
+        if (clip_.holds(cx, cy, radius)) {
             INSIDE[static_cast<std::size_t>(radius)](pixels_ +
                                                          static_cast<std::ptrdiff_t>(cy) * pitch_ +
                                                          static_cast<std::ptrdiff_t>(cx) * 4,
@@ -76,17 +71,13 @@ class DotPainter {
     DotLayer* layer_;
     Uint8* pixels_;
     int pitch_;
-    // The clip rectangle, edges included.
-    int left_, top_, right_, bottom_;
+    // The clip rectangle.
+    PixelBox clip_;
     Uint8 r_loss_, g_loss_, b_loss_, a_loss_;
     Uint8 r_shift_, g_shift_, b_shift_, a_shift_;
     Uint32 a_mask_;
-    // The box around the dots painted so far, edges included; empty while right < left. Kept by
-    // the layer instead while there is one.
-    mutable int painted_left_ = std::numeric_limits<int>::max();
-    mutable int painted_top_ = std::numeric_limits<int>::max();
-    mutable int painted_right_ = std::numeric_limits<int>::min();
-    mutable int painted_bottom_ = std::numeric_limits<int>::min();
+    // The box around the dots painted so far; kept by the layer instead while there is one.
+    mutable PixelBox painted_;
 };
 
 }  // namespace quarlen
