@@ -6,7 +6,6 @@
 #include "hud/StartScreen.h"
 #include "input/InputFPS.h"
 #include "platform/DotLayer.h"
-#include "platform/DotLayer.h"
 #include "platform/FrameClock.h"
 #include "platform/OverlayImage.h"
 #include "platform/Sdl.h"
