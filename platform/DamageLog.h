@@ -77,12 +77,14 @@ class DamageLog {
         }
     }
 
-    // Tiles a row in a grid of TILE x TILE tiles over a frame `width` pixels wide, and the grid's
-    // size for a frame of width x height.
-    static int tile_columns(int width) { return (width + TILE - 1) / TILE; }
+    // Tiles across `pixels` pixels in a grid of TILE x TILE tiles: a row's tiles over a frame
+    // that wide, or the rows over a frame that high.
+    static int tiles_across(int pixels) { return (pixels + TILE - 1) / TILE; }
+    // Tiles a row over a frame `width` pixels wide, and the grid's size for width x height.
+    static int tile_columns(int width) { return tiles_across(width); }
     static std::size_t tile_count(int width, int height) {
-        return static_cast<std::size_t>(tile_columns(width)) *
-               static_cast<std::size_t>(tile_columns(height));
+        return static_cast<std::size_t>(tiles_across(width)) *
+               static_cast<std::size_t>(tiles_across(height));
     }
 
     // Sets every tile of such a grid, `columns` a row, that `inside` (not empty, and inside the
