@@ -26,7 +26,7 @@ class PlatformSession {
         // Present through X11 shared memory rather than software OpenGL: far cheaper per frame.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
-        if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) {
+        if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
             throw sdl_failure("cannot start SDL", "");
         }
         sdl_started_ = true;

@@ -23,9 +23,6 @@
 namespace quarlen {
 
 namespace {
-constexpr int GAMEPAD_BUTTON_A = 0;
-constexpr int GAMEPAD_BUTTON_B = 1;
-constexpr int GAMEPAD_BUTTON_START = 7;
 // Speed the ship always returns to, world units per frame.
 constexpr double CRUISE_SPEED = STAR_SPEED;
 
@@ -73,8 +70,8 @@ bool is_key_press(const SDL_Event& event, SDL_Keycode key) {
     return event.type == SDL_KEYDOWN && event.key.repeat == 0 && event.key.keysym.sym == key;
 }
 
-bool is_button_press(const SDL_Event& event, int button) {
-    return event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == button;
+bool is_button_press(const SDL_Event& event, PadButton button) {
+    return InputFPS::pad_button_pressed(event) == button;
 }
 
 // Steps the effects and drops the spent ones without drawing them, for frames that hide them.
@@ -171,7 +168,8 @@ TravelGame::EventOutcome TravelGame::handle_event(const SDL_Event& event) {
         handle_exit_confirmation_event(event);
         return EventOutcome::handled;
     }
-    if (event.type == SDL_JOYBUTTONDOWN && !game_over && !show_controls && input->just_fired()) {
+    if (InputFPS::pad_button_pressed(event) && !game_over && !show_controls &&
+        input->just_fired()) {
         fire();
     }
     if (event.type == SDL_QUIT) {
@@ -179,25 +177,24 @@ TravelGame::EventOutcome TravelGame::handle_event(const SDL_Event& event) {
     }
     if (show_controls) {
         if (is_key_press(event, SDLK_RETURN) || event.type == SDL_MOUSEBUTTONDOWN ||
-            is_button_press(event, GAMEPAD_BUTTON_A)) {
+            is_button_press(event, PadButton::a)) {
             leave_controls_screen();
         }
         return EventOutcome::handled;
     }
-    if (game_over &&
-        (is_key_press(event, SDLK_RETURN) || is_button_press(event, GAMEPAD_BUTTON_A))) {
+    if (game_over && (is_key_press(event, SDLK_RETURN) || is_button_press(event, PadButton::a))) {
         return EventOutcome::restart;
     }
-    if (is_key_press(event, SDLK_ESCAPE) || is_button_press(event, GAMEPAD_BUTTON_START)) {
+    if (is_key_press(event, SDLK_ESCAPE) || is_button_press(event, PadButton::start)) {
         open_exit_confirmation();
     }
     return EventOutcome::handled;
 }
 
 void TravelGame::handle_exit_confirmation_event(const SDL_Event& event) {
-    if (is_key_press(event, SDLK_RETURN) || is_button_press(event, GAMEPAD_BUTTON_A)) {
+    if (is_key_press(event, SDLK_RETURN) || is_button_press(event, PadButton::a)) {
         running = false;
-    } else if (is_key_press(event, SDLK_ESCAPE) || is_button_press(event, GAMEPAD_BUTTON_B)) {
+    } else if (is_key_press(event, SDLK_ESCAPE) || is_button_press(event, PadButton::b)) {
         close_exit_confirmation();
     }
 }

@@ -57,8 +57,13 @@ std::pair<double, double> keyboard_move(const KeyboardSnapshot& keyboard) {
     return {x, y};
 }
 
-// The joystick layer starts lazily so that a game built without a gamepad pays nothing for it.
+// The gamepad layers start lazily so that a game played without a gamepad pays nothing for them.
+// Without the game-controller layer every pad is read by its raw indices.
 bool start_joystick_layer() {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0 ||
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        return true;
+    }
     return SDL_WasInit(SDL_INIT_JOYSTICK) != 0 || SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
 }
 
@@ -69,6 +74,69 @@ bool any_device_attached() {
 // A handle whose device is gone reads as nothing at all.
 bool readable(SDL_Joystick* joystick) {
     return joystick != nullptr && SDL_JoystickGetAttached(joystick) == SDL_TRUE;
+}
+
+// The role of each raw axis index, for pads read through their mapping.
+SDL_GameControllerAxis axis_role(int axis) {
+    switch (axis) {
+        case InputFPS::AXIS_LEFT_X:
+            return SDL_CONTROLLER_AXIS_LEFTX;
+        case InputFPS::AXIS_LEFT_Y:
+            return SDL_CONTROLLER_AXIS_LEFTY;
+        case InputFPS::AXIS_RIGHT_X:
+            return SDL_CONTROLLER_AXIS_RIGHTX;
+        case InputFPS::AXIS_RIGHT_Y:
+            return SDL_CONTROLLER_AXIS_RIGHTY;
+        case InputFPS::AXIS_LT:
+            return SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+        case InputFPS::AXIS_RT:
+            return SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+        default:
+            return SDL_CONTROLLER_AXIS_INVALID;
+    }
+}
+
+SDL_GameControllerButton button_role(int button) {
+    switch (button) {
+        case InputFPS::BUTTON_ACCELERATE:
+            return SDL_CONTROLLER_BUTTON_A;
+        case InputFPS::BUTTON_B:
+            return SDL_CONTROLLER_BUTTON_B;
+        case InputFPS::BUTTON_START:
+            return SDL_CONTROLLER_BUTTON_START;
+        default:
+            return SDL_CONTROLLER_BUTTON_INVALID;
+    }
+}
+
+PadButton mapped_press(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::a;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::b;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::start;
+        default:
+            return PadButton::other;
+    }
+}
+
+PadButton raw_press(Uint8 button) {
+    switch (button) {
+        case InputFPS::BUTTON_ACCELERATE:
+            return PadButton::a;
+        case InputFPS::BUTTON_B:
+            return PadButton::b;
+        case InputFPS::BUTTON_START:
+            return PadButton::start;
+        default:
+            return PadButton::other;
+    }
+}
+
+double axis_value(Sint16 raw) {
+    return std::clamp(raw / AXIS_FULL_SCALE, -1.0, 1.0);
 }
 
 }  // namespace
@@ -86,7 +154,8 @@ InputFPS::InputFPS(int width, int height, Backend backend)
 void InputFPS::update(const std::vector<SDL_Event>& events) {
     fire_pressed = false;
     fire_released = false;
-    if (scan_events(events)) {
+    const EventScan scan = scan_events(events);
+    if (scan.devices_changed) {
         _init_joystick();
     } else {
         _check_joystick();
@@ -112,21 +181,25 @@ void InputFPS::update(const std::vector<SDL_Event>& events) {
     const bool left_trigger_held = _trigger_pressed(_get_axis(AXIS_LT));
     accelerate = shift_held || button_held || left_trigger_held;
 
-    update_fire(pointer.left_held || _trigger_pressed(_get_axis(AXIS_RT)));
+    update_fire(pointer.left_held || _trigger_pressed(_get_axis(AXIS_RT)), scan);
 }
 
-bool InputFPS::scan_events(const std::vector<SDL_Event>& events) {
-    bool devices_changed = false;
+InputFPS::EventScan InputFPS::scan_events(const std::vector<SDL_Event>& events) {
+    EventScan scan;
     for (const SDL_Event& event : events) {
         if (event.type == SDL_MOUSEMOTION) {
             aim_mode = AimMode::mouse;
             aim_x = event.motion.x;
             aim_y = event.motion.y;
         } else if (event.type == SDL_JOYDEVICEADDED || event.type == SDL_JOYDEVICEREMOVED) {
-            devices_changed = true;
+            scan.devices_changed = true;
+        } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
+            scan.left_pressed = true;
+        } else if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT) {
+            scan.left_released = true;
         }
     }
-    return devices_changed;
+    return scan;
 }
 
 std::pair<double, double> InputFPS::left_stick() const {
@@ -164,11 +237,25 @@ void InputFPS::clamp_aim() {
     aim_y = std::max(0.0, std::min(height - 1.0, aim_y));
 }
 
-void InputFPS::update_fire(bool held) {
+void InputFPS::update_fire(bool held, const EventScan& scan) {
     const bool was_held = fire;
     fire = held;
-    fire_pressed = fire && !was_held;
-    fire_released = !fire && was_held;
+    // A tap whose press and release both fall within one frame never shows in the button's state;
+    // its events still count, as one edge however many clicks the frame brought.
+    fire_pressed = (fire && !was_held) || scan.left_pressed;
+    // The mouse button and the trigger are one control: it is released only once both are up.
+    fire_released = !fire && (was_held || scan.left_released);
+}
+
+std::optional<PadButton> InputFPS::pad_button_pressed(const SDL_Event& event) {
+    if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+        return mapped_press(event.cbutton.button);
+    }
+    if (event.type == SDL_JOYBUTTONDOWN &&
+        SDL_GameControllerFromInstanceID(event.jbutton.which) == nullptr) {
+        return raw_press(event.jbutton.button);
+    }
+    return std::nullopt;
 }
 
 SDL_Point InputFPS::get_aim_pos() const {
@@ -216,7 +303,7 @@ bool InputFPS::_trigger_pressed(double value) {
 
 void InputFPS::_init_joystick() {
     if (!any_device_attached()) {
-        joystick.reset();
+        release_gamepad();
         return;
     }
     open_first_device();
@@ -224,7 +311,7 @@ void InputFPS::_init_joystick() {
 
 void InputFPS::_check_joystick() {
     if (!any_device_attached()) {
-        joystick.reset();
+        release_gamepad();
         return;
     }
     if (!joystick) {
@@ -233,27 +320,51 @@ void InputFPS::_check_joystick() {
 }
 
 void InputFPS::open_first_device() {
-    // An SDL joystick is ready as soon as it is opened. Opening before the old handle is released
+    // An SDL joystick is ready as soon as it is opened. Opening before the old handles are released
     // keeps a device that is still index 0 open throughout (SDL counts references per device).
-    // A failed open leaves nothing held, and the player goes on with keyboard and mouse.
-    joystick.reset(backend_.open_joystick(0));
+    // A failed open leaves nothing held, and the player goes on with keyboard and mouse; a pad
+    // whose mapping cannot be opened is read raw.
+    JoystickPtr opened(backend_.open_joystick(0));
+    GameControllerPtr mapped;
+    if (opened && SDL_IsGameController(0) == SDL_TRUE) {
+        mapped.reset(SDL_GameControllerOpen(0));
+    }
+    controller = std::move(mapped);
+    joystick = std::move(opened);
+}
+
+void InputFPS::release_gamepad() {
+    controller.reset();
+    joystick.reset();
 }
 
 double InputFPS::_get_axis(int axis) const {
     if (!readable(joystick.get())) {
         return 0.0;
     }
+    if (controller) {
+        // A mapped trigger reads 0 ... 1 and a role the mapping lacks reads 0.
+        const SDL_GameControllerAxis role = axis_role(axis);
+        if (SDL_GameControllerHasAxis(controller.get(), role) != SDL_TRUE) {
+            return 0.0;
+        }
+        return axis_value(SDL_GameControllerGetAxis(controller.get(), role));
+    }
     // A negative count is an error of the layer, and excludes every axis.
     if (axis < 0 || axis >= SDL_JoystickNumAxes(joystick.get())) {
         return 0.0;
     }
-    const Sint16 raw = SDL_JoystickGetAxis(joystick.get(), axis);
-    return std::clamp(raw / AXIS_FULL_SCALE, -1.0, 1.0);
+    return axis_value(SDL_JoystickGetAxis(joystick.get(), axis));
 }
 
 bool InputFPS::_get_button(int button) const {
     if (!readable(joystick.get())) {
         return false;
+    }
+    if (controller) {
+        const SDL_GameControllerButton role = button_role(button);
+        return SDL_GameControllerHasButton(controller.get(), role) == SDL_TRUE &&
+               SDL_GameControllerGetButton(controller.get(), role) == 1;
     }
     if (button < 0 || button >= SDL_JoystickNumButtons(joystick.get())) {
         return false;

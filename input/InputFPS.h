@@ -12,9 +12,16 @@ namespace quarlen {
 // Whether the aim point follows the mouse pointer or is pushed by the right stick.
 enum class AimMode { mouse, gamepad };
 
+// The gamepad buttons the flight's screens answer to, by the role printed on them.
+enum class PadButton { a, b, start, other };
+
 // Merges keyboard, mouse and gamepad device 0 into the controls of a flight: a movement vector, an
 // aim point, an accelerate flag and a fire control with its press and release edges. Errors of the
 // gamepad layer never escape: they turn into no gamepad or a neutral reading.
+//
+// A pad that SDL's mapping database knows is read by role (sticks, triggers, A, B, START), since
+// drivers number the same pad's axes differently (Linux puts the left trigger on axis 2); any
+// other device is read by the raw indices below, the layout Windows reports for common pads.
 class InputFPS {
   public:
     // The few platform calls a headless test cannot drive for real: the dummy video driver never
@@ -27,7 +34,8 @@ class InputFPS {
         const char*(SDLCALL* joystick_name)(SDL_Joystick* joystick) = SDL_JoystickName;
     };
 
-    // Gamepad axes (sticks: negative is left or up).
+    // Gamepad axes (sticks: negative is left or up), as raw indices; a mapped pad reads the same
+    // roles through SDL's game-controller layer.
     static constexpr int AXIS_LEFT_X = 0;
     static constexpr int AXIS_LEFT_Y = 1;
     static constexpr int AXIS_RIGHT_X = 2;
@@ -44,8 +52,10 @@ class InputFPS {
     static constexpr double MOVE_CURVE = 1.15;
     // Gamepad aim speed at full deflection, in pixels per frame (times aim_friction).
     static constexpr double AIM_SPEED = 18.0;
-    // Gamepad button that accelerates (A).
+    // Raw gamepad buttons: A (accelerates, confirms), B (cancels) and START (exit confirmation).
     static constexpr int BUTTON_ACCELERATE = 0;
+    static constexpr int BUTTON_B = 1;
+    static constexpr int BUTTON_START = 7;
 
     // Sized to the screen in pixels; the aim point starts at the mouse pointer.
     InputFPS(int width, int height);
@@ -67,6 +77,12 @@ class InputFPS {
     bool using_mouse() const { return aim_mode == AimMode::mouse; }
     bool using_gamepad_aim() const { return aim_mode == AimMode::gamepad; }
     bool gamepad_connected() const { return joystick != nullptr; }
+    // Whether the gamepad held is read by role through SDL's mapping database.
+    bool gamepad_mapped() const { return controller != nullptr; }
+    // The role of the gamepad button that this event presses, or absent when it presses none.
+    // A mapped pad reports each press twice, as a raw and as a mapped event: only the mapped one
+    // counts, so a press is never handled twice.
+    static std::optional<PadButton> pad_button_pressed(const SDL_Event& event);
     // The gamepad's name; absent without a gamepad or when the device gives none.
     std::optional<std::string> get_gamepad_name() const;
     // Resizes the aim bounds (pixels) and pulls the aim point inside them at once.
@@ -99,6 +115,8 @@ class InputFPS {
     double aim_friction = 1.0;
     // Gamepad device 0, or null when none is held.
     JoystickPtr joystick;
+    // The same device opened by role when SDL knows its mapping, or null.
+    GameControllerPtr controller;
 
   private:
     // Gamepad discovery: (re)opens device 0, replacing any handle held.
@@ -111,13 +129,22 @@ class InputFPS {
     bool _get_button(int button) const;
 
     void open_first_device();
-    // Applies mouse motion; true when a device was added or removed.
-    bool scan_events(const std::vector<SDL_Event>& events);
+    void release_gamepad();
+    // What the event scan saw of the devices and the left mouse button.
+    struct EventScan {
+        bool devices_changed = false;
+        bool left_pressed = false;
+        bool left_released = false;
+    };
+
+    // Applies mouse motion and notes device changes and left-button clicks.
+    EventScan scan_events(const std::vector<SDL_Event>& events);
     std::pair<double, double> left_stick() const;
     std::pair<double, double> right_stick();
     void step_aim(double right_x, double right_y, SDL_Point pointer);
     void clamp_aim();
-    void update_fire(bool held);
+    // A click within the frame fires even when the button is up again by its end.
+    void update_fire(bool held, const EventScan& scan);
 
     Backend backend_;
 };

@@ -24,12 +24,18 @@ struct FontDeleter {
 struct JoystickDeleter {
     void operator()(SDL_Joystick* joystick) const noexcept { SDL_JoystickClose(joystick); }
 };
+struct GameControllerDeleter {
+    void operator()(SDL_GameController* controller) const noexcept {
+        SDL_GameControllerClose(controller);
+    }
+};
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 using MusicPtr = std::unique_ptr<Mix_Music, MusicDeleter>;
 using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
 using JoystickPtr = std::unique_ptr<SDL_Joystick, JoystickDeleter>;
+using GameControllerPtr = std::unique_ptr<SDL_GameController, GameControllerDeleter>;
 
 // An opaque colour, or one with the given alpha (255 opaque).
 constexpr SDL_Color rgb(Uint8 r, Uint8 g, Uint8 b) {

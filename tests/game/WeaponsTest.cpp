@@ -3,6 +3,7 @@
 #include "sound/ChannelMap.h"
 
 #include <ostream>
+#include <vector>
 
 namespace quarlen::test {
 namespace {
@@ -156,6 +157,36 @@ TEST_F(WeaponsTest, ShotsWorkUnderTheExitConfirmation) {
     flight_->fire();
     EXPECT_DOUBLE_EQ(flight_->laser_charge, 97.5);
     EXPECT_EQ(counters().asteroids_destroyed, 1);
+}
+
+TEST_F(WeaponsTest, AClickFiresOneShotHoweverItsEventsFallInFrames) {
+    // Per case: the left-button events of each frame, as SDL's queue delivers them.
+    const struct {
+        const char* what;
+        std::vector<std::vector<bool>> frames;  // true: press, false: release
+    } cases[] = {
+        {"press and release in one frame", {{true, false}}},
+        {"press held over several frames", {{true}, {}, {}}},
+        {"press, release, press in one frame", {{true, false, true}}},
+    };
+    for (const auto& c : cases) {
+        auto flight = make_flight();
+        flight->laser_recharge_rate = 0;
+        for (const std::vector<bool>& events : c.frames) {
+            for (const bool pressed : events) {
+                SDL_Event event{};
+                event.type = pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                event.button.button = SDL_BUTTON_LEFT;
+                event.button.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+                push(event);
+            }
+            flight->run_frame();
+            if (&events == &c.frames.front()) {
+                EXPECT_EQ(flight->lasers.size(), 2u) << c.what;
+            }
+        }
+        EXPECT_DOUBLE_EQ(flight->laser_charge, 97.5) << c.what;
+    }
 }
 
 TEST_F(WeaponsTest, AFireEdgeWithTwoGamepadPressesFiresThreeTimes) {

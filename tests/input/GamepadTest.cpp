@@ -143,44 +143,56 @@ TEST_F(Gamepad, ReleasedStickLeavesTheAimWhereItWasAndTheEdgesClampIt) {
 }
 
 TEST_F(Gamepad, TriggersAndButtonAAccelerateAndFire) {
-    SDL_Joystick* pad = attach_pad();
-    InputFPS input = make_input();
-    frame(input);
-    EXPECT_FALSE(input.is_accelerating()) << "triggers rest at -1";
-    EXPECT_FALSE(input.is_firing());
-
+    // A raw trigger reading of 0 or more counts as it is; a mapped trigger's whole travel, -1 to 1
+    // on the device, is 0 to 1, so its raw 0.1 is past the threshold.
     const struct {
         double left_trigger;
         bool button_a;
-        bool accelerate;
+        bool accelerate_raw;
+        bool accelerate_mapped;
     } accelerate_cases[] = {
-        {-0.5, false, true}, {1.0, false, true},   {0.1, false, false},
-        {-1.0, true, true},  {-1.0, false, false},
+        {-0.5, false, true, true}, {1.0, false, true, true},    {0.1, false, false, true},
+        {-1.0, true, true, true},  {-1.0, false, false, false},
     };
-    for (const auto& c : accelerate_cases) {
-        set_axis(pad, InputFPS::AXIS_LT, c.left_trigger);
-        set_button(pad, InputFPS::BUTTON_ACCELERATE, c.button_a);
+    for (const bool mapped : {false, true}) {
+        SDL_Joystick* pad =
+            attach_pad(6, 15, nullptr,
+                       mapped ? SDL_JOYSTICK_TYPE_GAMECONTROLLER : SDL_JOYSTICK_TYPE_FLIGHT_STICK);
+        set_axis(pad, InputFPS::AXIS_LT, -1.0);
+        set_axis(pad, InputFPS::AXIS_RT, -1.0);
+        InputFPS input = make_input();
         frame(input);
-        EXPECT_EQ(input.is_accelerating(), c.accelerate)
-            << "trigger " << c.left_trigger << " button " << c.button_a;
-    }
+        ASSERT_EQ(input.gamepad_mapped(), mapped);
+        EXPECT_FALSE(input.is_accelerating()) << "triggers rest at -1";
+        EXPECT_FALSE(input.is_firing());
 
-    set_axis(pad, InputFPS::AXIS_RT, 0.21);
-    frame(input);
-    EXPECT_TRUE(input.is_firing());
-    EXPECT_TRUE(input.just_fired());
-    frame(input);
-    EXPECT_FALSE(input.just_fired());
-    // The mouse button and the trigger are one fire control: letting go of one of two keeps it.
-    hold_left_button();
-    set_axis(pad, InputFPS::AXIS_RT, -1.0);
-    frame(input);
-    EXPECT_TRUE(input.is_firing());
-    EXPECT_FALSE(input.just_released_fire());
-    hold_left_button(false);
-    frame(input);
-    EXPECT_FALSE(input.is_firing());
-    EXPECT_TRUE(input.just_released_fire());
+        for (const auto& c : accelerate_cases) {
+            set_axis(pad, InputFPS::AXIS_LT, c.left_trigger);
+            set_button(pad, InputFPS::BUTTON_ACCELERATE, c.button_a);
+            frame(input);
+            EXPECT_EQ(input.is_accelerating(), mapped ? c.accelerate_mapped : c.accelerate_raw)
+                << "trigger " << c.left_trigger << " button " << c.button_a << " mapped " << mapped;
+        }
+
+        set_axis(pad, InputFPS::AXIS_RT, 0.21);
+        frame(input);
+        EXPECT_TRUE(input.is_firing());
+        EXPECT_TRUE(input.just_fired());
+        frame(input);
+        EXPECT_FALSE(input.just_fired());
+        // The mouse button and the trigger are one fire control: letting go of one of two keeps it.
+        hold_left_button();
+        set_axis(pad, InputFPS::AXIS_RT, -1.0);
+        frame(input);
+        EXPECT_TRUE(input.is_firing());
+        EXPECT_FALSE(input.just_released_fire());
+        hold_left_button(false);
+        frame(input);
+        EXPECT_FALSE(input.is_firing());
+        EXPECT_TRUE(input.just_released_fire());
+        detach_pad(pad);
+        frame(input);
+    }
 }
 
 TEST_F(Gamepad, DeviceWithFourAxesHasNoTriggersButWorkingSticks) {

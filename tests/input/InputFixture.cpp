@@ -50,10 +50,11 @@ void InputFixture::TearDown() {
     take_events();
 }
 
-SDL_Joystick* InputFixture::attach_pad(int axes, int buttons, const char* name) {
+SDL_Joystick* InputFixture::attach_pad(int axes, int buttons, const char* name,
+                                       SDL_JoystickType type) {
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.type = static_cast<Uint16>(type);
     desc.naxes = static_cast<Uint16>(axes);
     desc.nbuttons = static_cast<Uint16>(buttons);
     desc.name = name;
@@ -85,6 +86,14 @@ void InputFixture::push_motion(int x, int y) {
     event.type = SDL_MOUSEMOTION;
     event.motion.x = x;
     event.motion.y = y;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+void InputFixture::push_button(Uint8 button, bool pressed) {
+    SDL_Event event{};
+    event.type = pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = button;
+    event.button.state = pressed ? SDL_PRESSED : SDL_RELEASED;
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 }
 

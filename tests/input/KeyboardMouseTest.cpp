@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <vector>
 
 namespace quarlen::test {
 namespace {
@@ -95,6 +96,50 @@ TEST_F(KeyboardMouse, FireEdgesLastOneUpdateEach) {
         EXPECT_EQ(input.just_released_fire(), f.released) << "frame " << number;
         ++number;
     }
+}
+
+TEST_F(KeyboardMouse, ClicksBetweenTwoUpdatesGiveOneFireEdge) {
+    // Per frame: the left-button events in SDL's queue and the button's state when the frame
+    // reads it; then the expected fire, pressed edge and released edge.
+    enum Click { down, up };
+    const struct {
+        const char* what;
+        std::vector<Click> clicks;
+        bool held;
+        bool fire;
+        bool pressed;
+        bool released;
+    } frames[] = {
+        {"tap", {down, up}, false, false, true, true},
+        {"nothing", {}, false, false, false, false},
+        {"press", {down}, true, true, true, false},
+        {"still held", {}, true, true, false, false},
+        {"still held", {}, true, true, false, false},
+        {"release", {up}, false, false, false, true},
+        {"double tap", {down, up, down, up}, false, false, true, true},
+        {"tap and hold", {down, up, down}, true, true, true, false},
+        {"re-click while held", {up, down}, true, true, true, false},
+        {"release", {up}, false, false, false, true},
+    };
+    InputFPS input = make_input();
+    for (const auto& f : frames) {
+        for (const Click click : f.clicks) {
+            push_button(SDL_BUTTON_LEFT, click == down);
+        }
+        hold_left_button(f.held);
+        frame(input);
+        EXPECT_EQ(input.is_firing(), f.fire) << f.what;
+        EXPECT_EQ(input.just_fired(), f.pressed) << f.what;
+        EXPECT_EQ(input.just_released_fire(), f.released) << f.what;
+    }
+
+    // Other buttons never fire.
+    push_button(SDL_BUTTON_RIGHT, true);
+    push_button(SDL_BUTTON_RIGHT, false);
+    push_button(SDL_BUTTON_MIDDLE, true);
+    frame(input);
+    EXPECT_FALSE(input.just_fired());
+    EXPECT_FALSE(input.just_released_fire());
 }
 
 TEST_F(KeyboardMouse, MouseModeAimsAtThePointerReadAfterTheMotionEvents) {
