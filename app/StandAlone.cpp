@@ -24,8 +24,9 @@ class PlatformSession {
   public:
     PlatformSession() {
         // Present through X11 shared memory rather than software OpenGL: far cheaper per frame.
+        // A window surface without a renderer has no vertical sync to ask for, so frames are
+        // paced by the frame clock's 60 Hz deadline alone.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
         if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
             throw sdl_failure("cannot start SDL", "");
         }
