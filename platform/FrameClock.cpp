@@ -30,8 +30,12 @@ void FrameClock::tick(int fps_cap) {
             now = now_ms();
         }
     }
-    last_interval_ms_ = now - previous_tick_ms_;
+    record(now - previous_tick_ms_);
     previous_tick_ms_ = now;
+}
+
+void FrameClock::record(double interval_ms) {
+    last_interval_ms_ = interval_ms;
     recent_intervals_ms_.push_back(last_interval_ms_);
     if (recent_intervals_ms_.size() > FPS_WINDOW) {
         recent_intervals_ms_.pop_front();

@@ -13,6 +13,9 @@ class FrameClock {
     FrameClock();
 
     void tick(int fps_cap);
+    // Records one frame interval, in milliseconds, as tick() records the one it measures: tests
+    // that need the same frames on every run pin the clock's measurement with it.
+    void record(double interval_ms);
     // Last frame interval, in milliseconds.
     double get_time() const { return last_interval_ms_; }
     // Frames per second achieved over the recent ticks.

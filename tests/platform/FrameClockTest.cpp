@@ -40,5 +40,19 @@ TEST(FrameClock, IntervalMeasuresTheWorkBetweenTicksWithoutCap) {
     EXPECT_LT(seconds_since(start), 0.005) << "no cap must not wait";
 }
 
+// A pinned clock: recorded intervals are the measurement, and push the measured ones out of the
+// frame rate's window like any other.
+TEST(FrameClock, RecordedIntervalsCountAsMeasured) {
+    test::ensure_sdl();
+    FrameClock clock;
+    SDL_Delay(5);
+    clock.tick(0);
+    for (int i = 0; i < 40; ++i) {
+        clock.record(16.0);
+    }
+    EXPECT_EQ(clock.get_time(), 16.0);
+    EXPECT_EQ(clock.get_fps(), 62.5);
+}
+
 }  // namespace
 }  // namespace quarlen
