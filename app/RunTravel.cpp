@@ -1,6 +1,7 @@
+#include "app/RunTravel.h"
+
 #include "flight/TravelGame.h"
 #include "platform/Fonts.h"
-#include "quarlen/run_travel.h"
 
 namespace quarlen {
 
@@ -16,6 +17,10 @@ struct FontRelease {
 }  // namespace
 
 FlightResult run_travel(SDL_Surface* screen, bool mars_on) {
+    return run_travel(screen, mars_on, FlightBuilt{});
+}
+
+FlightResult run_travel(SDL_Surface* screen, bool mars_on, const FlightBuilt& on_flight_built) {
     const FontRelease font_release;
     bool show_controls = true;
     while (true) {
@@ -24,6 +29,9 @@ FlightResult run_travel(SDL_Surface* screen, bool mars_on) {
             // The flight is dropped before the next one is built, so a restart never holds two
             // flights' images and sounds at once.
             TravelGame flight(screen, mars_on, show_controls);
+            if (on_flight_built) {
+                on_flight_built(flight);
+            }
             result = flight.loop();
         }
         if (!result.asks_restart()) {

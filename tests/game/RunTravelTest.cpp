@@ -1,11 +1,52 @@
 #include "tests/game/FlightFixture.h"
 
+#include "app/RunTravel.h"
 #include "platform/WallClock.h"
+
+#include <string>
+#include <vector>
 
 namespace quarlen::test {
 namespace {
 
 using RunTravelTest = FlightFixture;
+
+// Frames the scripted input below has seen; a run longer than this went wrong.
+int scripted_frames = 0;
+constexpr int MOST_SCRIPTED_FRAMES = 200;
+
+// An input that presses Return once a frame: it reads the pointer once per frame, and that
+// reading queues the press for the next frame. Past MOST_SCRIPTED_FRAMES it closes the window
+// instead, so that a run gone wrong still ends.
+InputFPS::Backend return_every_frame() {
+    InputFPS::Backend backend;
+    backend.mouse_state = [](int* x, int* y) -> Uint32 {
+        *x = 0;
+        *y = 0;
+        SDL_Event event{};
+        if (++scripted_frames <= MOST_SCRIPTED_FRAMES) {
+            event.type = SDL_KEYDOWN;
+            event.key.keysym.sym = SDLK_RETURN;
+            event.key.state = SDL_PRESSED;
+        } else {
+            event.type = SDL_QUIT;
+        }
+        SDL_PushEvent(&event);
+        return 0;
+    };
+    return backend;
+}
+
+// Puts a rock just ahead of the ship, in the middle of the view: the flight's first world step
+// brings it within the crash depth.
+void crash_at_first_world_step(TravelGame& flight) {
+    Asteroid& rock = flight.asteroid_field.asteroids.front();
+    rock.x = 0;
+    rock.y = 0;
+    rock.z = 34;  // 30 after the step's approach of 60 / 15
+    rock.speed_factor = 1.0;
+    rock.real_radius = 60;
+}
 
 TEST_F(RunTravelTest, LeavingTheControlsScreenAndConfirmingTheExitEndsTheRun) {
     // All three arrive in the first frame and are handled in order.
@@ -31,10 +72,9 @@ TEST_F(RunTravelTest, ClosingTheWindowOnTheControlsScreenEndsTheRunWithItsDurati
     EXPECT_EQ(result.to_string(), "{'duration': 0.0}");
 }
 
-TEST_F(RunTravelTest, RestartedFlightsStartFlyingWithTheCountersZeroedByTheCrash) {
+TEST_F(RunTravelTest, ACrashZeroesTheCountersReturnAsksForARestartAndTheNextFlightFliesAtOnce) {
     counters().points = 900;
     auto first = make_flight(true);
-    EXPECT_TRUE(first->show_controls);
     rock_at(*first, 20, WIDTH / 2, HEIGHT / 2, 100);
     first->show_controls = false;
     first->check_collisions();
@@ -47,12 +87,55 @@ TEST_F(RunTravelTest, RestartedFlightsStartFlyingWithTheCountersZeroedByTheCrash
     EXPECT_TRUE(result->asks_restart());
     first.reset();
 
-    // What run_travel builds next: no controls screen, the first frame already flies.
+    // Built the way a restart builds it, without the controls screen: its first frame flies.
     auto second = make_flight(false);
-    EXPECT_FALSE(second->show_controls);
     const double distance = second->distance_m;
     second->run_frame();
     EXPECT_LT(second->distance_m, distance);
+}
+
+TEST_F(RunTravelTest, TwoCrashesEachRestartedThenAnExitShowTheControlsOnlyFirst) {
+    counters() = ScoreCounters{3, 900, 250};
+    double now = 100.0;
+    WallClock::set_source([&now] { return now; });
+    scripted_frames = 0;
+    // What each flight of the run found when it was built.
+    struct Built {
+        bool show_controls;
+        ScoreCounters counters;
+    };
+    std::vector<Built> flights;
+
+    const FlightResult result = run_travel(frame(), false, [&](TravelGame& flight) {
+        flights.push_back({flight.show_controls, counters()});
+        flight.frame_cap = 0;
+        flight.input = std::make_unique<InputFPS>(WIDTH, HEIGHT, return_every_frame());
+        if (flights.size() < 3) {
+            crash_at_first_world_step(flight);
+        } else {
+            // As after an Escape: the next Return ends the run.
+            flight.confirm_exit = true;
+        }
+        // Each flight lasts ten seconds of the stopped clock.
+        now += 10.0;
+    });
+    WallClock::reset_source();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+
+    EXPECT_FALSE(result.restart.has_value()) << "a restart is never handed to the caller";
+    ASSERT_TRUE(result.duration.has_value());
+    EXPECT_EQ(*result.duration, 10.0) << "only the last flight counts";
+    ASSERT_EQ(flights.size(), 3u);
+    EXPECT_TRUE(flights[0].show_controls);
+    EXPECT_EQ(flights[0].counters.points, 900) << "nothing but a crash zeroes the counters";
+    for (std::size_t i = 1; i < flights.size(); ++i) {
+        SCOPED_TRACE("flight " + std::to_string(i + 1));
+        EXPECT_FALSE(flights[i].show_controls) << "a restarted flight starts flying";
+        EXPECT_EQ(flights[i].counters.asteroids_destroyed, 0);
+        EXPECT_EQ(flights[i].counters.points, 0);
+        EXPECT_EQ(flights[i].counters.score, 0);
+    }
+    EXPECT_LT(scripted_frames, MOST_SCRIPTED_FRAMES);
 }
 
 }  // namespace
