@@ -68,6 +68,16 @@ TEST_F(WeaponsTest, OnlyTheNearerOfTwoAsteroidsUnderTheCrosshairIsHit) {
     EXPECT_EQ(flight_->score_popups.size(), 1u);
 }
 
+TEST_F(WeaponsTest, AShotPassesThroughTheStaleHitBoxOfARockOutOfSight) {
+    place(13, {600, 280, 80, 80}, 1200);
+    // Nearer, and first in the walk, but out of sight: its box is the one of its last drawing.
+    Asteroid& hidden = place(14, {600, 280, 80, 80}, 500);
+    hidden.visible = false;
+    flight_->fire_laser({640, 300});
+    EXPECT_EQ(counters().asteroids_destroyed, 1) << "the rock in sight behind it is hit";
+    EXPECT_EQ(hidden.z, 500) << "the rock out of sight is untouched";
+}
+
 struct EdgeCase {
     SDL_Point aim;
     bool hits;
@@ -157,6 +167,52 @@ TEST_F(WeaponsTest, ShotsWorkUnderTheExitConfirmation) {
     flight_->fire();
     EXPECT_DOUBLE_EQ(flight_->laser_charge, 97.5);
     EXPECT_EQ(counters().asteroids_destroyed, 1);
+}
+
+// A left click in a real frame, in each state it can meet after the controls screen.
+TEST_F(WeaponsTest, AClickFiresUnderTheExitConfirmationButNeverAfterACrash) {
+    const struct {
+        const char* what;
+        bool crashed;
+        bool exit_confirmation;
+        bool fires;
+    } cases[] = {
+        {"flying", false, false, true},
+        {"exit confirmation over flying", false, true, true},
+        {"game over", true, false, false},
+        {"exit confirmation over game over", true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        counters() = ScoreCounters{3, 500, 120};
+        auto flight = make_flight();
+        flight->laser_recharge_rate = 0;
+        if (c.crashed) {
+            rock_at(*flight, 20, WIDTH / 2, HEIGHT / 2, 100);
+            flight->check_collisions();
+            ASSERT_TRUE(flight->game_over);
+        }
+        if (c.exit_confirmation) {
+            push_key(SDLK_ESCAPE);
+            flight->run_frame();
+            ASSERT_TRUE(flight->confirm_exit);
+        }
+        const ScoreCounters before = counters();
+        // A rock in sight that covers the whole screen, wherever the pointer is.
+        Asteroid& target = flight->asteroid_field.asteroids.back();
+        target.visible = true;
+        target.hitbox = {0, 0, WIDTH, HEIGHT};
+        target.z = 700;
+
+        push_mouse_button(SDL_BUTTON_LEFT);
+        flight->run_frame();
+
+        EXPECT_DOUBLE_EQ(flight->laser_charge, c.fires ? 97.5 : 100.0);
+        EXPECT_EQ(counters().asteroids_destroyed, before.asteroids_destroyed + (c.fires ? 1 : 0));
+        if (!c.fires) {
+            EXPECT_EQ(counters().points, 0) << "the crash's zero stands";
+        }
+    }
 }
 
 TEST_F(WeaponsTest, AClickFiresOneShotHoweverItsEventsFallInFrames) {
