@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <string>
 
 namespace quarlen::test {
 namespace {
@@ -68,10 +69,13 @@ struct CrashCase {
     double depth;
     double distance_from_centre;
     bool crashes;
+    // A rock out of sight keeps the screen place and radius of its last drawing.
+    bool visible = true;
 };
 
 void PrintTo(const CrashCase& c, std::ostream* out) {
-    *out << "depth " << c.depth << ", " << c.distance_from_centre << " px from the centre";
+    *out << "depth " << c.depth << ", " << c.distance_from_centre << " px from the centre"
+         << (c.visible ? "" : ", out of sight");
 }
 
 class CrashTest : public FlightFixture, public ::testing::WithParamInterface<CrashCase> {};
@@ -82,8 +86,9 @@ TEST_P(CrashTest, CrashDepthAndRadiusIncludeTheirEdges) {
     clear_the_field(*flight);
     counters().points = 500;
     counters().asteroids_destroyed = 3;
-    rock_at(*flight, c.depth, WIDTH / 2 + c.distance_from_centre, HEIGHT / 2,
-            100);  // crash radius 90
+    // Radius 100: a crash radius of 90.
+    Asteroid& rock = rock_at(*flight, c.depth, WIDTH / 2 + c.distance_from_centre, HEIGHT / 2, 100);
+    rock.visible = c.visible;
 
     flight->check_collisions();
 
@@ -98,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Edges, CrashTest,
                          ::testing::Values(CrashCase{31.0, 90.0, true}, CrashCase{31.0, 0.0, true},
                                            CrashCase{31.001, 0.0, false},
                                            CrashCase{20.0, 90.001, false},
-                                           CrashCase{16.0, 89.0, true}));
+                                           CrashCase{16.0, 89.0, true},
+                                           CrashCase{20.0, 0.0, false, false}));
 
 TEST_F(FlightDynamicsTest, CrashAndRingPickupInTheSameFrameBothTakeEffect) {
     auto flight = make_flight();
@@ -122,6 +128,33 @@ TEST_F(FlightDynamicsTest, CrashAndRingPickupInTheSameFrameBothTakeEffect) {
     EXPECT_FALSE(flight->energy_ring.has_value());
     EXPECT_GE(flight->energy_ring_timer, 20.0);
     EXPECT_LE(flight->energy_ring_timer, 35.0);
+}
+
+// However a second of world steps is cut into frames, it recharges the laser by 3, runs the ring
+// timer down by 1 and takes the displayed speed's second off the distance, besides the ship's
+// own speed once a frame.
+TEST_F(FlightDynamicsTest, TheWorldStepCountsSecondsOfTheMeasuredFrames) {
+    struct SecondCase {
+        int frames;
+        double interval_ms;
+    };
+    auto flight = make_flight();
+    clear_the_field(*flight);
+    for (const SecondCase c : {SecondCase{1, 1000.0}, SecondCase{4, 250.0}, SecondCase{50, 20.0}}) {
+        SCOPED_TRACE(std::to_string(c.frames) + " frames of " + std::to_string(c.interval_ms) +
+                     " ms");
+        flight->laser_charge = 50;
+        flight->energy_ring_timer = 10;
+        const double distance = flight->distance_m;
+        for (int frame = 0; frame < c.frames; ++frame) {
+            flight->clock.record(c.interval_ms);
+            flight->update();
+        }
+        EXPECT_NEAR(flight->laser_charge, 53.0, 1e-9);
+        EXPECT_NEAR(flight->energy_ring_timer, 9.0, 1e-9);
+        // 30000 km/h shown is 30000 / 3.6 metres a second.
+        EXPECT_NEAR(flight->distance_m, distance - 30000 / 3.6 - 60.0 * c.frames, 1e-6);
+    }
 }
 
 TEST_F(FlightDynamicsTest, OdometerRunsOutThenGrowsBySpeed) {
