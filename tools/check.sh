@@ -20,7 +20,7 @@ cmake -S "$REPO_DIR" -B "$ASAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARLEN_
   -DQUARLEN_PORTABLE_PIXELS=ON \
   -DQUARLEN_BUILD_BENCH=OFF -DQUARLEN_BUILD_TESTS=ON -DCMAKE_CXX_FLAGS=-Wno-maybe-uninitialized >&2
 cmake --build "$ASAN_DIR" -j2 --target test_platform test_input test_scene test_sound test_game \
-  test_hud quarlen-fps >&2
+  test_hud test_golden quarlen-fps >&2
 for folder in images sounds fonts; do
   cmake -E copy_directory "$BUILD_DIR/game/$folder" "$ASAN_DIR/game/$folder"
 done
@@ -47,11 +47,12 @@ cmake --build "$WIDE_DIR" -j2 --target test_platform >&2
   "$WIDE_DIR/tests/test_platform" --gtest_brief=1
 )
 
-# The destination planet and the arrival sequence switched on: the flight and scene tests again.
+# The destination planet and the arrival sequence switched on: the flight and scene tests again,
+# and the golden frames of the planet and the arrival.
 PLANET_DIR="$REPO_DIR/build-planet"
 cmake -S "$REPO_DIR" -B "$PLANET_DIR" -DCMAKE_BUILD_TYPE=Release -DENABLE_PLANET=ON \
   -DENABLE_ARRIVAL_SEQUENCE=ON -DQUARLEN_BUILD_BENCH=OFF -DQUARLEN_BUILD_TESTS=ON >&2
-cmake --build "$PLANET_DIR" -j2 --target test_scene test_game quarlen-fps >&2
+cmake --build "$PLANET_DIR" -j2 --target test_scene test_game test_golden quarlen-fps >&2
 for folder in images sounds fonts; do
   cmake -E copy_directory "$BUILD_DIR/game/$folder" "$PLANET_DIR/game/$folder"
 done
@@ -60,6 +61,7 @@ done
   export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS=1
   ../tests/test_scene --gtest_brief=1
   ../tests/test_game --gtest_brief=1
+  ../tests/test_golden --gtest_brief=1
 )
 
 # A host program finds the installed library with find_package and links it.
