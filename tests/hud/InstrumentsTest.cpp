@@ -178,17 +178,25 @@ TEST_P(InstrumentsFrame, TextsAtTheirAnchors) {
     expect_text_at(frame.get(), w.width, w.height, w.score_font, score, COCKPIT_TEXT, score_left,
                    w.score_shadow, "score");
 
-    // The label is drawn after the value and overlaps it at no scale; check its own pixels.
-    const SDL_Point label = text_size(w.instrument_font, "DISTANZA:");
+    // Each label's own rows, down to what is drawn below it: the odometer value under the
+    // distance label, the laser bar under the laser label.
+    const SDL_Point distance_label = text_size(w.instrument_font, "DISTANZA:");
+    const SDL_Point laser_label = text_size(w.instrument_font, "LASER:");
     SurfacePtr expected = make_frame(w.width, w.height);
     put_text(expected.get(), w.instrument_font, "DISTANZA:", COCKPIT_TEXT, w.odometer_label.x,
              w.odometer_label.y);
     put_text(expected.get(), w.instrument_font, "LASER:", LASER_TEXT, w.laser_label.x,
              w.laser_label.y);
     EXPECT_EQ(differing_pixels(frame.get(), expected.get(),
-                               SDL_Rect{w.odometer_label.x, w.odometer_label.y, label.x,
+                               SDL_Rect{w.odometer_label.x, w.odometer_label.y, distance_label.x,
                                         w.odometer_value.y - w.odometer_label.y}),
-              0);
+              0)
+        << "distance label at " << w.height;
+    EXPECT_EQ(differing_pixels(frame.get(), expected.get(),
+                               SDL_Rect{w.laser_label.x, w.laser_label.y, laser_label.x,
+                                        w.laser_bar.y - w.laser_label.y}),
+              0)
+        << "laser label at " << w.height;
 }
 
 TEST_P(InstrumentsFrame, SpeedBarStandsOnItsBaseLine) {
