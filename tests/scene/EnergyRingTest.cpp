@@ -226,5 +226,38 @@ TEST_F(EnergyRingTest, DrawsFainterWhenFarAway) {
     EXPECT_EQ(test::lit_bounds(none.get()).w, 0);
 }
 
+// The cached image turned and scaled to the ring's size, blended at the ring's alpha and centred on
+// its truncated position: the picture a ring of each size and angle must give.
+TEST_F(EnergyRingTest, DrawsItsImageAtItsSizeTurnedAndCentred) {
+    struct Case {
+        int size;
+        double rotation;
+        double z;
+    };
+    const Case cases[] = {{120, 0, 300}, {240, 37.5, 1200}, {24, 200, 600}};
+    for (const Case& c : cases) {
+        EnergyRing ring(400, 300);
+        ring.visible = true;
+        ring.sx = 200.8;
+        ring.sy = 150.3;
+        ring.size = c.size;
+        ring.rotation = c.rotation;
+        ring.time = 0;
+        ring.z = c.z;
+        SurfacePtr frame = test::make_frame(400, 300);
+        ring.draw(frame.get());
+
+        SDL_Surface* image = EnergyRing::IMAGE_CACHE.get();
+        const SurfacePtr sprite =
+            rotozoom(image, c.rotation, static_cast<double>(c.size) / image->w);
+        SurfacePtr expected = test::make_frame(400, 300);
+        blit_alpha(sprite.get(), expected.get(), 200 - sprite->w / 2, 150 - sprite->h / 2,
+                   ring.alpha());
+        EXPECT_EQ(test::first_colour_difference(frame.get(), expected.get()), "")
+            << "size " << c.size << ", turned " << c.rotation;
+        EXPECT_GT(test::lit_bounds(expected.get()).w, 0) << "size " << c.size;
+    }
+}
+
 }  // namespace
 }  // namespace quarlen

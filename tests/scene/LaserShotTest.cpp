@@ -126,6 +126,45 @@ TEST_F(LaserShotTest, DrawsAWhiteCoreAheadOfABlueTrail) {
     EXPECT_LE(lit.y + lit.h, 113);
 }
 
+// A bolt flying straight up over 180 pixels (four steps), drawn after `steps` of them: its head
+// and every size against the same bolt painted shape by shape, at two display heights.
+TEST_F(LaserShotTest, SizesShrinkAlongThePathAndGrowWithTheDisplay) {
+    struct Case {
+        int display_height;
+        int steps;
+        int glow, core, white, trail, trail_width, trail_glow_width;
+    };
+    const Case cases[] = {
+        {720, 1, 4, 2, 1, 19, 2, 5},
+        {720, 3, 2, 1, 1, 10, 1, 4},
+        {1080, 1, 6, 3, 1, 29, 3, 7},
+        {1080, 3, 3, 2, 1, 15, 2, 6},
+    };
+    constexpr SDL_Color GLOW{80, 170, 255, 255};
+    constexpr SDL_Color CORE{170, 220, 255, 255};
+    constexpr SDL_Color WHITE_CORE{245, 250, 255, 255};
+    for (const Case& c : cases) {
+        configure_settings(c.display_height * 16 / 9, c.display_height);
+        LaserShot shot(SDL_Point{100, 300}, SDL_Point{100, 100});
+        for (int step = 0; step < c.steps; ++step) {
+            shot.update();
+        }
+        SurfacePtr frame = test::make_frame(200, 320);
+        shot.draw(frame.get());
+
+        const int head_y = 300 - 45 * c.steps;
+        const int tail_y = head_y + c.trail;
+        SurfacePtr expected = test::make_frame(200, 320);
+        draw_line(expected.get(), GLOW, 100, tail_y, 100, head_y, c.trail_glow_width);
+        draw_line(expected.get(), CORE, 100, tail_y, 100, head_y, c.trail_width);
+        fill_circle(expected.get(), GLOW, 100, head_y, c.glow);
+        fill_circle(expected.get(), CORE, 100, head_y, c.core);
+        fill_circle(expected.get(), WHITE_CORE, 100, head_y, c.white);
+        EXPECT_EQ(test::first_colour_difference(frame.get(), expected.get()), "")
+            << c.display_height << "p after " << c.steps << " steps";
+    }
+}
+
 TEST_F(LaserShotTest, OvershootingLastStepKeepsEverySizeAtItsFloor) {
     // Path of 50 pixels: the second drawing lies 40 pixels beyond the aim point.
     LaserShot shot(SDL_Point{100, 140}, SDL_Point{100, 70});

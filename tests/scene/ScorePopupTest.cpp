@@ -42,10 +42,12 @@ TEST_F(ScorePopupTest, RisesAndFadesOverFortyFiveFrames) {
     EXPECT_EQ(popup.x, 300);
 }
 
-// The text rendered afresh and placed with its centre on the truncated position.
-SurfacePtr expected_popup(const std::string& text, double x, double y, int alpha) {
+// The text rendered afresh at the given font size and placed with its centre on the truncated
+// position.
+SurfacePtr expected_popup(const std::string& text, double x, double y, int alpha,
+                          int font_size = 26) {
     SurfacePtr frame = test::make_frame(200, 150);
-    SurfacePtr image = render_text(26, text, rgb(255, 220, 0));
+    SurfacePtr image = render_text(font_size, text, rgb(255, 220, 0));
     blit_alpha(image.get(), frame.get(), static_cast<int>(x) - image->w / 2,
                static_cast<int>(y) - image->h / 2, alpha);
     return frame;
@@ -74,6 +76,22 @@ TEST_F(ScorePopupTest, DrawsThePointsWithoutSeparatorsCentredOnItsPlace) {
     popup.draw(faded.get());
     EXPECT_TRUE(
         test::same_pixels(faded.get(), expected_popup("+1234", popup.x, popup.y, 90).get()));
+}
+
+TEST_F(ScorePopupTest, FontGrowsWithTheDisplay) {
+    struct Case {
+        int display_height;
+        int font_size;
+    };
+    for (const Case c : {Case{720, 26}, Case{1080, 39}, Case{600, 21}}) {
+        configure_settings(c.display_height * 16 / 9, c.display_height);
+        const ScorePopup popup(100.7, 75.2, 567);
+        SurfacePtr frame = test::make_frame(200, 150);
+        popup.draw(frame.get());
+        EXPECT_TRUE(test::same_pixels(frame.get(),
+                                      expected_popup("+567", 100.7, 75.2, 255, c.font_size).get()))
+            << c.display_height << "p";
+    }
 }
 
 }  // namespace
