@@ -127,6 +127,64 @@ TEST_P(StartScreenFrame, PanelIsTranslucentWithARoundedBlueFrame) {
     EXPECT_EQ(elsewhere, 0);
 }
 
+// The panel painted line by line, each text centred across it over its shadow, then laid over the
+// background: the drawn panel must be this picture, pixel for pixel.
+TEST_P(StartScreenFrame, PanelLinesAreCentredOverTheirShadows) {
+    constexpr SDL_Color WHITE_TEXT{240, 240, 240, 255};
+    constexpr SDL_Color BLUE{80, 170, 255, 255};
+    constexpr SDL_Color YELLOW{255, 220, 0, 255};
+    const struct {
+        const char* text;
+        SDL_Color color;
+    } lines[] = {
+        {"Comandi di gioco", BLUE},
+        {"", WHITE_TEXT},
+        {"TASTIERA + MOUSE", YELLOW},
+        {"W A S D : Muovi la visuale", WHITE_TEXT},
+        {"SHIFT : Accelera", WHITE_TEXT},
+        {"MOUSE : Mira", WHITE_TEXT},
+        {"CLICK SINISTRO : Spara", WHITE_TEXT},
+        {"", WHITE_TEXT},
+        {"GAMEPAD", YELLOW},
+        {"Stick sinistro : Muovi la visuale", WHITE_TEXT},
+        {"Stick destro : Mira", WHITE_TEXT},
+        {"A / LT : Accelera", WHITE_TEXT},
+        {"RT : Spara", WHITE_TEXT},
+        {"", WHITE_TEXT},
+        {"ESC / START : Esci", WHITE_TEXT},
+        {"", WHITE_TEXT},
+    };
+    StartScreen screen(width, height);
+    SurfacePtr frame = make_frame(width, height);
+    std::vector<DustMote> motes = quiet_motes();
+    screen.draw(frame.get(), background.get(), motes);
+
+    const int panel_w = scaled(595);
+    const int panel_h = scaled(560);
+    const int shadow = std::max(1, scaled(2));
+    SurfacePtr panel = create_transparent(panel_w, panel_h);
+    fill(panel.get(), SDL_Color{0, 0, 0, 230});
+    rounded_rect(panel.get(), BLUE, SDL_Rect{0, 0, panel_w, panel_h}, scaled(12),
+                 std::max(1, scaled(2)));
+    int top = scaled(10);
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        if (lines[i].text[0] != '\0') {
+            const int size = i == 0 ? scaled(26) : scaled(22);
+            const int left = panel_w / 2 - text_size(size, lines[i].text).x / 2;
+            put_text(panel.get(), size, lines[i].text, SDL_Color{110, 110, 110, 255}, left + shadow,
+                     top + shadow);
+            put_text(panel.get(), size, lines[i].text, lines[i].color, left, top);
+        }
+        top += i == 0 ? scaled(15) : scaled(38);
+    }
+    SurfacePtr expected = filled_frame(width, height, GREY);
+    const SDL_Point corner{width / 2 - panel_w / 2, height / 2 - panel_h / 2};
+    blit(panel.get(), expected.get(), corner.x, corner.y);
+    EXPECT_EQ(differing_pixels(frame.get(), expected.get(),
+                               SDL_Rect{corner.x, corner.y, panel_w, panel_h}),
+              0);
+}
+
 TEST_P(StartScreenFrame, StartPromptShowsBelowThePanelClearOfTheCredits) {
     StartScreen screen(width, height);
     const SDL_Rect& p = screen.panel_rect();
