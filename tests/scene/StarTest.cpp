@@ -81,17 +81,28 @@ TEST_F(StarTest, TailStandsWhereTheStarWasOneStepFartherAway) {
 }
 
 TEST_F(StarTest, RespawnsWhenTheStepReachesDepthOneAndShowsAtOnce) {
-    Star star = star_at(0, 0, 61);
-    star.update(60, 0, 0, 0, 0, TURN_FACTOR);
-    EXPECT_GE(star.z, 50);
-    EXPECT_LE(star.z, 1280);
-    // Projected at its new place in the same update, the tail from the new depth plus the speed.
-    EXPECT_DOUBLE_EQ(star.sx, Projection::to_screen(star.x, 0, 1280, star.z));
-    EXPECT_DOUBLE_EQ(star.sy, Projection::to_screen(star.y, 0, 720, star.z));
-    EXPECT_EQ(star.visible, Star::is_visible(star.sx, star.sy, 1280, 720));
-    if (star.visible) {
+    // Respawns land anywhere in the box; enough of them that some land on screen.
+    int shown = 0;
+    for (int i = 0; i < 100; ++i) {
+        Star star = star_at(0, 0, 61);
+        star.update(60, 0, 0, 0, 0, TURN_FACTOR);
+        ASSERT_GE(star.z, 50);
+        ASSERT_LE(star.z, 1280);
+        // Projected at its new place in the same update.
+        EXPECT_DOUBLE_EQ(star.sx, Projection::to_screen(star.x, 0, 1280, star.z));
+        EXPECT_DOUBLE_EQ(star.sy, Projection::to_screen(star.y, 0, 720, star.z));
+        EXPECT_EQ(star.visible, Star::is_visible(star.sx, star.sy, 1280, 720));
+        if (!star.visible) {
+            continue;
+        }
+        ++shown;
+        // Its streak at once, the tail from the new depth plus the speed.
         EXPECT_DOUBLE_EQ(star.px, Projection::to_screen(star.x, 0, 1280, star.z + 60));
+        EXPECT_DOUBLE_EQ(star.py, Projection::to_screen(star.y, 0, 720, star.z + 60));
+        EXPECT_EQ(star.color.r, Star::brightness_at(star.z));
+        EXPECT_EQ(star.line_width, Star::line_width_at(star.z));
     }
+    EXPECT_GT(shown, 0) << "no respawn landed on screen, so nothing above checked a streak";
 
     Star near_miss = star_at(0, 0, 61.5);
     near_miss.update(60, 0, 0, 0, 0, TURN_FACTOR);
