@@ -2,6 +2,7 @@
 
 #include "platform/Draw.h"
 
+#include <array>
 #include <string>
 
 namespace quarlen::test {
@@ -280,18 +281,39 @@ TEST_F(FrameOrderTest, ClosingTheControlsScreenWithAClickFiresInTheSameFrame) {
     EXPECT_EQ(flight->lasers.size(), 2u);
 }
 
-TEST_F(FrameOrderTest, OpeningTheExitConfirmationFreezesTheWorldButNotTheThrottle) {
+// Shift and D held down: accelerate and steer right.
+const Uint8* SDLCALL shift_and_d_held(int* numkeys) {
+    static std::array<Uint8, SDL_NUM_SCANCODES> keys{};
+    keys[SDL_SCANCODE_LSHIFT] = 1;
+    keys[SDL_SCANCODE_D] = 1;
+    if (numkeys != nullptr) {
+        *numkeys = static_cast<int>(keys.size());
+    }
+    return keys.data();
+}
+
+TEST_F(FrameOrderTest, OpeningTheExitConfirmationFreezesTheWorldButNotSteeringAndThrottle) {
     auto flight = make_flight();
+    InputFPS::Backend backend;
+    backend.keyboard_state = shift_and_d_held;
+    flight->input = std::make_unique<InputFPS>(WIDTH, HEIGHT, backend);
     flight->confirm_exit = true;
     const double distance = flight->distance_m;
     const double ring_timer = flight->energy_ring_timer;
     const double star_depth = flight->starfield.stars.front().z;
+    const double speed = flight->speed;
+    const double cruise_speed = flight->cruise_speed;
     for (int i = 0; i < 5; ++i) {
         flight->run_frame();
     }
     EXPECT_EQ(flight->distance_m, distance);
     EXPECT_EQ(flight->energy_ring_timer, ring_timer);
     EXPECT_EQ(flight->starfield.stars.front().z, star_depth);
+    // Five frames of throttle and steering, as if the panel were not there.
+    EXPECT_DOUBLE_EQ(flight->cruise_speed, cruise_speed + 5 * TravelGame::ACCEL);
+    EXPECT_GT(flight->speed, speed);
+    EXPECT_GT(flight->view_dx, 0);
+    EXPECT_GT(flight->camera_yaw, 0);
 }
 
 }  // namespace
