@@ -1,0 +1,157 @@
+#include "hud/Crosshair.h"
+#include "platform/Draw.h"
+#include "platform/WallClock.h"
+#include "tests/game/FlightFixture.h"
+
+#include <vector>
+
+namespace quarlen {
+namespace {
+
+using FlightFrameLayers = test::FlightFixture;
+
+struct LayerCase {
+    const char* name;
+    SDL_Point aim;
+    // Whether the cockpit hides the aim point, so the crosshair must not show.
+    bool aim_under_cockpit;
+    bool confirm_exit;
+    bool game_over;
+};
+
+// Flying with the crosshair under the dashboard; flying with the crosshair in the window, over a
+// score popup and under a bolt; the exit confirmation over flying and over the game-over screen.
+const LayerCase LAYER_CASES[] = {
+    {"crosshair under the dashboard", {640, 690}, true, false, false},
+    {"crosshair between popup and bolt", {600, 300}, false, false, false},
+    {"exit confirmation over flying", {600, 300}, false, true, false},
+    {"exit confirmation over game over", {600, 300}, false, true, true},
+};
+
+// The effects as they stood before a frame, which steps them.
+struct Effects {
+    std::vector<ExplosionParticle> explosions;
+    std::vector<ScorePopup> score_popups;
+    std::vector<LaserShot> lasers;
+};
+
+// A popup keeps its rendered text to itself: the copy renders its own.
+Effects copy_of(const TravelGame& flight) {
+    Effects copy{flight.explosions, {}, flight.lasers};
+    for (const ScorePopup& popup : flight.score_popups) {
+        ScorePopup& twin = copy.score_popups.emplace_back(popup.x, popup.y, popup.points);
+        twin.life = popup.life;
+        twin.alpha = popup.alpha;
+    }
+    return copy;
+}
+
+template <typename Effect>
+void step_and_draw(std::vector<Effect>& effects, SDL_Surface* frame) {
+    for (Effect& effect : effects) {
+        effect.update();
+        effect.draw(frame);
+    }
+}
+
+// The flight frame composed the straightforward way, one layer after the other, onto a fresh
+// frame: fill, scene, debris, popups, crosshair, bolts, cockpit, instruments, off-course warning,
+// FPS counter, exit confirmation. Only the game-over screen replaces the layers under it.
+SurfacePtr compose_reference(TravelGame& flight, Effects& before) {
+    SurfacePtr frame = test::make_frame(flight.width, flight.height);
+    fill(frame.get(), SDL_Color{0, 0, 0, 255});
+    if (flight.game_over) {
+        flight.game_over_screen.draw(frame.get());
+    } else {
+        for (const DeepStar& star : flight.deep_stars) {
+            star.draw(frame.get());
+        }
+        flight.starfield.draw(frame.get());
+        if (ENABLE_PLANET) {
+            flight.moon.draw(frame.get());
+        }
+        flight.asteroid_field.draw(frame.get());
+        if (flight.energy_ring) {
+            flight.energy_ring->draw(frame.get());
+        }
+        step_and_draw(before.explosions, frame.get());
+        step_and_draw(before.score_popups, frame.get());
+        const SDL_Point aim = flight.input->get_aim_pos();
+        Crosshair::draw(frame.get(), aim.x, aim.y);
+        step_and_draw(before.lasers, frame.get());
+        flight.cockpit.draw(frame.get());
+        const ScoreCounters& totals = counters();
+        flight.instruments.draw(
+            frame.get(),
+            InstrumentReadings{flight.speed_ratio(), flight.arrival_sequence, flight.display_kmh,
+                               flight.display_travelled, flight.laser_charge,
+                               flight.max_laser_charge, totals.asteroids_destroyed, totals.points});
+        if (const auto countdown =
+                OffCourseWarning::countdown(flight.moon_out_time, WallClock::now())) {
+            flight.off_course_warning.draw(frame.get(), *countdown);
+        }
+    }
+    flight.instruments.draw_fps(frame.get(), flight.clock.get_fps());
+    if (flight.confirm_exit) {
+        flight.exit_confirmation.draw(frame.get());
+    }
+    return frame;
+}
+
+// A bolt whose next step puts its head just right of and below the aim point, flying right: its
+// trail crosses the crosshair's lower right stroke.
+LaserShot bolt_across(SDL_Point aim) {
+    LaserShot bolt(SDL_Point{aim.x - 100, aim.y}, SDL_Point{aim.x, aim.y - 20});
+    bolt.x = aim.x + 12 - LaserShot::SPEED;
+    bolt.y = aim.y + 7;
+    bolt.vx = LaserShot::SPEED;
+    bolt.vy = 0;
+    bolt.life = 2;
+    bolt.max_life = 2;
+    return bolt;
+}
+
+// A clock that stands still while it lives, so an off-course countdown reads the same in both
+// frames.
+struct StoppedClock {
+    StoppedClock() {
+        WallClock::set_source([] { return 1000.0; });
+    }
+    StoppedClock(const StoppedClock&) = delete;
+    StoppedClock& operator=(const StoppedClock&) = delete;
+    ~StoppedClock() { WallClock::reset_source(); }
+};
+
+TEST_F(FlightFrameLayers, FrameMatchesTheLayersComposedInOrder) {
+    const StoppedClock stopped;
+    for (const LayerCase& c : LAYER_CASES) {
+        SCOPED_TRACE(c.name);
+        auto flight = make_flight();
+        for (int i = 0; i < 30; ++i) {
+            flight->update();
+        }
+        // Frames before, so the one compared redraws the cockpit only where it was drawn over.
+        flight->draw();
+        flight->draw();
+
+        flight->input->aim_x = c.aim.x;
+        flight->input->aim_y = c.aim.y;
+        const Uint8 cockpit_alpha = read_pixel(flight->cockpit.image(), c.aim.x, c.aim.y).a;
+        ASSERT_EQ(cockpit_alpha, c.aim_under_cockpit ? 255 : 0);
+        flight->create_explosion(c.aim.x - 40, c.aim.y + 30, 0.8, 3);
+        flight->score_popups.emplace_back(c.aim.x, c.aim.y, 1234);
+        flight->lasers.push_back(bolt_across(c.aim));
+        flight->fire_laser(c.aim);
+        flight->confirm_exit = c.confirm_exit;
+        flight->game_over = c.game_over;
+        Effects before = copy_of(*flight);
+
+        flight->draw();
+
+        const SurfacePtr expected = compose_reference(*flight, before);
+        EXPECT_EQ(test::first_colour_difference(expected.get(), frame()), "");
+    }
+}
+
+}  // namespace
+}  // namespace quarlen
