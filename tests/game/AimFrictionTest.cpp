@@ -1,0 +1,111 @@
+#include "tests/game/FlightFixture.h"
+
+#include <ostream>
+#include <string>
+
+namespace quarlen::test {
+namespace {
+
+// A stick SDL has no mapping for, read by its raw axes, attached as device 0 while it lives.
+class RawStick {
+  public:
+    RawStick() {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_FLIGHT_STICK;
+        desc.naxes = 4;
+        desc.nbuttons = 8;
+        desc.vendor_id = 0x5153;
+        desc.product_id = 4;
+        desc.name = "Quarlen aim stick";
+        index_ = SDL_JoystickAttachVirtualEx(&desc);
+        EXPECT_EQ(index_, 0) << SDL_GetError();
+        handle_ = SDL_JoystickOpen(index_);
+        EXPECT_NE(handle_, nullptr) << SDL_GetError();
+    }
+    RawStick(const RawStick&) = delete;
+    RawStick& operator=(const RawStick&) = delete;
+    ~RawStick() {
+        if (handle_ != nullptr) {
+            SDL_JoystickClose(handle_);
+        }
+        if (index_ >= 0) {
+            SDL_JoystickDetachVirtual(index_);
+        }
+    }
+
+    void push_right_stick_right() {
+        ASSERT_EQ(
+            SDL_JoystickSetVirtualAxis(handle_, InputFPS::AXIS_RIGHT_X, SDL_JOYSTICK_AXIS_MAX), 0)
+            << SDL_GetError();
+    }
+
+  private:
+    int index_ = -1;
+    SDL_Joystick* handle_ = nullptr;
+};
+
+enum class State { flying, exit_confirmation, game_over };
+
+std::string state_name(State state) {
+    switch (state) {
+        case State::flying:
+            return "flying";
+        case State::exit_confirmation:
+            return "exit_confirmation";
+        case State::game_over:
+            return "game_over";
+    }
+    return "?";
+}
+
+void PrintTo(State state, std::ostream* out) {
+    *out << state_name(state);
+}
+
+class AimFrictionTest : public FlightFixture, public ::testing::WithParamInterface<State> {};
+
+// A rock straight ahead stays on the screen centre whatever the world step does, as long as the
+// view does not drift. The right stick, held full right, brings the aim onto it in the first frame:
+// that frame's drawing sets the friction from it, and the second frame's aim moves by it.
+TEST_P(AimFrictionTest, TheFrameSetsTheFrictionAndTheNextFrameAimsWithIt) {
+    RawStick stick;
+    ASSERT_NO_FATAL_FAILURE(stick.push_right_stick_right());
+    auto flight = make_flight();
+    flight->confirm_exit = GetParam() == State::exit_confirmation;
+    flight->game_over = GetParam() == State::game_over;
+    auto& rocks = flight->asteroid_field.asteroids;
+    rocks.erase(rocks.begin() + 1, rocks.end());
+    Asteroid& rock = rocks.front();
+    rock.x = 0;
+    rock.y = 0;
+    rock.z = 1200;
+    rock.sx = WIDTH / 2;
+    rock.sy = HEIGHT / 2;
+    rock.visible = true;
+    const double full_step = InputFPS::AIM_SPEED;
+    flight->input->aim_x = WIDTH / 2 - full_step;
+    flight->input->aim_y = HEIGHT / 2;
+
+    flight->run_frame();
+    ASSERT_TRUE(flight->input->using_gamepad_aim());
+    ASSERT_EQ(flight->input->aim_x, WIDTH / 2) << "the first step is at full speed";
+    ASSERT_EQ(rock.sx, WIDTH / 2);
+    ASSERT_TRUE(rock.visible);
+    EXPECT_DOUBLE_EQ(flight->input->aim_friction, AIM_FRICTION_MIN) << "aim on the rock's centre";
+
+    flight->run_frame();
+    EXPECT_DOUBLE_EQ(flight->input->aim_x, WIDTH / 2 + full_step * AIM_FRICTION_MIN);
+    // Now 5 whole pixels off the centre, of a radius of 100.
+    EXPECT_DOUBLE_EQ(flight->input->aim_friction, AIM_FRICTION_MIN + 0.05 * (1 - AIM_FRICTION_MIN));
+}
+
+INSTANTIATE_TEST_SUITE_P(States, AimFrictionTest,
+                         ::testing::Values(State::flying, State::exit_confirmation,
+                                           State::game_over),
+                         [](const ::testing::TestParamInfo<State>& info) {
+                             return state_name(info.param);
+                         });
+
+}  // namespace
+}  // namespace quarlen::test
