@@ -52,7 +52,6 @@ constexpr int ARRIVAL_LOOP_FADE_MS = 2000;
 constexpr int ARRIVAL_MUSIC_FADE_MS = 5000;
 
 constexpr int FOREVER = -1;
-constexpr int ANY_IDLE_CHANNEL = -1;
 
 ChunkPtr load_sound(const char* path) {
     ChunkPtr sound(Mix_LoadWAV(path));
@@ -78,19 +77,45 @@ void set_channel_volume(int channel, double volume) {
     Mix_Volume(channel, mixer_volume(volume));
 }
 
-// A lack of idle channels is the normal reason for -1 here, and a dropped one-shot goes unheard.
+// Plays a one-shot once on the lowest idle channel, at full channel volume: an idle channel keeps
+// the level last set on it (a far asteroid explosion, a loop eased down to silence), which must not
+// carry over. With no idle channel the one-shot is dropped, unheard.
 void play_one_shot(Mix_Chunk& sound) {
-    Mix_PlayChannel(ANY_IDLE_CHANNEL, &sound, 0);
+    const int channels = Mix_AllocateChannels(-1);
+    for (int channel = 0; channel < channels; ++channel) {
+        if (Mix_Playing(channel) != 0) {
+            continue;
+        }
+        // Set before the start, so it holds from the first sample. Sounds are started only from
+        // this thread, so the channel is still idle when the one-shot starts.
+        Mix_Volume(channel, MIX_MAX_VOLUME);
+        // A failed start only loses this one-shot.
+        Mix_PlayChannel(channel, &sound, 0);
+        return;
+    }
 }
 
-void fade_out_loops(int fade_ms) {
-    for (const int channel : TRAVEL_LOOP_CHANNELS) {
-        // SDL_mixer ignores a fade on a silent channel, which would leave that loop running.
-        if (Mix_Volume(channel, -1) == 0) {
-            Mix_HaltChannel(channel);
-        } else {
-            Mix_FadeOutChannel(channel, fade_ms);
-        }
+// Whether the loop still sounds on its channel. Once it has stopped (game over, arrival) the
+// channel is free for one-shots, which the loop's levels and fades must leave alone.
+bool loop_playing(int channel, const Mix_Chunk* loop) {
+    return Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == loop;
+}
+
+void set_loop_volume(int channel, const Mix_Chunk* loop, double volume) {
+    if (loop_playing(channel, loop)) {
+        set_channel_volume(channel, volume);
+    }
+}
+
+void fade_out_loop(int channel, const Mix_Chunk* loop, int fade_ms) {
+    if (!loop_playing(channel, loop)) {
+        return;
+    }
+    // SDL_mixer ignores a fade on a silent channel, which would leave that loop running.
+    if (Mix_Volume(channel, -1) == 0) {
+        Mix_HaltChannel(channel);
+    } else {
+        Mix_FadeOutChannel(channel, fade_ms);
     }
 }
 
@@ -130,16 +155,25 @@ void FlightSounds::start_loops() {
     set_channel_volume(TRAVEL_AMBIENCE_CHANNEL, AMBIENCE_VOLUME);
     set_channel_volume(TRAVEL_LOW_ENGINE_CHANNEL, LOW_ENGINE_START_VOLUME);
     set_channel_volume(TRAVEL_ENGINE_CHANNEL, ENGINE_START_VOLUME);
-    const std::array<std::pair<int, Mix_Chunk*>, 3> loops{{
-        {TRAVEL_AMBIENCE_CHANNEL, ship_ambiance.get()},
-        {TRAVEL_LOW_ENGINE_CHANNEL, ship_low_amb.get()},
-        {TRAVEL_ENGINE_CHANNEL, eng_loop.get()},
-    }};
-    for (const auto& [channel, sound] : loops) {
+    for (const auto& [channel, sound] : loops()) {
         if (Mix_PlayChannel(channel, sound, FOREVER) != channel) {
             throw sdl_failure("cannot start the sound loop on channel " + std::to_string(channel),
                               "");
         }
+    }
+}
+
+std::array<std::pair<int, Mix_Chunk*>, 3> FlightSounds::loops() const {
+    return {{
+        {TRAVEL_AMBIENCE_CHANNEL, ship_ambiance.get()},
+        {TRAVEL_LOW_ENGINE_CHANNEL, ship_low_amb.get()},
+        {TRAVEL_ENGINE_CHANNEL, eng_loop.get()},
+    }};
+}
+
+void FlightSounds::fade_out_loops(int fade_ms) {
+    for (const auto& [channel, sound] : loops()) {
+        fade_out_loop(channel, sound, fade_ms);
     }
 }
 
@@ -158,12 +192,12 @@ void FlightSounds::engine_mix_step(double& engine_volume, double& low_engine_vol
     const double low_engine_target = accelerating ? 0.45 * (1.0 - ratio) : IDLE_LOW_ENGINE_TARGET;
     engine_volume += (engine_target - engine_volume) * ENGINE_EASING;
     low_engine_volume += (low_engine_target - low_engine_volume) * ENGINE_EASING;
-    set_channel_volume(TRAVEL_ENGINE_CHANNEL, engine_volume);
-    set_channel_volume(TRAVEL_LOW_ENGINE_CHANNEL, low_engine_volume);
+    set_loop_volume(TRAVEL_ENGINE_CHANNEL, eng_loop.get(), engine_volume);
+    set_loop_volume(TRAVEL_LOW_ENGINE_CHANNEL, ship_low_amb.get(), low_engine_volume);
 }
 
 void FlightSounds::set_engine_volume(double volume) {
-    set_channel_volume(TRAVEL_ENGINE_CHANNEL, volume);
+    set_loop_volume(TRAVEL_ENGINE_CHANNEL, eng_loop.get(), volume);
 }
 
 WhooshMix FlightSounds::whoosh_mix(double dx, double dy, double speed_factor, int width) {

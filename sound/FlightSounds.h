@@ -2,7 +2,9 @@
 
 #include "platform/Sdl.h"
 
+#include <array>
 #include <optional>
+#include <utility>
 
 namespace quarlen {
 
@@ -33,10 +35,11 @@ class FlightSounds {
     FlightSounds& operator=(const FlightSounds&) = delete;
 
     // Eases the two engine volumes (0 … 1, the flight's own state) one frame toward the throttle's
-    // targets and applies them to the engine and low hum channels. speed_ratio is 0 … 1.
+    // targets and applies them to the engine and low hum loops. speed_ratio is 0 … 1.
     void engine_mix_step(double& engine_volume, double& low_engine_volume, bool accelerating,
                          double speed_ratio);
-    // Sets the engine channel's volume, 0 … 1 (the arrival ramp).
+    // Sets the engine loop's volume, 0 … 1 (the arrival ramp). A loop's level is set only while
+    // the loop still plays: once stopped, its channel may carry a one-shot.
     void set_engine_volume(double volume);
 
     // The fly-by mix of an asteroid at (dx, dy) pixels from the screen centre, on a screen of the
@@ -49,7 +52,8 @@ class FlightSounds {
     // Plays the asteroid explosion on its own channel, cutting what sounds there; factor is the
     // hit depth factor, 0 (far) … 1 (near).
     void play_asteroid_explosion(double factor);
-    // One-shots on the lowest idle channel; dropped when no channel is idle.
+    // One-shots on the lowest idle channel, at full channel volume whatever level that channel
+    // was left at; dropped when no channel is idle.
     void play_cannon();
     void play_empty_cannon();
     void play_recharge();
@@ -60,9 +64,10 @@ class FlightSounds {
     void resume();
 
     // Run in every game-over frame: stops the music and the loops, and plays the crash explosion
-    // once when the flight crashed (explosion_played is the flight's flag).
+    // once when the flight crashed (explosion_played is the flight's flag). A one-shot that took a
+    // loop's channel afterwards, the explosion included, plays on.
     void game_over_silence(bool crashed, bool& explosion_played);
-    // Fades the loops out over 2 s and the music over 5 s.
+    // Fades the loops out over 2 s and the music over 5 s; one-shots are not touched.
     void fade_out_for_arrival();
 
     // Declared in loading order. Each sound halts the channels still playing it when it is freed,
@@ -79,8 +84,13 @@ class FlightSounds {
     MusicPtr music;
 
   private:
+    // Each loop's channel and sound, in the order they are started.
+    std::array<std::pair<int, Mix_Chunk*>, 3> loops() const;
     void start_loops();
     void start_music();
+    // Fades out the loops still playing; a silent one is halted, as SDL_mixer fades only audible
+    // channels.
+    void fade_out_loops(int fade_ms);
 };
 
 }  // namespace quarlen

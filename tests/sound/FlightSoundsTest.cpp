@@ -27,6 +27,14 @@ bool loops_stopped() {
            Mix_Playing(TRAVEL_LOW_ENGINE_CHANNEL) == 0 && Mix_Playing(TRAVEL_ENGINE_CHANNEL) == 0;
 }
 
+void expect_full_volume_one_shot(int channel, const Mix_Chunk* sound) {
+    SCOPED_TRACE(testing::Message() << "channel " << channel);
+    EXPECT_EQ(Mix_GetChunk(channel), sound);
+    EXPECT_EQ(Mix_Playing(channel), 1);
+    EXPECT_EQ(Mix_FadingChannel(channel), MIX_NO_FADING);
+    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME);
+}
+
 // Every effect lasts 3 s, far longer than any test looks at it.
 class FlightSoundsTest : public test::MixerFixture {
   protected:
@@ -39,6 +47,14 @@ class FlightSoundsTest : public test::MixerFixture {
         sounds_.reset();
         folder_.reset();
         MixerFixture::TearDown();
+    }
+
+    // Builds the flight's sounds again from files with the given tones.
+    void reload(const std::map<std::string, FixtureSound>& sounds) {
+        sounds_.reset();
+        folder_.reset();
+        folder_ = std::make_unique<SoundFolder>(sounds);
+        sounds_ = std::make_unique<FlightSounds>();
     }
 
     std::unique_ptr<SoundFolder> folder_;
@@ -213,6 +229,39 @@ TEST_F(FlightSoundsTest, AsteroidExplosionCutsAOneShotOnItsChannel) {
     sounds_->play_asteroid_explosion(1.0);
     EXPECT_EQ(Mix_GetChunk(TRAVEL_ASTEROID_CHANNEL), sounds_->explode_asteroid_sound.get());
     EXPECT_EQ(Mix_GetChunk(6), sounds_->cannon_sound.get());
+}
+
+TEST_F(FlightSoundsTest, OneShotOnTheAsteroidChannelPlaysAtFullVolume) {
+    // A far explosion, short enough to end here, leaves its channel at the lowest level.
+    reload({{"sounds/explode_asteroid.mp3", FixtureSound{0.05}}});
+    sounds_->play_asteroid_explosion(0.0);
+    ASSERT_TRUE(wait_until([] { return Mix_Playing(TRAVEL_ASTEROID_CHANNEL) == 0; }));
+    ASSERT_EQ(Mix_Volume(TRAVEL_ASTEROID_CHANNEL, -1), 6);
+    for (int shot = 0; shot < 4; ++shot) {
+        sounds_->play_cannon();  // channels 0, 4, 5 and 6
+    }
+    sounds_->play_recharge();
+    expect_full_volume_one_shot(TRAVEL_ASTEROID_CHANNEL, sounds_->recharge_sound.get());
+}
+
+TEST_F(FlightSoundsTest, OneShotsAfterTheArrivalFadeTakeTheLoopChannelsAtFullVolume) {
+    double engine = 0.0;
+    double low_engine = 0.35;
+    sounds_->engine_mix_step(engine, low_engine, false, 0.0);
+    sounds_->set_engine_volume(0.5);
+    sounds_->fade_out_for_arrival();
+    // The fade restores each loop's level on its idle channel when it ends.
+    ASSERT_TRUE(wait_until(loops_stopped, std::chrono::milliseconds(3000)));
+    for (int shot = 0; shot < 4; ++shot) {
+        sounds_->play_cannon();
+    }
+    // The arrival's engine ramp goes on every world step after the fade.
+    for (int step = 0; step < 10; ++step) {
+        sounds_->set_engine_volume(0.6);
+    }
+    for (int channel = 0; channel <= TRAVEL_ENGINE_CHANNEL; ++channel) {
+        expect_full_volume_one_shot(channel, sounds_->cannon_sound.get());
+    }
 }
 
 TEST_F(FlightSoundsTest, PauseHoldsWhatPlaysAndLetsNewShotsSound) {
