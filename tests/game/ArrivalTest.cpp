@@ -143,6 +143,30 @@ TEST_F(ArrivalTest, DuringTheArrivalThePlayerCannotSteerOrCrashButCanScore) {
     EXPECT_EQ(counters().asteroids_destroyed, 1);
 }
 
+TEST_F(ArrivalTest, ShotsDuringTheArrivalFadeAreHeard) {
+    if (!ENABLE_PLANET || !ENABLE_ARRIVAL_SEQUENCE) {
+        GTEST_SKIP() << "needs ENABLE_PLANET and ENABLE_ARRIVAL_SEQUENCE";
+    }
+    auto flight = make_flight();
+    ASSERT_TRUE(boost_until_low_hum_is_silent(*flight));
+    reach_destination(*flight);
+    at(0);
+    flight->update();
+    ASSERT_TRUE(flight->arrival_sequence);
+    at(flight->end_seconds);
+    flight->update();
+    ASSERT_TRUE(flight->audio_fade_started);
+    // The silent low hum is halted at once, while the other loops fade.
+    ASSERT_EQ(Mix_Playing(TRAVEL_LOW_ENGINE_CHANNEL), 0);
+    flight->fire();  // channel 0
+    flight->fire();  // the low hum's idle channel
+    at(flight->end_seconds + 0.5);
+    flight->update();
+    EXPECT_EQ(Mix_GetChunk(TRAVEL_LOW_ENGINE_CHANNEL), flight->sounds->cannon_sound.get());
+    EXPECT_EQ(Mix_Playing(TRAVEL_LOW_ENGINE_CHANNEL), 1);
+    EXPECT_EQ(Mix_Volume(TRAVEL_LOW_ENGINE_CHANNEL, -1), MIX_MAX_VOLUME);
+}
+
 TEST_F(ArrivalTest, OffCourseCountsDownThenEndsTheFlightWithoutACrash) {
     if (!ENABLE_PLANET) {
         GTEST_SKIP() << "needs ENABLE_PLANET";

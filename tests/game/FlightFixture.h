@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "flight/TravelGame.h"
 #include "quarlen/flight_audio.h"
+#include "sound/ChannelMap.h"
 #include "tests/support/TestSdl.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,19 @@ class FlightFixture : public ::testing::Test {
         rock.sy = sy;
         rock.real_radius = real_radius;
         return rock;
+    }
+
+    // Holds accelerate through steering-and-throttle steps until the low hum has eased down to
+    // silence (channel volume 0), as on a long boost toward top speed; returns whether it did.
+    static bool boost_until_low_hum_is_silent(TravelGame& flight) {
+        constexpr int MOST_STEPS = 3000;
+        flight.input->accelerate = true;
+        for (int step = 0; step < MOST_STEPS && Mix_Volume(TRAVEL_LOW_ENGINE_CHANNEL, -1) > 0;
+             ++step) {
+            flight.handle_input();
+        }
+        flight.input->accelerate = false;
+        return Mix_Volume(TRAVEL_LOW_ENGINE_CHANNEL, -1) == 0;
     }
 
     SDL_Surface* frame() { return frame_.get(); }
