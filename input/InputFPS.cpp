@@ -122,17 +122,9 @@ PadButton mapped_press(Uint8 button) {
     }
 }
 
+// A raw button means what the role it stands for on the raw layout means.
 PadButton raw_press(Uint8 button) {
-    switch (button) {
-        case InputFPS::BUTTON_ACCELERATE:
-            return PadButton::a;
-        case InputFPS::BUTTON_B:
-            return PadButton::b;
-        case InputFPS::BUTTON_START:
-            return PadButton::start;
-        default:
-            return PadButton::other;
-    }
+    return mapped_press(static_cast<Uint8>(button_role(button)));
 }
 
 double axis_value(Sint16 raw) {
