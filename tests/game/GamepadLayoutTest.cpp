@@ -91,14 +91,16 @@ class VirtualPad {
 
 class GamepadLayoutTest : public FlightFixture, public ::testing::WithParamInterface<PadLayout> {
   protected:
+    // The mappings need SDL's game-controller layer. It stays started afterwards, as in the game:
+    // quitting it under the flights' input objects, which started it once, would leave later
+    // tests' pads reporting each press twice.
     void SetUp() override {
         FlightFixture::SetUp();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+        if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
+            ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+        }
     }
-    void TearDown() override {
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    }
+    void TearDown() override { SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); }
 
     // Plugs in the layout's pad, known to SDL by its mapping, with both triggers at rest.
     std::unique_ptr<VirtualPad> plug_in(const PadLayout& layout) {
