@@ -1,6 +1,6 @@
 #include "app/StandAlone.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "platform/Fonts.h"
 #include "platform/GameError.h"
 #include "platform/Sdl.h"

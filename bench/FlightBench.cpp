@@ -1,6 +1,6 @@
 #include "bench/FlightBench.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "flight/TravelGame.h"
 #include "platform/Draw.h"
 #include "platform/Image.h"

@@ -3,7 +3,8 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-install(TARGETS quarlen EXPORT QuarlenTargets
+install(TARGETS quarlen quarlen_flight quarlen_hud quarlen_input quarlen_scene quarlen_sound
+                quarlen_platform quarlen_core EXPORT QuarlenTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(TARGETS quarlen-fps RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY include/quarlen DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})

@@ -1,7 +1,7 @@
 #include "flight/TravelGame.h"
 
-#include "app/ScoreCounters.h"
-#include "app/Settings.h"
+#include "core/ScoreCounters.h"
+#include "core/Settings.h"
 #include "hud/AimAssist.h"
 #include "hud/Crosshair.h"
 #include "platform/DamageLog.h"

@@ -9,7 +9,7 @@
 #include "platform/FrameClock.h"
 #include "platform/OverlayImage.h"
 #include "platform/Sdl.h"
-#include "quarlen/run_travel.h"
+#include "quarlen/flight_result.h"
 #include "scene/AsteroidField.h"
 #include "scene/DeepStar.h"
 #include "scene/EnergyRing.h"

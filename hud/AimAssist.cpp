@@ -1,6 +1,6 @@
 #include "hud/AimAssist.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 
 #include <cmath>
 

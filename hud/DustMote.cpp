@@ -1,6 +1,6 @@
 #include "hud/DustMote.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "platform/Draw.h"
 #include "platform/Random.h"
 

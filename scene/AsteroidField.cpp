@@ -1,6 +1,6 @@
 #include "scene/AsteroidField.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "scene/LaserShot.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "platform/Draw.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "scene/Projection.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 
 namespace quarlen {
 

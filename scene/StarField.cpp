@@ -1,6 +1,6 @@
 #include "scene/StarField.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 
 namespace quarlen {
 

@@ -19,7 +19,7 @@ ASAN_DIR="$REPO_DIR/build-asan"
 cmake -S "$REPO_DIR" -B "$ASAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARLEN_SANITIZE=ON \
   -DQUARLEN_PORTABLE_PIXELS=ON \
   -DQUARLEN_BUILD_BENCH=OFF -DQUARLEN_BUILD_TESTS=ON -DCMAKE_CXX_FLAGS=-Wno-maybe-uninitialized >&2
-cmake --build "$ASAN_DIR" -j2 --target test_platform test_input test_scene test_sound test_game \
+cmake --build "$ASAN_DIR" -j2 --target test_core test_platform test_input test_scene test_sound test_game \
   test_hud test_golden quarlen-fps >&2
 for folder in images sounds fonts; do
   cmake -E copy_directory "$BUILD_DIR/game/$folder" "$ASAN_DIR/game/$folder"

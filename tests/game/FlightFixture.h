@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ScoreCounters.h"
-#include "app/Settings.h"
+#include "core/ScoreCounters.h"
+#include "core/Settings.h"
 #include "flight/TravelGame.h"
 #include "quarlen/flight_audio.h"
 #include "sound/ChannelMap.h"

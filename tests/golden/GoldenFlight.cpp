@@ -1,7 +1,7 @@
 #include "tests/golden/GoldenFlight.h"
 
-#include "app/ScoreCounters.h"
-#include "app/Settings.h"
+#include "core/ScoreCounters.h"
+#include "core/Settings.h"
 #include "platform/Random.h"
 #include "platform/WallClock.h"
 #include "tests/support/TestSdl.h"

@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "platform/DotLayer.h"
 #include "platform/WideSampler.h"
 #include "quarlen/flight_audio.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "platform/Draw.h"
 #include "platform/Fonts.h"
 #include "tests/support/TestSdl.h"

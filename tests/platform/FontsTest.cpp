@@ -1,6 +1,6 @@
 #include "platform/Fonts.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "platform/Draw.h"
 #include "platform/GameError.h"
 #include "platform/PixelRows.h"

@@ -1,6 +1,6 @@
 #include "scene/DeepStar.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "platform/Draw.h"
 #include "platform/Random.h"
 #include "tests/scene/FramePixels.h"

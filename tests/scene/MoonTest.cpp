@@ -1,6 +1,6 @@
 #include "scene/Moon.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "platform/Draw.h"
 #include "platform/Fonts.h"
 #include "platform/GameError.h"

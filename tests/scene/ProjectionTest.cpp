@@ -1,6 +1,6 @@
 #include "scene/Projection.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "platform/Random.h"
 #include "scene/Asteroid.h"
 #include "scene/DeepStar.h"

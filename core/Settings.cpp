@@ -1,6 +1,6 @@
-#include "app/Settings.h"
+#include "core/Settings.h"
 
-#include "app/DisplayMetrics.h"
+#include "core/DisplayMetrics.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "quarlen/run_travel.h"
+#include "quarlen/flight_result.h"
 
 #include <gtest/gtest.h>
 

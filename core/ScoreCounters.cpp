@@ -1,4 +1,4 @@
-#include "app/ScoreCounters.h"
+#include "core/ScoreCounters.h"
 
 namespace quarlen {
 

@@ -1,4 +1,4 @@
-#include "app/DisplayMetrics.h"
+#include "core/DisplayMetrics.h"
 
 #ifdef _WIN32
 #include <windows.h>
