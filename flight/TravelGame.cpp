@@ -4,7 +4,7 @@
 #include "core/Settings.h"
 #include "hud/AimAssist.h"
 #include "hud/Crosshair.h"
-#include "platform/DamageLog.h"
+#include "platform/Canvas.h"
 #include "platform/DotPainter.h"
 #include "platform/Draw.h"
 #include "platform/Fonts.h"
@@ -476,50 +476,52 @@ void TravelGame::create_explosion(double x, double y, double factor, int size) {
 
 void TravelGame::draw_control_particles() {
     cockpit_damage_.reset();
-    start_screen.draw_control_particles(screen, control_particles);
+    Canvas canvas(screen);
+    start_screen.draw_control_particles(canvas, control_particles);
 }
 
 void TravelGame::draw() {
+    Canvas canvas(screen);
     if (show_controls) {
         cockpit_damage_.reset();
-        start_screen.draw(screen, background.get(), control_particles);
+        start_screen.draw(canvas, background.get(), control_particles);
         Presenter::present(screen);
         return;
     }
-    compose_flight_frame();
+    compose_flight_frame(canvas);
     Presenter::present(screen);
 }
 
-void TravelGame::draw_arrival_fade() {
+void TravelGame::draw_arrival_fade(Canvas& canvas) {
     if (fade_alpha > 0) {
         if (!fade_layer) {
             fade_layer = create_opaque(width, height, screen->format->format);
         }
-        blit_alpha(fade_layer.get(), screen, 0, 0, fade_alpha);
+        blit_alpha(fade_layer.get(), canvas, 0, 0, fade_alpha);
     }
     if (logo_alpha > 0) {
-        blit_alpha(logo.get(), screen, width / 2 - logo->w / 2, height / 2 - logo->h / 2,
+        blit_alpha(logo.get(), canvas, width / 2 - logo->w / 2, height / 2 - logo->h / 2,
                    logo_alpha);
     }
 }
 
 template <typename Effect>
-void TravelGame::effect_pass(std::vector<Effect>& effects) {
+void TravelGame::effect_pass(Canvas& canvas, std::vector<Effect>& effects) {
     // Stepping and drawing never add effects, so one walk followed by one sweep of the spent ones
     // is the same as walking a copy and removing each spent effect on the way.
     for (Effect& effect : effects) {
         effect.update();
-        effect.draw(screen);
+        effect.draw(canvas);
     }
     std::erase_if(effects, [](const Effect& effect) { return effect.life <= 0; });
 }
 
-void TravelGame::effect_pass(std::vector<ExplosionParticle>& effects) {
-    if (!DotPainter::paints_directly(screen)) {
-        effect_pass<ExplosionParticle>(effects);
+void TravelGame::effect_pass(Canvas& canvas, std::vector<ExplosionParticle>& effects) {
+    if (!DotPainter::paints_directly(canvas.surface())) {
+        effect_pass<ExplosionParticle>(canvas, effects);
         return;
     }
-    const DotPainter painter(screen, &debris_layer_);
+    const DotPainter painter(canvas, &debris_layer_);
     for (ExplosionParticle& effect : effects) {
         effect.update();
         effect.draw(painter);
@@ -537,108 +539,104 @@ void TravelGame::step_hidden_flight() {
     Instruments::advance_kmh(current_kmh, display_kmh, min_kmh, speed_ratio());
 }
 
-void TravelGame::draw_flight_view(std::optional<DamageRecord>* last_damage) {
+void TravelGame::draw_flight_view(Canvas& canvas, std::optional<DamageRecord>* last_damage) {
     // Computed while the clip rectangle is still the whole frame, which the cockpit is drawn on.
-    const VisibleColumns* visible = cockpit.visible_columns(screen);
+    canvas.set_overlay_columns(cockpit.visible_columns(canvas));
     if (last_damage == nullptr) {
         last_scene_damage_.reset();
-        draw_scene(visible, nullptr);
-        cockpit.draw(screen);
+        clear_scene(canvas, nullptr);
+        draw_scene(canvas);
+        canvas.set_overlay_columns(nullptr);
+        cockpit.draw(canvas);
     } else {
         // Outside the cockpit's window everything drawn before the cockpit is covered by it, so
         // the scene is kept to the window: the cockpit's pixels stay from the last frame, except
         // where that frame drew over them afterwards or this frame's scene did.
-        SDL_Rect full_clip{};
-        SDL_GetClipRect(screen, &full_clip);
+        const SDL_Rect full_clip = canvas.clip();
         SDL_Rect scene_clip{};
         SDL_IntersectRect(&full_clip, &cockpit.window_bounds(), &scene_clip);
-        SDL_SetClipRect(screen, &scene_clip);
+        canvas.set_clip(scene_clip);
         // What the last frame drew after its fill: only there must the fill be done again.
         std::optional<DamageRecord> since_fill;
         if (*last_damage && last_scene_damage_) {
             since_fill = std::move(last_scene_damage_);
             since_fill->merge(**last_damage);
         }
-        DamageLog::start(screen);
-        draw_scene(visible, since_fill ? &*since_fill : nullptr);
-        DamageRecord scene = DamageLog::stop();
+        clear_scene(canvas, since_fill ? &*since_fill : nullptr);
+        canvas.start_record();
+        draw_scene(canvas);
+        DamageRecord scene = canvas.take_record();
         last_scene_damage_ = scene;
-        SDL_SetClipRect(screen, &full_clip);
+        canvas.set_overlay_columns(nullptr);
+        canvas.set_clip(full_clip);
         if (*last_damage) {
             DamageRecord& changed = **last_damage;
             changed.merge(scene);
-            cockpit.redraw(screen, changed);
+            cockpit.redraw(canvas, changed);
         } else {
-            cockpit.draw(screen);
+            cockpit.draw(canvas);
         }
-        DamageLog::start(screen);
+        canvas.start_record();
     }
 
     const double ratio = speed_ratio();
     Instruments::advance_kmh(current_kmh, display_kmh, min_kmh, ratio);
     const ScoreCounters& totals = counters();
-    instruments.draw(screen, InstrumentReadings{ratio, arrival_sequence, display_kmh,
+    instruments.draw(canvas, InstrumentReadings{ratio, arrival_sequence, display_kmh,
                                                 display_travelled, laser_charge, max_laser_charge,
                                                 totals.asteroids_destroyed, totals.points});
     if (const auto countdown = OffCourseWarning::countdown(moon_out_time, WallClock::now())) {
-        off_course_warning.draw(screen, *countdown);
+        off_course_warning.draw(canvas, *countdown);
     }
 }
 
-void TravelGame::draw_scene(const VisibleColumns* visible, const DamageRecord* since_fill) {
+void TravelGame::clear_scene(Canvas& canvas, const DamageRecord* since_fill) {
     // Pixels under the cockpit's opaque part, or under the opaque core of the largest rock, are
     // overwritten later: no need to clear them; nor those nothing drew on since the last fill.
     const std::optional<FrameDisc> covered = asteroid_field.widest_opaque_disc(screen);
-    cockpit.fill_uncovered(screen, BLACK, covered ? &*covered : nullptr, since_fill);
-    for (const DeepStar& star : deep_stars) {
-        star.draw(screen);
-    }
-    starfield.draw(screen);
-    if (ENABLE_PLANET) {
-        moon.draw(screen);
-    }
-    // The cockpit is copied over the frame at the end: rock pixels under it are never computed.
-    asteroid_field.draw(screen, visible);
-    if (energy_ring) {
-        energy_ring->draw(screen);
-    }
-    effect_pass(explosions);
-    effect_pass(score_popups);
-    apply_aim_assist(*input, asteroid_field.asteroids);
-    const SDL_Point aim = input->get_aim_pos();
-    Crosshair::draw(screen, aim.x, aim.y);
-    effect_pass(lasers);
+    cockpit.fill_uncovered(canvas, BLACK, covered ? &*covered : nullptr, since_fill);
 }
 
-void TravelGame::compose_flight_frame() {
+void TravelGame::draw_scene(Canvas& canvas) {
+    for (const DeepStar& star : deep_stars) {
+        star.draw(canvas);
+    }
+    starfield.draw(canvas);
+    if (ENABLE_PLANET) {
+        moon.draw(canvas);
+    }
+    // The cockpit is copied over the frame at the end: rock pixels under it are never computed.
+    asteroid_field.draw(canvas);
+    if (energy_ring) {
+        energy_ring->draw(canvas);
+    }
+    effect_pass(canvas, explosions);
+    effect_pass(canvas, score_popups);
+    apply_aim_assist(*input, asteroid_field.asteroids);
+    const SDL_Point aim = input->get_aim_pos();
+    Crosshair::draw(canvas, aim.x, aim.y);
+    effect_pass(canvas, lasers);
+}
+
+void TravelGame::compose_flight_frame(Canvas& canvas) {
     // What the last frame drew over the cockpit; it holds only for this frame.
     std::optional<DamageRecord> damage = std::exchange(cockpit_damage_, std::nullopt);
     const bool tracked =
-        !game_over && redraw_cockpit_damage_only && cockpit.visible_columns(screen) != nullptr;
-    // A frame cut short by an error leaves no record running.
-    struct StopRecordOnError {
-        bool armed;
-        ~StopRecordOnError() {
-            if (armed) {
-                DamageLog::stop();
-            }
-        }
-    } stop_on_error{tracked};
+        !game_over && redraw_cockpit_damage_only && cockpit.visible_columns(canvas) != nullptr;
     if (game_over) {
         step_hidden_flight();
         sounds->game_over_silence(crashed, explosion_played);
-        game_over_screen.draw(screen);
+        game_over_screen.draw(canvas);
     } else {
-        draw_flight_view(tracked ? &damage : nullptr);
+        draw_flight_view(canvas, tracked ? &damage : nullptr);
     }
-    draw_arrival_fade();
-    instruments.draw_fps(screen, clock.get_fps());
+    draw_arrival_fade(canvas);
+    instruments.draw_fps(canvas, clock.get_fps());
     if (confirm_exit) {
-        exit_confirmation.draw(screen);
+        exit_confirmation.draw(canvas);
     }
     if (tracked) {
-        cockpit_damage_ = DamageLog::stop();
-        stop_on_error.armed = false;
+        cockpit_damage_ = canvas.take_record();
     }
 }
 

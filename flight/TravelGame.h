@@ -167,15 +167,16 @@ class TravelGame {
     void arrival_trigger();
     void arrival_slowdown();
     void arrival_timing();
-    void draw_arrival_fade();
-    void compose_flight_frame();
+    void draw_arrival_fade(Canvas& canvas);
+    void compose_flight_frame(Canvas& canvas);
     void step_hidden_flight();
-    void draw_flight_view(std::optional<DamageRecord>* last_damage);
-    void draw_scene(const VisibleColumns* visible, const DamageRecord* since_fill);
+    void draw_flight_view(Canvas& canvas, std::optional<DamageRecord>* last_damage);
+    void clear_scene(Canvas& canvas, const DamageRecord* since_fill);
+    void draw_scene(Canvas& canvas);
     template <typename Effect>
-    void effect_pass(std::vector<Effect>& effects);
+    void effect_pass(Canvas& canvas, std::vector<Effect>& effects);
     // Debris comes by the ten thousand: painted through one painter set up once per frame.
-    void effect_pass(std::vector<ExplosionParticle>& effects);
+    void effect_pass(Canvas& canvas, std::vector<ExplosionParticle>& effects);
 
     // What was drawn over the cockpit's part of the frame after the cockpit, in the last frame,
     // when that frame was a flight frame composed with the cockpit redrawn from it; otherwise

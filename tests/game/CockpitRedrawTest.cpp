@@ -91,11 +91,11 @@ TEST_F(CockpitRedraw, AfterTheStartScreenTheWholeCockpitIsCopiedAgain) {
     flight->show_controls = true;
     flight->draw();
     const SDL_Color paint{200, 10, 10, 255};
-    fill(frame(), paint);
+    fill(test::canvas(frame()), paint);
     flight->show_controls = false;
     flight->draw();
     const SurfacePtr painted = test::make_frame(WIDTH, HEIGHT);
-    fill(painted.get(), paint);
+    fill(test::canvas(painted.get()), paint);
     EXPECT_EQ(test::differing_pixels(frame(), painted.get()), WIDTH * HEIGHT);
 }
 
