@@ -46,7 +46,7 @@ TEST_F(CockpitRedraw, FramesMatchCopyingTheWholeCockpitEveryFrame) {
     Random::seed(77);
     auto copied = std::make_unique<TravelGame>(other_frame.get(), false, false);
     copied->frame_cap = 0;
-    copied->redraw_cockpit_damage_only = false;
+    copied->flight_frame.redraw_cockpit_damage_only = false;
     // The score counters are process-wide: each flight keeps its own between its frames.
     ScoreCounters redrawn_counters = counters();
     ScoreCounters copied_counters = counters();
