@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 
 namespace quarlen {
@@ -389,6 +390,45 @@ TEST_F(MoonDrawingTest, TrailMatchesCopiesMadeWithTheDrawingLayer) {
             }
         }
         EXPECT_LE(worst, 2) << SDL_GetPixelFormatName(format);
+    }
+}
+
+// The planet and its trail are laid onto the window's format pixel by pixel: a frame that records
+// its drawing finds every pixel they changed marked, inside the clip rectangle too.
+TEST_F(MoonDrawingTest, PlanetAndTrailMarkEveryPixelTheyChange) {
+    const SDL_Rect clips[] = {{0, 0, 400, 300}, {150, 90, 120, 100}};
+    for (const SDL_Rect& clip : clips) {
+        SCOPED_TRACE(testing::Message() << "clip " << clip.w << "x" << clip.h);
+        Moon moon(400, 300, false);
+        moon.image = textured_disc(64);
+        moon.blur_image = smooth_scale(smooth_scale(moon.image.get(), 61, 61).get(), 64, 64);
+        moon.scale = 2.5;
+        moon.sx = 200;
+        moon.sy = 150;
+        moon.draw(test::canvas(test::make_frame(400, 300).get()));
+        moon.sx = 212;
+        moon.sy = 141;
+        std::mt19937 rng(4);
+        const SurfacePtr before = test::noise_frame(400, 300, rng);
+        const SurfacePtr frame = convert(before.get(), before->format->format);
+        Canvas canvas(frame.get());
+        canvas.set_clip(clip);
+        canvas.start_record();
+        moon.draw(canvas);
+        const DamageRecord record = canvas.take_record();
+        int changed = 0;
+        int unmarked = 0;
+        for (int y = 0; y < 300; ++y) {
+            for (int x = 0; x < 400; ++x) {
+                if (!test::same_color(read_pixel(before.get(), x, y),
+                                      read_pixel(frame.get(), x, y))) {
+                    ++changed;
+                    unmarked += record.changed_at(x, y) ? 0 : 1;
+                }
+            }
+        }
+        EXPECT_GT(changed, 0);
+        EXPECT_EQ(unmarked, 0);
     }
 }
 
