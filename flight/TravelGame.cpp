@@ -2,51 +2,20 @@
 
 #include "core/ScoreCounters.h"
 #include "core/Settings.h"
-#include "hud/AimAssist.h"
-#include "hud/Crosshair.h"
-#include "platform/DamageLog.h"
-#include "platform/DotPainter.h"
-#include "platform/Draw.h"
-#include "platform/Fonts.h"
-#include "platform/Image.h"
-#include "platform/OverlayImage.h"
+#include "platform/Canvas.h"
 #include "platform/Presenter.h"
 #include "platform/Random.h"
 #include "platform/WallClock.h"
-#include "scene/OffCourseWarning.h"
 #include "sound/ChannelMap.h"
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace quarlen {
 
 namespace {
 // Speed the ship always returns to, world units per frame.
 constexpr double CRUISE_SPEED = STAR_SPEED;
-
-OverlayImage load_cockpit(SDL_Surface* screen) {
-    const SurfacePtr image = load_image("images/cockpit.png");
-    return OverlayImage(scale(image.get(), screen->w, screen->h), screen->format->format);
-}
-
-SurfacePtr load_logo(int width) {
-    const SurfacePtr image = load_image("images/logo_big.png");
-    const int logo_width = static_cast<int>(width * 0.45);
-    const int logo_height = static_cast<int>(static_cast<double>(image->h) * logo_width / image->w);
-    return smooth_scale(image.get(), logo_width, logo_height);
-}
-
-SurfacePtr load_background(SDL_Surface* screen) {
-    const SurfacePtr image = load_image_opaque("images/background.png", screen->format->format);
-    SurfacePtr scaled_image = smooth_scale(image.get(), screen->w, screen->h);
-    // Copied whole every start-screen frame: keep it opaque and in the frame's own format, and
-    // copied plainly (a blending copy of an image without alpha takes SDL's slowest path).
-    SurfacePtr converted = convert(scaled_image.get(), screen->format->format);
-    SDL_SetSurfaceBlendMode(converted.get(), SDL_BLENDMODE_NONE);
-    return converted;
-}
 
 std::vector<DeepStar> make_deep_stars(int width, int height) {
     std::vector<DeepStar> stars;
@@ -74,22 +43,6 @@ bool is_button_press(const SDL_Event& event, PadButton button) {
     return InputFPS::pad_button_pressed(event) == button;
 }
 
-// Steps the effects and drops the spent ones without drawing them, for frames that hide them.
-template <typename Effect>
-void step_unseen(std::vector<Effect>& effects) {
-    for (Effect& effect : effects) {
-        effect.update();
-    }
-    std::erase_if(effects, [](const Effect& effect) { return effect.life <= 0; });
-}
-
-// Aim assist writes the aim's friction from the asteroids near it, whether or not they are seen.
-void apply_aim_assist(InputFPS& input, const std::vector<Asteroid>& asteroids) {
-    if (AIM_ASSIST_ENABLED && input.using_gamepad_aim()) {
-        const SDL_Point aim = input.get_aim_pos();
-        input.aim_friction = AimAssist::friction(asteroids, aim.x, aim.y);
-    }
-}
 }  // namespace
 
 TravelGame::TravelGame(SDL_Surface* screen_surface, bool mars, bool controls)
@@ -101,7 +54,6 @@ TravelGame::TravelGame(SDL_Surface* screen_surface, bool mars, bool controls)
       starfield(width, height),
       asteroid_field(width, height),
       start_time(WallClock::now()),
-      cockpit(load_cockpit(screen_surface)),
       moon(width, height, mars),
       turn_factor(TURN_FACTOR),
       cruise_speed(CRUISE_SPEED),
@@ -111,18 +63,12 @@ TravelGame::TravelGame(SDL_Surface* screen_surface, bool mars, bool controls)
       fade_seconds(mars ? 1 : 3),
       logo_seconds(mars ? 1 : 4),
       distance_m(starting_distance),
-      logo(load_logo(width)),
       sounds(std::make_unique<FlightSounds>()),
-      background(load_background(screen_surface)),
       deep_stars(make_deep_stars(width, height)),
       show_controls(controls),
-      fps_font(game_font(scaled(18))),
       energy_ring_timer(Random::uniform(30.0, 45.0)),
       total_distance(starting_distance),
-      start_screen(width, height),
-      instruments(width, height),
-      game_over_screen(width, height),
-      exit_confirmation(width, height),
+      flight_frame(screen_surface),
       input(std::make_unique<InputFPS>(width, height)) {}
 
 double TravelGame::speed_ratio() const {
@@ -475,171 +421,50 @@ void TravelGame::create_explosion(double x, double y, double factor, int size) {
 // ---- Drawing ----
 
 void TravelGame::draw_control_particles() {
-    cockpit_damage_.reset();
-    start_screen.draw_control_particles(screen, control_particles);
+    Canvas canvas(screen);
+    flight_frame.draw_control_particles(canvas, control_particles);
 }
 
 void TravelGame::draw() {
+    Canvas canvas(screen);
     if (show_controls) {
-        cockpit_damage_.reset();
-        start_screen.draw(screen, background.get(), control_particles);
-        Presenter::present(screen);
-        return;
+        flight_frame.draw_start_screen(canvas, control_particles);
+    } else {
+        if (game_over) {
+            sounds->game_over_silence(crashed, explosion_played);
+        }
+        flight_frame.draw(canvas, flight_view());
     }
-    compose_flight_frame();
     Presenter::present(screen);
 }
 
-void TravelGame::draw_arrival_fade() {
-    if (fade_alpha > 0) {
-        if (!fade_layer) {
-            fade_layer = create_opaque(width, height, screen->format->format);
-        }
-        blit_alpha(fade_layer.get(), screen, 0, 0, fade_alpha);
-    }
-    if (logo_alpha > 0) {
-        blit_alpha(logo.get(), screen, width / 2 - logo->w / 2, height / 2 - logo->h / 2,
-                   logo_alpha);
-    }
-}
-
-template <typename Effect>
-void TravelGame::effect_pass(std::vector<Effect>& effects) {
-    // Stepping and drawing never add effects, so one walk followed by one sweep of the spent ones
-    // is the same as walking a copy and removing each spent effect on the way.
-    for (Effect& effect : effects) {
-        effect.update();
-        effect.draw(screen);
-    }
-    std::erase_if(effects, [](const Effect& effect) { return effect.life <= 0; });
-}
-
-void TravelGame::effect_pass(std::vector<ExplosionParticle>& effects) {
-    if (!DotPainter::paints_directly(screen)) {
-        effect_pass<ExplosionParticle>(effects);
-        return;
-    }
-    const DotPainter painter(screen, &debris_layer_);
-    for (ExplosionParticle& effect : effects) {
-        effect.update();
-        effect.draw(painter);
-    }
-    std::erase_if(effects, [](const ExplosionParticle& effect) { return effect.life <= 0; });
-}
-
-// The game-over screen covers the whole frame, so the flight under it is only stepped: effects
-// age and expire, the aim friction and the km/h readout keep following.
-void TravelGame::step_hidden_flight() {
-    step_unseen(explosions);
-    step_unseen(score_popups);
-    apply_aim_assist(*input, asteroid_field.asteroids);
-    step_unseen(lasers);
-    Instruments::advance_kmh(current_kmh, display_kmh, min_kmh, speed_ratio());
-}
-
-void TravelGame::draw_flight_view(std::optional<DamageRecord>* last_damage) {
-    // Computed while the clip rectangle is still the whole frame, which the cockpit is drawn on.
-    const VisibleColumns* visible = cockpit.visible_columns(screen);
-    if (last_damage == nullptr) {
-        last_scene_damage_.reset();
-        draw_scene(visible, nullptr);
-        cockpit.draw(screen);
-    } else {
-        // Outside the cockpit's window everything drawn before the cockpit is covered by it, so
-        // the scene is kept to the window: the cockpit's pixels stay from the last frame, except
-        // where that frame drew over them afterwards or this frame's scene did.
-        SDL_Rect full_clip{};
-        SDL_GetClipRect(screen, &full_clip);
-        SDL_Rect scene_clip{};
-        SDL_IntersectRect(&full_clip, &cockpit.window_bounds(), &scene_clip);
-        SDL_SetClipRect(screen, &scene_clip);
-        // What the last frame drew after its fill: only there must the fill be done again.
-        std::optional<DamageRecord> since_fill;
-        if (*last_damage && last_scene_damage_) {
-            since_fill = std::move(last_scene_damage_);
-            since_fill->merge(**last_damage);
-        }
-        DamageLog::start(screen);
-        draw_scene(visible, since_fill ? &*since_fill : nullptr);
-        DamageRecord scene = DamageLog::stop();
-        last_scene_damage_ = scene;
-        SDL_SetClipRect(screen, &full_clip);
-        if (*last_damage) {
-            DamageRecord& changed = **last_damage;
-            changed.merge(scene);
-            cockpit.redraw(screen, changed);
-        } else {
-            cockpit.draw(screen);
-        }
-        DamageLog::start(screen);
-    }
-
-    const double ratio = speed_ratio();
-    Instruments::advance_kmh(current_kmh, display_kmh, min_kmh, ratio);
+FlightView TravelGame::flight_view() {
     const ScoreCounters& totals = counters();
-    instruments.draw(screen, InstrumentReadings{ratio, arrival_sequence, display_kmh,
-                                                display_travelled, laser_charge, max_laser_charge,
-                                                totals.asteroids_destroyed, totals.points});
-    if (const auto countdown = OffCourseWarning::countdown(moon_out_time, WallClock::now())) {
-        off_course_warning.draw(screen, *countdown);
-    }
-}
-
-void TravelGame::draw_scene(const VisibleColumns* visible, const DamageRecord* since_fill) {
-    // Pixels under the cockpit's opaque part, or under the opaque core of the largest rock, are
-    // overwritten later: no need to clear them; nor those nothing drew on since the last fill.
-    const std::optional<FrameDisc> covered = asteroid_field.widest_opaque_disc(screen);
-    cockpit.fill_uncovered(screen, BLACK, covered ? &*covered : nullptr, since_fill);
-    for (const DeepStar& star : deep_stars) {
-        star.draw(screen);
-    }
-    starfield.draw(screen);
-    if (ENABLE_PLANET) {
-        moon.draw(screen);
-    }
-    // The cockpit is copied over the frame at the end: rock pixels under it are never computed.
-    asteroid_field.draw(screen, visible);
-    if (energy_ring) {
-        energy_ring->draw(screen);
-    }
-    effect_pass(explosions);
-    effect_pass(score_popups);
-    apply_aim_assist(*input, asteroid_field.asteroids);
-    const SDL_Point aim = input->get_aim_pos();
-    Crosshair::draw(screen, aim.x, aim.y);
-    effect_pass(lasers);
-}
-
-void TravelGame::compose_flight_frame() {
-    // What the last frame drew over the cockpit; it holds only for this frame.
-    std::optional<DamageRecord> damage = std::exchange(cockpit_damage_, std::nullopt);
-    const bool tracked =
-        !game_over && redraw_cockpit_damage_only && cockpit.visible_columns(screen) != nullptr;
-    // A frame cut short by an error leaves no record running.
-    struct StopRecordOnError {
-        bool armed;
-        ~StopRecordOnError() {
-            if (armed) {
-                DamageLog::stop();
-            }
-        }
-    } stop_on_error{tracked};
-    if (game_over) {
-        step_hidden_flight();
-        sounds->game_over_silence(crashed, explosion_played);
-        game_over_screen.draw(screen);
-    } else {
-        draw_flight_view(tracked ? &damage : nullptr);
-    }
-    draw_arrival_fade();
-    instruments.draw_fps(screen, clock.get_fps());
-    if (confirm_exit) {
-        exit_confirmation.draw(screen);
-    }
-    if (tracked) {
-        cockpit_damage_ = DamageLog::stop();
-        stop_on_error.armed = false;
-    }
+    return FlightView{
+        .deep_stars = deep_stars,
+        .starfield = starfield,
+        .moon = moon,
+        .asteroid_field = asteroid_field,
+        .energy_ring = energy_ring,
+        .explosions = explosions,
+        .score_popups = score_popups,
+        .lasers = lasers,
+        .aim = input->get_aim_pos(),
+        .gamepad_aim = input->using_gamepad_aim(),
+        .aim_friction = input->aim_friction,
+        .current_kmh = current_kmh,
+        .display_kmh = display_kmh,
+        .min_kmh = min_kmh,
+        .readings = InstrumentReadings{speed_ratio(), arrival_sequence, display_kmh,
+                                       display_travelled, laser_charge, max_laser_charge,
+                                       totals.asteroids_destroyed, totals.points},
+        .moon_out_time = moon_out_time,
+        .game_over = game_over,
+        .confirm_exit = confirm_exit,
+        .fade_alpha = fade_alpha,
+        .logo_alpha = logo_alpha,
+        .fps = clock.get_fps(),
+    };
 }
 
 }  // namespace quarlen

@@ -1,13 +1,9 @@
 #pragma once
 
-#include "hud/ExitConfirmation.h"
-#include "hud/GameOverScreen.h"
-#include "hud/Instruments.h"
-#include "hud/StartScreen.h"
+#include "hud/DustMote.h"
+#include "hud/FlightFrame.h"
 #include "input/InputFPS.h"
-#include "platform/DotLayer.h"
 #include "platform/FrameClock.h"
-#include "platform/OverlayImage.h"
 #include "platform/Sdl.h"
 #include "quarlen/flight_result.h"
 #include "scene/AsteroidField.h"
@@ -16,7 +12,6 @@
 #include "scene/ExplosionParticle.h"
 #include "scene/LaserShot.h"
 #include "scene/Moon.h"
-#include "scene/OffCourseWarning.h"
 #include "scene/ScorePopup.h"
 #include "scene/StarField.h"
 #include "sound/FlightSounds.h"
@@ -81,8 +76,6 @@ class TravelGame {
     AsteroidField asteroid_field;
     // Wall-clock seconds at construction.
     double start_time;
-    // Laid over every flight frame; see OverlayImage for why it is not a plain image.
-    OverlayImage cockpit;
     bool crashed = false;
     bool explosion_played = false;
     bool audio_fade_started = false;
@@ -113,9 +106,7 @@ class TravelGame {
     double distance_m;
     int fade_alpha = 0;
     int logo_alpha = 0;
-    SurfacePtr logo;
     std::unique_ptr<FlightSounds> sounds;
-    SurfacePtr background;
     double engine_volume = 0.0;
     double low_engine_volume = 0.35;
     std::vector<LaserShot> lasers;
@@ -124,7 +115,6 @@ class TravelGame {
     bool show_controls;
     std::vector<DustMote> control_particles;
     std::vector<ScorePopup> score_popups;
-    TTF_Font* fps_font;
     std::optional<EnergyRing> energy_ring;
     // Seconds of world steps until the next ring.
     double energy_ring_timer;
@@ -136,19 +126,11 @@ class TravelGame {
     double total_distance;
     double distance_travelled = 0.0;
     double display_travelled = 0.0;
-    // Screens and instruments, made once per flight.
-    StartScreen start_screen;
-    Instruments instruments;
-    GameOverScreen game_over_screen;
-    ExitConfirmation exit_confirmation;
-    OffCourseWarning off_course_warning;
-    // Full-screen black of the arrival fade, made on first use.
-    SurfacePtr fade_layer;
+    // Composes every frame: owns the cockpit, the logo, the background, the screens and the
+    // instruments.
+    FlightFrame flight_frame;
     // Built last, so that its aim point starts at the pointer.
     std::unique_ptr<InputFPS> input;
-    // Whether the cockpit is redrawn only where something was drawn over it since the last
-    // frame (the frame keeps its pixels between frames); off, it is copied whole every frame.
-    bool redraw_cockpit_damage_only = true;
 
   private:
     enum class EventOutcome { handled, restart };
@@ -167,24 +149,8 @@ class TravelGame {
     void arrival_trigger();
     void arrival_slowdown();
     void arrival_timing();
-    void draw_arrival_fade();
-    void compose_flight_frame();
-    void step_hidden_flight();
-    void draw_flight_view(std::optional<DamageRecord>* last_damage);
-    void draw_scene(const VisibleColumns* visible, const DamageRecord* since_fill);
-    template <typename Effect>
-    void effect_pass(std::vector<Effect>& effects);
-    // Debris comes by the ten thousand: painted through one painter set up once per frame.
-    void effect_pass(std::vector<ExplosionParticle>& effects);
-
-    // What was drawn over the cockpit's part of the frame after the cockpit, in the last frame,
-    // when that frame was a flight frame composed with the cockpit redrawn from it; otherwise
-    // empty, and the next cockpit is drawn whole.
-    std::optional<DamageRecord> cockpit_damage_;
-    // What the last frame's scene drew, when it kept to the cockpit's window.
-    std::optional<DamageRecord> last_scene_damage_;
-    // The debris's dots on their way to the frame, kept from frame to frame.
-    DotLayer debris_layer_;
+    // What the flight frame shows now, lent to it for one frame.
+    FlightView flight_view();
 };
 
 }  // namespace quarlen

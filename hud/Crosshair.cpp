@@ -13,7 +13,7 @@ constexpr SDL_Color STROKE_COLOR{245, 250, 255, 255};
 constexpr SDL_Color GLOW_COLOR{80, 170, 255, 255};
 
 // Up, down-left, down-right: one pass of all three strokes in one colour and width.
-void draw_strokes(SDL_Surface* screen, int mx, int my, SDL_Color color, int width) {
+void draw_strokes(Canvas& screen, int mx, int my, SDL_Color color, int width) {
     const int gap = Crosshair::gap();
     const int length = Crosshair::stroke_length();
     draw_line(screen, color, mx, my - gap, mx, my - gap - length, width);
@@ -39,7 +39,7 @@ int Crosshair::glow_width() {
     return stroke_width() + 2;
 }
 
-void Crosshair::draw(SDL_Surface* screen, int mx, int my) {
+void Crosshair::draw(Canvas& screen, int mx, int my) {
     // The wide glow first, so the thin bright stroke sits on top of it.
     draw_strokes(screen, mx, my, GLOW_COLOR, glow_width());
     draw_strokes(screen, mx, my, STROKE_COLOR, stroke_width());

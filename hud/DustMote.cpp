@@ -118,7 +118,7 @@ int DustMote::alpha() const {
     return static_cast<int>(max_alpha * envelope * shimmer);
 }
 
-void DustMote::draw(SDL_Surface* layer) const {
+void DustMote::draw(Canvas& layer) const {
     const int a = alpha();
     const MoteShape shape = shape_of(*this);
     if (shape.is_dot()) {

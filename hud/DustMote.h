@@ -4,6 +4,8 @@
 
 namespace quarlen {
 
+class Canvas;
+
 // A faint speck of dust drifting over the start screen. Positions and speeds in pixels and pixels
 // per frame, phases in radians, ages in frames.
 struct DustMote {
@@ -36,7 +38,7 @@ struct DustMote {
     // with a slow shimmer; 0 once the life is over.
     int alpha() const;
     // Draws the mote into a transparent layer, writing colour and alpha straight into its pixels.
-    void draw(SDL_Surface* layer) const;
+    void draw(Canvas& layer) const;
     // The pixels draw() may touch.
     SDL_Rect bounds() const;
     // Whether the mote has died or drifted more than 40 pixels beyond a width x height screen.

@@ -16,7 +16,7 @@ constexpr int DIM_ALPHA = 100;
 constexpr SDL_Color ANSWER_COL{220, 220, 220, 255};
 
 // Blends the text into the image centred on (cx, cy).
-void blit_centred(SDL_Surface* text, SDL_Surface* image, int cx, int cy) {
+void blit_centred(SDL_Surface* text, Canvas& image, int cx, int cy) {
     blit(text, image, cx - text->w / 2, cy - text->h / 2);
 }
 
@@ -59,18 +59,19 @@ void ExitConfirmation::build_panel() {
     const int panel_h = scaled(130);
     panel_rect_ = SDL_Rect{0, 0, panel_w, panel_h};
     panel_ = create_transparent(panel_w, panel_h);
+    Canvas panel(panel_.get());
     const SDL_Rect area{0, 0, panel_w, panel_h};
     // Opaque body inside the rounding; the corners outside it stay see-through.
-    rounded_rect(panel_.get(), BLACK, area, corner_radius_);
-    rounded_rect(panel_.get(), WHITE, area, corner_radius_, border_width_);
+    rounded_rect(panel, BLACK, area, corner_radius_);
+    rounded_rect(panel, WHITE, area, corner_radius_, border_width_);
     SurfacePtr question = render_text(scaled(32), "USCIRE DAL GIOCO?", WHITE);
     SurfacePtr answers = render_text(scaled(32), "INVIO = SI    ESC = NO", ANSWER_COL);
-    blit_centred(question.get(), panel_.get(), panel_w / 2, scaled(40));
-    blit_centred(answers.get(), panel_.get(), panel_w / 2, scaled(90));
+    blit_centred(question.get(), panel, panel_w / 2, scaled(40));
+    blit_centred(answers.get(), panel, panel_w / 2, scaled(90));
     opaque_body_ = find_opaque_body(panel_.get(), corner_radius_);
 }
 
-void ExitConfirmation::draw(SDL_Surface* screen) {
+void ExitConfirmation::draw(Canvas& screen) {
     // Black at DIM_ALPHA over the whole frame, worked out in place: no full-screen layer to keep
     // or to blend. The panel's opaque body replaces what lies under it, dimmed or not.
     const SDL_Rect hidden{panel_rect_.x + opaque_body_.x, panel_rect_.y + opaque_body_.y,

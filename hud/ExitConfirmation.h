@@ -4,13 +4,15 @@
 
 namespace quarlen {
 
+class Canvas;
+
 // The question whether to leave the game: the frame dimmed, with a small panel in the middle.
 class ExitConfirmation {
   public:
     ExitConfirmation(int width, int height);
 
     // Dims everything drawn so far and puts the panel over the middle of the screen.
-    void draw(SDL_Surface* screen);
+    void draw(Canvas& screen);
 
     // The panel on the screen, its corner radius and border width, pixels.
     const SDL_Rect& panel_rect() const { return panel_rect_; }

@@ -23,7 +23,7 @@ GameOverScreen::GameOverScreen(int width, int height)
       title_rect_(centred_on(title_.get(), width / 2, height / 2)),
       prompt_rect_(centred_on(prompt_.get(), width / 2, height / 2 + scaled(70))) {}
 
-void GameOverScreen::draw(SDL_Surface* screen) {
+void GameOverScreen::draw(Canvas& screen) {
     fill(screen, BLACK);
     blit(title_.get(), screen, title_rect_.x, title_rect_.y);
     blit(prompt_.get(), screen, prompt_rect_.x, prompt_rect_.y);

@@ -4,13 +4,15 @@
 
 namespace quarlen {
 
+class Canvas;
+
 // The black screen after a lost flight, with the title and the prompt to try again.
 class GameOverScreen {
   public:
     GameOverScreen(int width, int height);
 
     // Covers the whole screen with black and the two texts.
-    void draw(SDL_Surface* screen);
+    void draw(Canvas& screen);
 
     // Where the title and the prompt land on the screen, pixels.
     const SDL_Rect& title_rect() const { return title_rect_; }

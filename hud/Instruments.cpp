@@ -41,9 +41,10 @@ double round_half_even(double value) {
 
 SurfacePtr segment_image(int w, int h, int radius, SDL_Color fill_color, SDL_Color outline) {
     SurfacePtr image = create_transparent(w, h);
+    Canvas canvas(image.get());
     const SDL_Rect area{0, 0, w, h};
-    rounded_rect(image.get(), fill_color, area, radius);
-    rounded_rect(image.get(), outline, area, radius, 1);
+    rounded_rect(canvas, fill_color, area, radius);
+    rounded_rect(canvas, outline, area, radius, 1);
     return image;
 }
 
@@ -115,7 +116,7 @@ Instruments::Instruments(int width, int height)
     laser_label_ = render_text(layout_.instrument_font, "LASER:", LASER_TEXT_COL);
 }
 
-void Instruments::draw(SDL_Surface* screen, const InstrumentReadings& readings) {
+void Instruments::draw(Canvas& screen, const InstrumentReadings& readings) {
     draw_speed_bar(screen, lit_speed_segments(readings.speed_ratio, readings.arrival_sequence));
 
     const auto kmh = static_cast<long long>(readings.display_kmh);
@@ -136,7 +137,7 @@ void Instruments::draw(SDL_Surface* screen, const InstrumentReadings& readings) 
     draw_score(screen, readings.points);
 }
 
-void Instruments::draw_fps(SDL_Surface* screen, double fps) {
+void Instruments::draw_fps(Canvas& screen, double fps) {
     const long long rate = std::isfinite(fps) ? static_cast<long long>(std::max(0.0, fps)) : 0;
     const std::string text = "FPS: " + std::to_string(rate);
     SDL_Surface* image = fps_text_.image(text);
@@ -147,7 +148,7 @@ void Instruments::draw_fps(SDL_Surface* screen, double fps) {
     blit(image, screen, x, y);
 }
 
-void Instruments::draw_speed_bar(SDL_Surface* screen, int lit) {
+void Instruments::draw_speed_bar(Canvas& screen, int lit) {
     for (int i = 0; i < InstrumentLayout::SPEED_SEGMENTS; ++i) {
         const auto index = static_cast<std::size_t>(i);
         SDL_Surface* image = i < lit ? lit_segments_[index].get() : dark_segments_[index].get();
@@ -156,7 +157,7 @@ void Instruments::draw_speed_bar(SDL_Surface* screen, int lit) {
     }
 }
 
-void Instruments::draw_laser_bar(SDL_Surface* screen, int lit) {
+void Instruments::draw_laser_bar(Canvas& screen, int lit) {
     for (int i = 0; i < InstrumentLayout::LASER_SEGMENTS; ++i) {
         const SDL_Color color = i < lit ? LASER_TEXT_COL : LASER_DARK_COL;
         rounded_rect(screen, color, layout_.laser_segments[static_cast<std::size_t>(i)],
@@ -164,7 +165,7 @@ void Instruments::draw_laser_bar(SDL_Surface* screen, int lit) {
     }
 }
 
-void Instruments::draw_score(SDL_Surface* screen, long long points) {
+void Instruments::draw_score(Canvas& screen, long long points) {
     const std::string text = "SCORE: " + group_digits(points);
     SDL_Surface* image = score_text_.image(text);
     const int x = layout_.score_top_centre.x - image->w / 2;

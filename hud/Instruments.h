@@ -8,6 +8,8 @@
 
 namespace quarlen {
 
+class Canvas;
+
 // What the cockpit instruments show in one frame.
 struct InstrumentReadings {
     // Speed ratio, 0 (cruise) to 1 (top speed).
@@ -74,9 +76,9 @@ class Instruments {
 
     // Draws, in order: speed bar, km/h readout, odometer value then label, hit counter, laser
     // label then segments, score shadow then score line.
-    void draw(SDL_Surface* screen, const InstrumentReadings& readings);
+    void draw(Canvas& screen, const InstrumentReadings& readings);
     // The FPS counter at the top right, shadow first; fps in frames per second.
-    void draw_fps(SDL_Surface* screen, double fps);
+    void draw_fps(Canvas& screen, double fps);
 
     // Lit speed segments: 1 to 10 while flying, 0 to 10 during the arrival sequence; halves go to
     // the even neighbour.
@@ -91,9 +93,9 @@ class Instruments {
                             double speed_ratio);
 
   private:
-    void draw_speed_bar(SDL_Surface* screen, int lit);
-    void draw_laser_bar(SDL_Surface* screen, int lit);
-    void draw_score(SDL_Surface* screen, long long points);
+    void draw_speed_bar(Canvas& screen, int lit);
+    void draw_laser_bar(Canvas& screen, int lit);
+    void draw_score(Canvas& screen, long long points);
 
     int width_;
     InstrumentLayout layout_;

@@ -75,9 +75,10 @@ void StartScreen::build_panel() {
     const int panel_h = scaled(560);
     panel_rect_ = SDL_Rect{width_ / 2 - panel_w / 2, height_ / 2 - panel_h / 2, panel_w, panel_h};
     panel_ = create_transparent(panel_w, panel_h);
+    Canvas panel(panel_.get());
     // The dark body is square-cornered; only the blue frame is rounded.
-    fill(panel_.get(), PANEL_FILL);
-    rounded_rect(panel_.get(), PANEL_OUTLINE, SDL_Rect{0, 0, panel_w, panel_h}, scaled(12),
+    fill(panel, PANEL_FILL);
+    rounded_rect(panel, PANEL_OUTLINE, SDL_Rect{0, 0, panel_w, panel_h}, scaled(12),
                  std::max(1, scaled(2)));
 
     int y = scaled(10);
@@ -95,8 +96,8 @@ void StartScreen::build_panel() {
         SurfacePtr shadow = render_text(size, line.text, SHADOW_COL);
         SurfacePtr text = render_text(size, line.text, line.color);
         const int left = panel_w / 2 - text->w / 2;
-        blit(shadow.get(), panel_.get(), left + shadow_offset_, line_tops_[i] + shadow_offset_);
-        blit(text.get(), panel_.get(), left, line_tops_[i]);
+        blit(shadow.get(), panel, left + shadow_offset_, line_tops_[i] + shadow_offset_);
+        blit(text.get(), panel, left, line_tops_[i]);
     }
 }
 
@@ -148,23 +149,20 @@ void StartScreen::compose_still(SDL_Surface* background) {
     if (SDL_SetSurfaceBlendMode(still_.get(), SDL_BLENDMODE_NONE) != 0) {
         throw sdl_failure("cannot set the blend mode of an image", "");
     }
-    draw_overlays(still_.get());
+    Canvas still(still_.get());
+    draw_overlays(still);
     still_source_ = background;
 }
 
-void StartScreen::draw(SDL_Surface* screen, SDL_Surface* background, std::vector<DustMote>& motes) {
+void StartScreen::draw(Canvas& screen, SDL_Surface* background, std::vector<DustMote>& motes) {
     // Everything but the dust is the same every frame: copy it composed, then redo in order
     // (background, dust, overlays) only the tiles where dust lies under an overlay.
     compose_still(background);
     blit(still_.get(), screen, 0, 0);
     layer_motes(motes);
     for (const SDL_Rect& run : dust_tiles_.runs()) {
-        SDL_Rect area = run;
-        if (under_overlay(area)) {
-            SDL_Rect source = run;
-            if (SDL_BlitSurface(background, &source, screen, &area) < 0) {
-                throw sdl_failure("cannot copy the background", "");
-            }
+        if (under_overlay(run)) {
+            blit_part(background, run, screen, run.x, run.y);
             blend_dust_run(screen, run);
             draw_overlays_within(screen, run);
         } else {
@@ -174,23 +172,21 @@ void StartScreen::draw(SDL_Surface* screen, SDL_Surface* background, std::vector
     dust_tiles_.clear();
 }
 
-void StartScreen::draw_overlays(SDL_Surface* screen) const {
+void StartScreen::draw_overlays(Canvas& screen) const {
     for (const Overlay& overlay : overlays_) {
         blit(overlay.image, screen, overlay.at.x, overlay.at.y);
     }
 }
 
-void StartScreen::draw_overlays_within(SDL_Surface* screen, const SDL_Rect& area) const {
+void StartScreen::draw_overlays_within(Canvas& screen, const SDL_Rect& area) const {
     for (const Overlay& overlay : overlays_) {
         const SDL_Rect placed{overlay.at.x, overlay.at.y, overlay.image->w, overlay.image->h};
         SDL_Rect part{};
         if (SDL_IntersectRect(&placed, &area, &part) == SDL_FALSE) {
             continue;
         }
-        SDL_Rect source{part.x - placed.x, part.y - placed.y, part.w, part.h};
-        if (SDL_BlitSurface(overlay.image, &source, screen, &part) < 0) {
-            throw sdl_failure("cannot copy image", "");
-        }
+        const SDL_Rect source{part.x - placed.x, part.y - placed.y, part.w, part.h};
+        blit_part(overlay.image, source, screen, part.x, part.y);
     }
 }
 
@@ -201,7 +197,7 @@ bool StartScreen::under_overlay(const SDL_Rect& area) const {
     });
 }
 
-void StartScreen::draw_control_particles(SDL_Surface* screen, std::vector<DustMote>& motes) {
+void StartScreen::draw_control_particles(Canvas& screen, std::vector<DustMote>& motes) {
     layer_motes(motes);
     blend_dust_layer(screen);
 }
@@ -212,15 +208,16 @@ void StartScreen::layer_motes(std::vector<DustMote>& motes) {
     }
     // Shapes write straight into the layer, so a later mote replaces an earlier one where they
     // overlap; only the finished layer blends over the screen.
+    Canvas layer(dust_layer_.get());
     for (DustMote& mote : motes) {
         mote.step();
-        mote.draw(dust_layer_.get());
+        mote.draw(layer);
         dust_tiles_.mark(mote.bounds());
     }
     std::erase_if(motes, [this](const DustMote& mote) { return mote.expired(width_, height_); });
 }
 
-void StartScreen::blend_dust_layer(SDL_Surface* screen) {
+void StartScreen::blend_dust_layer(Canvas& screen) {
     // The untouched tiles are fully transparent, so leaving them out changes no pixel.
     for (const SDL_Rect& run : dust_tiles_.runs()) {
         blend_dust_run(screen, run);
@@ -228,14 +225,11 @@ void StartScreen::blend_dust_layer(SDL_Surface* screen) {
     dust_tiles_.clear();
 }
 
-void StartScreen::blend_dust_run(SDL_Surface* screen, const SDL_Rect& run) {
-    SDL_Rect source = run;
-    SDL_Rect destination = run;
-    if (SDL_BlitSurface(dust_layer_.get(), &source, screen, &destination) < 0) {
-        throw sdl_failure("cannot copy the dust layer", "");
-    }
+void StartScreen::blend_dust_run(Canvas& screen, const SDL_Rect& run) {
+    blit_part(dust_layer_.get(), run, screen, run.x, run.y);
     // Cleared as it is used, so the layer is transparent again by the next frame.
-    fill_rect(dust_layer_.get(), run, SDL_Color{0, 0, 0, 0});
+    Canvas layer(dust_layer_.get());
+    fill_rect(layer, run, SDL_Color{0, 0, 0, 0});
 }
 
 }  // namespace quarlen

@@ -10,6 +10,8 @@
 
 namespace quarlen {
 
+class Canvas;
+
 // The screen that opens the first flight of a run: the background with drifting dust, the panel
 // of controls, the start prompt and the credits. Everything that never changes is built once.
 class StartScreen {
@@ -24,12 +26,12 @@ class StartScreen {
     // Draws the whole screen: background (opaque, width x height), dust, panel, prompt, credits.
     // The background is composed with everything still once and kept: pass the same, unchanged
     // image every frame (another image is composed anew).
-    void draw(SDL_Surface* screen, SDL_Surface* background, std::vector<DustMote>& motes);
+    void draw(Canvas& screen, SDL_Surface* background, std::vector<DustMote>& motes);
     // Tops the motes up to TARGET_PARTICLES, steps and draws them into one layer, drops the spent
     // ones, and blends the layer over the screen.
-    void draw_control_particles(SDL_Surface* screen, std::vector<DustMote>& motes);
+    void draw_control_particles(Canvas& screen, std::vector<DustMote>& motes);
     // Blends the panel, the prompt and the credits, with their shadows, over the screen.
-    void draw_overlays(SDL_Surface* screen) const;
+    void draw_overlays(Canvas& screen) const;
 
     // The controls panel on the screen, pixels.
     const SDL_Rect& panel_rect() const { return panel_rect_; }
@@ -55,9 +57,9 @@ class StartScreen {
     void build_overlays();
     void compose_still(SDL_Surface* background);
     void layer_motes(std::vector<DustMote>& motes);
-    void blend_dust_layer(SDL_Surface* screen);
-    void blend_dust_run(SDL_Surface* screen, const SDL_Rect& run);
-    void draw_overlays_within(SDL_Surface* screen, const SDL_Rect& area) const;
+    void blend_dust_layer(Canvas& screen);
+    void blend_dust_run(Canvas& screen, const SDL_Rect& run);
+    void draw_overlays_within(Canvas& screen, const SDL_Rect& area) const;
     bool under_overlay(const SDL_Rect& area) const;
 
     int width_;

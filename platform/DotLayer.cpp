@@ -126,16 +126,15 @@ void DotLayer::set_enabled(bool enable) {
     enabled = enable;
 }
 
-void DotLayer::begin(SDL_Surface* target) {
+void DotLayer::begin(Canvas& target) {
     const std::size_t size =
-        static_cast<std::size_t>(target->w) * static_cast<std::size_t>(target->h);
+        static_cast<std::size_t>(target.width()) * static_cast<std::size_t>(target.height());
     if (indexes_.size() != size) {
         indexes_.assign(size, 0);
     }
-    target_ = target;
-    width_ = target->w;
-    clip_ = PixelBox::of(target->clip_rect);
-    changed_ = SDL_Rect{};
+    target_ = &target;
+    width_ = target.width();
+    clip_ = PixelBox::of(target.clip());
     wide_ = available();
 #if QUARLEN_LAYER
     fillers_ = wide_ ? WIDE.data() : PLAIN.data();
@@ -149,17 +148,13 @@ void DotLayer::flush() {
     const PixelBox reached = painted_.cut_to(clip_);
     if (!reached.empty()) {
         const SDL_Rect box = reached.rect();
-        if (changed_.w == 0) {
-            changed_ = box;
-        } else {
-            SDL_UnionRect(&changed_, &box, &changed_);
-        }
+        target_->mark(box);
 #if QUARLEN_LAYER
         const RowHandOver row = wide_ ? hand_over_row_wide : hand_over_row_plain;
 #else
         const RowHandOver row = hand_over_row_plain;
 #endif
-        hand_over(row, indexes_.data(), width_, target_, colours_.data(), box);
+        hand_over(row, indexes_.data(), width_, target_->surface(), colours_.data(), box);
     }
     start_afresh();
 }
@@ -176,7 +171,7 @@ Uint8 DotLayer::add_colour(Uint32 key) {
         ++colour_count_;
         const auto index = static_cast<std::size_t>(colour_count_);
         keys_[index] = key;
-        colours_[index] = SDL_MapRGBA(target_->format, key & 0xFFU, (key >> 8U) & 0xFFU,
+        colours_[index] = SDL_MapRGBA(target_->surface()->format, key & 0xFFU, (key >> 8U) & 0xFFU,
                                       (key >> 16U) & 0xFFU, key >> 24U);
         found = keys_.begin() + colour_count_;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Canvas.h"
 #include "platform/CircleRows.h"
 #include "platform/PixelBox.h"
 #include "platform/Sdl.h"
@@ -29,8 +30,8 @@ class DotLayer {
     static void set_enabled(bool enabled);
 
     // Starts a pass over target, 32 bits a pixel and needing no lock; dots are kept to its clip
-    // rectangle as it is now.
-    void begin(SDL_Surface* target);
+    // rectangle as it is now. The canvas must outlive the pass.
+    void begin(Canvas& target);
     // As fill_circle(target, color, cx, cy, radius) for a radius from 0 to LARGEST_RADIUS, once
     // the frame takes the dots.
     void paint(SDL_Color color, int cx, int cy, int radius) {
@@ -43,12 +44,9 @@ class DotLayer {
             paint_clipped(index, cx, cy, radius);
         }
     }
-    // Writes the dots painted so far into the frame, in the order they were painted, and clears
-    // the layer. The pass may go on.
+    // Writes the dots painted so far into the frame, in the order they were painted, marks the
+    // box they went to as changed, and clears the layer. The pass may go on.
     void flush();
-    // The part of the frame the pass's dots went to so far, inside the clip rectangle; empty
-    // (zero width) if none did.
-    SDL_Rect changed() const { return changed_; }
 
     // Fills the rows of a dot wholly inside the clip rectangle, around its centre's byte.
     using Filler = void (*)(Uint8* centre, int width, Uint8 index);
@@ -79,7 +77,7 @@ class DotLayer {
     void start_afresh();
 
     std::vector<Uint8> indexes_;
-    SDL_Surface* target_ = nullptr;
+    Canvas* target_ = nullptr;
     // Masked stores where the processor has them, plain ones elsewhere: the same bytes.
     bool wide_ = false;
     const Filler* fillers_ = nullptr;
@@ -88,8 +86,6 @@ class DotLayer {
     PixelBox clip_;
     // The box around the dots painted since the last flush.
     PixelBox painted_;
-    // The part of the frame handed over in this pass.
-    SDL_Rect changed_{};
     // The colour key and pixel value of each index in use, from 1.
     std::array<Uint32, COLOURS> keys_{};
     std::array<Uint32, COLOURS> colours_{};

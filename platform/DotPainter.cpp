@@ -44,21 +44,21 @@ bool DotPainter::paints_directly(const SDL_Surface* target) {
            !SDL_MUSTLOCK(target);
 }
 
-DotPainter::DotPainter(SDL_Surface* target, DotLayer* layer)
+DotPainter::DotPainter(Canvas& target, DotLayer* layer)
     : target_(target),
       layer_(layer != nullptr && DotLayer::available() ? layer : nullptr),
-      pixels_(static_cast<Uint8*>(target->pixels)),
-      pitch_(target->pitch),
-      clip_(PixelBox::of(target->clip_rect)),
-      r_loss_(target->format->Rloss),
-      g_loss_(target->format->Gloss),
-      b_loss_(target->format->Bloss),
-      a_loss_(target->format->Aloss),
-      r_shift_(target->format->Rshift),
-      g_shift_(target->format->Gshift),
-      b_shift_(target->format->Bshift),
-      a_shift_(target->format->Ashift),
-      a_mask_(target->format->Amask) {
+      pixels_(static_cast<Uint8*>(target.surface()->pixels)),
+      pitch_(target.surface()->pitch),
+      clip_(PixelBox::of(target.clip())),
+      r_loss_(target.surface()->format->Rloss),
+      g_loss_(target.surface()->format->Gloss),
+      b_loss_(target.surface()->format->Bloss),
+      a_loss_(target.surface()->format->Aloss),
+      r_shift_(target.surface()->format->Rshift),
+      g_shift_(target.surface()->format->Gshift),
+      b_shift_(target.surface()->format->Bshift),
+      a_shift_(target.surface()->format->Ashift),
+      a_mask_(target.surface()->format->Amask) {
     if (layer_ != nullptr) {
         layer_->begin(target);
     }
@@ -67,14 +67,10 @@ DotPainter::DotPainter(SDL_Surface* target, DotLayer* layer)
 DotPainter::~DotPainter() {
     if (layer_ != nullptr) {
         layer_->flush();
-        const SDL_Rect changed = layer_->changed();
-        if (changed.w > 0) {
-            DamageLog::note(target_, changed);
-        }
         return;
     }
     if (!painted_.empty()) {
-        DamageLog::note(target_, painted_.rect());
+        target_.mark(painted_.rect());
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DamageLog.h"
+#include "platform/Canvas.h"
 #include "platform/DotLayer.h"
 #include "platform/PixelBox.h"
 #include "platform/Sdl.h"
@@ -22,11 +22,11 @@ class DotPainter {
     // no lock needed.
     static bool paints_directly(const SDL_Surface* target);
 
-    // target must be one that paints_directly() accepts. With a layer, kept by the caller from
-    // pass to pass, the dots go through it where that is faster (see DotLayer).
-    explicit DotPainter(SDL_Surface* target, DotLayer* layer = nullptr);
-    // Hands the layer's dots to the frame, and notes the box around everything painted as
-    // changed: one note for thousands of dots.
+    // target's surface must be one that paints_directly() accepts. With a layer, kept by the
+    // caller from pass to pass, the dots go through it where that is faster (see DotLayer).
+    explicit DotPainter(Canvas& target, DotLayer* layer = nullptr);
+    // Hands the layer's dots to the frame, or marks the box around everything painted as changed:
+    // one mark for thousands of dots.
     ~DotPainter();
     DotPainter(const DotPainter&) = delete;
     DotPainter& operator=(const DotPainter&) = delete;
@@ -67,7 +67,7 @@ class DotPainter {
     void paint_clipped(Uint32 value, int cx, int cy, int radius) const;
     void paint_large(SDL_Color color, int cx, int cy, int radius) const;
 
-    SDL_Surface* target_;
+    Canvas& target_;
     DotLayer* layer_;
     Uint8* pixels_;
     int pitch_;

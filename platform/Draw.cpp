@@ -1,6 +1,5 @@
 #include "platform/Draw.h"
 
-#include "platform/DamageLog.h"
 #include "platform/DotPainter.h"
 #include "platform/GameError.h"
 #include "platform/PixelRows.h"
@@ -129,7 +128,8 @@ bool darkening_matches_blend(const SDL_PixelFormat* format, int alpha) {
         }
         SurfacePtr expected = convert(ramp.get(), SDL_PIXELFORMAT_RGB888);
         SurfacePtr black = create_opaque(256, 1, SDL_PIXELFORMAT_RGB888);
-        blit_alpha(black.get(), expected.get(), 0, 0, alpha);
+        Canvas expected_canvas(expected.get());
+        blit_alpha(black.get(), expected_canvas, 0, 0, alpha);
         darken_bytes(reinterpret_cast<Uint8*>(pixels), 256 * 4, alpha);
         const Uint32* reference = argb_row(expected.get(), 0);
         verdict = 1;
@@ -453,7 +453,8 @@ SurfacePtr create_transparent(int w, int h) {
 SurfacePtr create_opaque(int w, int h, Uint32 pixel_format) {
     SurfacePtr image = create_surface(w, h, pixel_format);
     set_blend_mode(image.get(), SDL_BLENDMODE_NONE);
-    fill(image.get(), SDL_Color{0, 0, 0, 255});
+    Canvas canvas(image.get());
+    fill(canvas, SDL_Color{0, 0, 0, 255});
     return image;
 }
 
@@ -481,34 +482,46 @@ SDL_Surface* as_argb8888(SDL_Surface* image, SurfacePtr& holder) {
     return holder.get();
 }
 
-void fill(SDL_Surface* target, SDL_Color color) {
-    DamageLog::note(target, target->clip_rect);
-    const Uint32 value = SDL_MapRGBA(target->format, color.r, color.g, color.b, color.a);
-    if (SDL_FillRect(target, nullptr, value) != 0) {
+void fill(Canvas& target, SDL_Color color) {
+    target.mark(target.clip());
+    SDL_Surface* surface = target.surface();
+    const Uint32 value = SDL_MapRGBA(surface->format, color.r, color.g, color.b, color.a);
+    if (SDL_FillRect(surface, nullptr, value) != 0) {
         throw sdl_failure("cannot fill image", "");
     }
 }
 
-void fill_rect(SDL_Surface* target, const SDL_Rect& rect, SDL_Color color) {
+void fill_rect(Canvas& target, const SDL_Rect& rect, SDL_Color color) {
     if (rect.w <= 0 || rect.h <= 0) {
         return;
     }
-    DamageLog::note(target, rect);
-    const Uint32 value = SDL_MapRGBA(target->format, color.r, color.g, color.b, color.a);
-    if (SDL_FillRect(target, &rect, value) != 0) {
+    target.mark(rect);
+    SDL_Surface* surface = target.surface();
+    const Uint32 value = SDL_MapRGBA(surface->format, color.r, color.g, color.b, color.a);
+    if (SDL_FillRect(surface, &rect, value) != 0) {
         throw sdl_failure("cannot fill rectangle", "");
     }
 }
 
-void blit(SDL_Surface* image, SDL_Surface* target, int x, int y) {
-    DamageLog::note(target, SDL_Rect{x, y, image->w, image->h});
+void blit(SDL_Surface* image, Canvas& target, int x, int y) {
+    target.mark(SDL_Rect{x, y, image->w, image->h});
     SDL_Rect destination{x, y, 0, 0};
-    if (SDL_BlitSurface(image, nullptr, target, &destination) < 0) {
+    if (SDL_BlitSurface(image, nullptr, target.surface(), &destination) < 0) {
         throw sdl_failure("cannot copy image", "");
     }
 }
 
-void blit_alpha(SDL_Surface* image, SDL_Surface* target, int x, int y, int alpha) {
+void blit_part(SDL_Surface* image, const SDL_Rect& part, Canvas& target, int x, int y) {
+    // SDL cuts the part to the image, moving the destination along: it stays inside this area.
+    target.mark(SDL_Rect{x, y, part.w, part.h});
+    SDL_Rect source = part;
+    SDL_Rect destination{x, y, part.w, part.h};
+    if (SDL_BlitSurface(image, &source, target.surface(), &destination) < 0) {
+        throw sdl_failure("cannot copy image", "");
+    }
+}
+
+void blit_alpha(SDL_Surface* image, Canvas& target, int x, int y, int alpha) {
     alpha = std::clamp(alpha, 0, 255);
     if (alpha == 0) {
         return;
@@ -529,9 +542,9 @@ void blit_alpha(SDL_Surface* image, SDL_Surface* target, int x, int y, int alpha
         SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_BLEND) != 0) {
         throw sdl_failure("cannot set the alpha of an image", "");
     }
-    DamageLog::note(target, SDL_Rect{x, y, image->w, image->h});
+    target.mark(SDL_Rect{x, y, image->w, image->h});
     SDL_Rect destination{x, y, 0, 0};
-    const int result = SDL_BlitSurface(image, nullptr, target, &destination);
+    const int result = SDL_BlitSurface(image, nullptr, target.surface(), &destination);
     SDL_SetSurfaceAlphaMod(image, previous_alpha);
     SDL_SetSurfaceBlendMode(image, previous_mode);
     if (result < 0) {
@@ -539,29 +552,28 @@ void blit_alpha(SDL_Surface* image, SDL_Surface* target, int x, int y, int alpha
     }
 }
 
-void darken(SDL_Surface* target, int alpha) {
+void darken(Canvas& target, int alpha) {
     alpha = std::clamp(alpha, 0, 255);
     if (alpha == 0) {
         return;
     }
-    if (!darkening_matches_blend(target->format, alpha)) {
-        SurfacePtr black = create_opaque(target->w, target->h, target->format->format);
+    SDL_Surface* surface = target.surface();
+    if (!darkening_matches_blend(surface->format, alpha)) {
+        SurfacePtr black = create_opaque(surface->w, surface->h, surface->format->format);
         blit_alpha(black.get(), target, 0, 0, alpha);
         return;
     }
-    const SurfaceLock lock(target);
-    SDL_Rect clip{};
-    SDL_GetClipRect(target, &clip);
-    DamageLog::note(target, clip);
+    const SurfaceLock lock(surface);
+    const SDL_Rect clip = target.clip();
+    target.mark(clip);
     for (int y = clip.y; y < clip.y + clip.h; ++y) {
-        Uint8* bytes = reinterpret_cast<Uint8*>(argb_row(target, y) + clip.x);
+        Uint8* bytes = reinterpret_cast<Uint8*>(argb_row(surface, y) + clip.x);
         darken_bytes(bytes, static_cast<std::size_t>(clip.w) * 4, alpha);
     }
 }
 
-void darken_around(SDL_Surface* target, int alpha, const SDL_Rect& kept) {
-    SDL_Rect clip{};
-    SDL_GetClipRect(target, &clip);
+void darken_around(Canvas& target, int alpha, const SDL_Rect& kept) {
+    const SDL_Rect clip = target.clip();
     SDL_Rect inside{};
     if (SDL_IntersectRect(&clip, &kept, &inside) == SDL_FALSE) {
         darken(target, alpha);
@@ -578,11 +590,11 @@ void darken_around(SDL_Surface* target, int alpha, const SDL_Rect& kept) {
     };
     for (const SDL_Rect& band : bands) {
         if (band.w > 0 && band.h > 0) {
-            SDL_SetClipRect(target, &band);
+            target.set_clip(band);
             darken(target, alpha);
         }
     }
-    SDL_SetClipRect(target, &clip);
+    target.set_clip(clip);
 }
 
 SurfacePtr scale(SDL_Surface* image, int w, int h) {
@@ -635,26 +647,26 @@ SurfacePtr smooth_scale(SDL_Surface* image, int w, int h) {
     return result;
 }
 
-void draw_line(SDL_Surface* target, SDL_Color color, double x1, double y1, double x2, double y2,
+void draw_line(Canvas& target, SDL_Color color, double x1, double y1, double x2, double y2,
                int width) {
     if (width < 1 || !std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) ||
         !std::isfinite(y2)) {
         return;
     }
-    const SpanWriter writer(target, color);
+    SDL_Surface* surface = target.surface();
+    const SpanWriter writer(surface, color);
     // Far-away parts cannot reach the image; cutting them keeps the work bounded by its size.
     // The cut is made at the image's edges, not the clip rectangle's: where a line is cut moves
     // its pixels a little, and a line must look the same whatever part of it is drawn.
     const double margin = width + 2.0;
-    if (!clip_segment(x1, y1, x2, y2, -margin, -margin, target->w + margin, target->h + margin)) {
+    if (!clip_segment(x1, y1, x2, y2, -margin, -margin, surface->w + margin, surface->h + margin)) {
         return;
     }
     const int ix1 = truncate_coordinate(x1);
     const int iy1 = truncate_coordinate(y1);
     const int ix2 = truncate_coordinate(x2);
     const int iy2 = truncate_coordinate(y2);
-    DamageLog::note(
-        target, SDL_Rect{std::min(ix1, ix2) - width - 1, std::min(iy1, iy2) - width - 1,
+    target.mark(SDL_Rect{std::min(ix1, ix2) - width - 1, std::min(iy1, iy2) - width - 1,
                          std::abs(ix2 - ix1) + 2 * width + 3, std::abs(iy2 - iy1) + 2 * width + 3});
     if (width == 1) {
         thin_line(writer, ix1, iy1, ix2, iy2);
@@ -667,16 +679,16 @@ void draw_line(SDL_Surface* target, SDL_Color color, double x1, double y1, doubl
     }
 }
 
-void fill_circle(SDL_Surface* target, SDL_Color color, int cx, int cy, int radius) {
+void fill_circle(Canvas& target, SDL_Color color, int cx, int cy, int radius) {
     if (radius < 0) {
         return;
     }
-    if (radius <= DotPainter::LARGEST_RADIUS && DotPainter::paints_directly(target)) {
+    if (radius <= DotPainter::LARGEST_RADIUS && DotPainter::paints_directly(target.surface())) {
         DotPainter(target).paint(color, cx, cy, radius);
         return;
     }
-    DamageLog::note(target, SDL_Rect{cx - radius, cy - radius, 2 * radius + 1, 2 * radius + 1});
-    const SpanWriter writer(target, color);
+    target.mark(SDL_Rect{cx - radius, cy - radius, 2 * radius + 1, 2 * radius + 1});
+    const SpanWriter writer(target.surface(), color);
     // dx^2 + dy^2 <= r^2 + r: the pixel centres inside a circle of radius r + 1/2, so that small
     // circles look round and the diameter is 2r + 1.
     const long long limit = static_cast<long long>(radius) * radius + radius;
@@ -694,12 +706,12 @@ void fill_circle(SDL_Surface* target, SDL_Color color, int cx, int cy, int radiu
     }
 }
 
-void fill_ellipse(SDL_Surface* target, SDL_Color color, const SDL_Rect& rect) {
+void fill_ellipse(Canvas& target, SDL_Color color, const SDL_Rect& rect) {
     if (rect.w <= 0 || rect.h <= 0) {
         return;
     }
-    DamageLog::note(target, rect);
-    const SpanWriter writer(target, color);
+    target.mark(rect);
+    const SpanWriter writer(target.surface(), color);
     const double a = rect.w / 2.0;
     const double b = rect.h / 2.0;
     const double centre_x = rect.x + a;
@@ -717,13 +729,13 @@ void fill_ellipse(SDL_Surface* target, SDL_Color color, const SDL_Rect& rect) {
     }
 }
 
-void rounded_rect(SDL_Surface* target, SDL_Color color, const SDL_Rect& rect, int radius,
+void rounded_rect(Canvas& target, SDL_Color color, const SDL_Rect& rect, int radius,
                   int border_width) {
     if (rect.w <= 0 || rect.h <= 0 || border_width < 0) {
         return;
     }
-    DamageLog::note(target, rect);
-    const SpanWriter writer(target, color);
+    target.mark(rect);
+    const SpanWriter writer(target.surface(), color);
     const int r = limited_radius(rect, radius);
     if (border_width == 0 || 2 * border_width >= std::min(rect.w, rect.h)) {
         fill_rounded(writer, rect, r);

@@ -185,19 +185,21 @@ void OverlayImage::plan_direct() {
     }
     covering_row_start_ = row_starts(covering_runs_, image_->h);
     // The grids of opaque and of partly transparent pixels, in the damage log's tiles.
-    grid_columns_ = DamageLog::tile_columns(image_->w);
-    covering_tiles_.assign(DamageLog::tile_count(image_->w, image_->h), 0);
+    grid_columns_ = DamageRecord::tiles_across(image_->w);
+    covering_tiles_.assign(DamageRecord::tile_count(image_->w, image_->h), 0);
     translucent_tiles_.assign(covering_tiles_.size(), 0);
     for (const Run& run : covering_runs_) {
         const auto [first, last] = visible_columns_[static_cast<std::size_t>(run.y)];
         if (run.x >= first && run.x + run.length <= last) {
             inner_covering_runs_.push_back(run);
         }
-        DamageLog::mark(covering_tiles_, grid_columns_, SDL_Rect{run.x, run.y, run.length, 1});
+        DamageRecord::mark_tiles(covering_tiles_, grid_columns_,
+                                 SDL_Rect{run.x, run.y, run.length, 1});
     }
     inner_row_start_ = row_starts(inner_covering_runs_, image_->h);
     for (const Run& run : translucent_runs_) {
-        DamageLog::mark(translucent_tiles_, grid_columns_, SDL_Rect{run.x, run.y, run.length, 1});
+        DamageRecord::mark_tiles(translucent_tiles_, grid_columns_,
+                                 SDL_Rect{run.x, run.y, run.length, 1});
     }
     std::sort(translucent.begin(), translucent.end());
     translucent.erase(std::unique(translucent.begin(), translucent.end()), translucent.end());
@@ -268,29 +270,37 @@ bool OverlayImage::runs_fit(SDL_Surface* frame) const {
            frame->w == image_->w && frame->h == image_->h;
 }
 
-void OverlayImage::draw(SDL_Surface* frame) const {
+void OverlayImage::draw(Canvas& canvas) const {
+    SDL_Surface* frame = canvas.surface();
     if (!fast_path(frame)) {
-        blit(image_.get(), frame, 0, 0);
-    } else if (direct_) {
+        blit(image_.get(), canvas, 0, 0);
+        return;
+    }
+    canvas.mark(SDL_Rect{0, 0, image_->w, image_->h});
+    if (direct_) {
         draw_direct(frame);
     } else {
         draw_tiles(frame);
     }
 }
 
-const VisibleColumns* OverlayImage::visible_columns(SDL_Surface* frame) const {
+const VisibleColumns* OverlayImage::visible_columns(const Canvas& canvas) const {
+    SDL_Surface* frame = canvas.surface();
     if (!runs_fit(frame) || !fast_path(frame)) {
         return nullptr;
     }
     return &visible_columns_;
 }
 
-void OverlayImage::fill_uncovered(SDL_Surface* frame, SDL_Color color, const FrameDisc* keep_out,
+void OverlayImage::fill_uncovered(Canvas& canvas, SDL_Color color, const FrameDisc* keep_out,
                                   const DamageRecord* changed) const {
+    SDL_Surface* frame = canvas.surface();
     if (!runs_fit(frame)) {
-        fill(frame, color);
+        fill(canvas, color);
         return;
     }
+    // Every pixel that is not opaque lies in the window's bounds.
+    canvas.mark(window_bounds_);
     // Like fill(), this keeps to the clip rectangle.
     const SDL_Rect& clip = frame->clip_rect;
     const Uint32 value = SDL_MapRGBA(frame->format, color.r, color.g, color.b, color.a);
@@ -334,7 +344,7 @@ void OverlayImage::fill_uncovered(SDL_Surface* frame, SDL_Color color, const Fra
             continue;
         }
         // Only the stretches of stale tiles.
-        const std::size_t tile_row = static_cast<std::size_t>(run.y / DamageLog::TILE);
+        const std::size_t tile_row = static_cast<std::size_t>(run.y / DamageRecord::TILE);
         for (std::size_t i = stale_row_start_[tile_row]; i < stale_row_start_[tile_row + 1]; ++i) {
             fill_part(std::max(from, stale_stretches_[i].first),
                       std::min(to, stale_stretches_[i].second));
@@ -343,7 +353,7 @@ void OverlayImage::fill_uncovered(SDL_Surface* frame, SDL_Color color, const Fra
 }
 
 void OverlayImage::mark_stale_tiles(const DamageRecord& changed) const {
-    constexpr int TILE_SIDE = DamageLog::TILE;
+    constexpr int TILE_SIDE = DamageRecord::TILE;
     stale_tiles_ = translucent_tiles_;
     if (changed.anywhere.size() == stale_tiles_.size() && changed.tile_columns == grid_columns_) {
         for (std::size_t i = 0; i < stale_tiles_.size(); ++i) {
@@ -357,7 +367,7 @@ void OverlayImage::mark_stale_tiles(const DamageRecord& changed) const {
     for (const SDL_Rect& area : changed.in_visible_columns) {
         SDL_Rect inside{};
         if (SDL_IntersectRect(&area, &whole, &inside) == SDL_TRUE) {
-            DamageLog::mark(stale_tiles_, grid_columns_, inside);
+            DamageRecord::mark_tiles(stale_tiles_, grid_columns_, inside);
         }
     }
     // Each tile row's stretches of stale tiles, as pixel columns.
@@ -391,31 +401,37 @@ void OverlayImage::copy_runs(SDL_Surface* frame, const std::vector<Run>& runs) c
     }
 }
 
-void OverlayImage::redraw(SDL_Surface* frame, const DamageRecord& changed) const {
+void OverlayImage::redraw(Canvas& canvas, const DamageRecord& changed) const {
+    SDL_Surface* frame = canvas.surface();
     if (!runs_fit(frame) || !fast_path(frame)) {
-        draw(frame);
+        draw(canvas);
         return;
     }
     // Changes over most of the frame (the exit confirmation dims it all) are no cheaper to walk
     // piece by piece than the whole image in one pass.
     const auto changed_tiles = std::count_if(changed.anywhere.begin(), changed.anywhere.end(),
                                              [](Uint8 tile) { return tile != 0; });
-    constexpr long long TILE_AREA = DamageLog::TILE * DamageLog::TILE;
+    constexpr long long TILE_AREA = DamageRecord::TILE * DamageRecord::TILE;
     if (4 * changed_tiles * TILE_AREA >= 3LL * frame->w * frame->h) {
+        canvas.mark(SDL_Rect{0, 0, image_->w, image_->h});
         draw_direct(frame);
         return;
     }
     // Each row of changed tiles, one stretch of them at a time.
     for_each_tile_run(changed.anywhere, changed.tile_columns, [&](int row, int first, int end) {
-        const SDL_Rect area{first * DamageLog::TILE, row * DamageLog::TILE,
-                            (end - first) * DamageLog::TILE, DamageLog::TILE};
+        const SDL_Rect area{first * DamageRecord::TILE, row * DamageRecord::TILE,
+                            (end - first) * DamageRecord::TILE, DamageRecord::TILE};
         if (covers_some_of(area)) {
+            canvas.mark(area);
             copy_runs_inside(frame, area, covering_runs_, covering_row_start_);
         }
     });
     for (const SDL_Rect& area : changed.in_visible_columns) {
+        canvas.mark(area);
         copy_runs_inside(frame, area, inner_covering_runs_, inner_row_start_);
     }
+    // The partly transparent pixels, blended anew, all lie in the window's bounds.
+    canvas.mark(window_bounds_);
     blend_translucent(frame);
 }
 
@@ -425,7 +441,7 @@ bool OverlayImage::covers_some_of(const SDL_Rect& area) const {
     if (SDL_IntersectRect(&area, &whole, &inside) == SDL_FALSE) {
         return false;
     }
-    constexpr int TILE_SIDE = DamageLog::TILE;
+    constexpr int TILE_SIDE = DamageRecord::TILE;
     for (int row = inside.y / TILE_SIDE; row <= (inside.y + inside.h - 1) / TILE_SIDE; ++row) {
         for (int column = inside.x / TILE_SIDE; column <= (inside.x + inside.w - 1) / TILE_SIDE;
              ++column) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/DamageLog.h"
+#include "platform/Canvas.h"
+#include "platform/DamageRecord.h"
 #include "platform/Draw.h"
 #include "platform/Sdl.h"
 
@@ -25,7 +26,7 @@ class OverlayImage {
 
     // Lays the image over the frame with its top-left corner at the frame's top-left corner. A
     // frame in another format, or clipped, gets a plain blend of the whole image.
-    void draw(SDL_Surface* frame) const;
+    void draw(Canvas& frame) const;
 
     // Writes the colour into every pixel of the frame that draw() does not overwrite with an
     // opaque pixel, as a full fill followed by draw() would leave them: filling under the opaque
@@ -35,7 +36,7 @@ class OverlayImage {
     // transparent pixels, which its drawing blends) are filled: the rest still holds the colour.
     // Keeps to the clip rectangle, as fill() does. Frames that draw() would blend whole get a full
     // fill.
-    void fill_uncovered(SDL_Surface* frame, SDL_Color color, const FrameDisc* keep_out = nullptr,
+    void fill_uncovered(Canvas& frame, SDL_Color color, const FrameDisc* keep_out = nullptr,
                         const DamageRecord* changed = nullptr) const;
 
     // The smallest rectangle that holds every pixel of the image that is not opaque: outside it,
@@ -46,12 +47,12 @@ class OverlayImage {
     // does not reach: only the opaque pixels inside its rectangles are copied again, and inside
     // those drawn in the visible columns only the opaque pixels within them. Falls back to draw()
     // on a frame it would not draw directly.
-    void redraw(SDL_Surface* frame, const DamageRecord& changed) const;
+    void redraw(Canvas& frame, const DamageRecord& changed) const;
 
     // The columns of each row that draw() leaves visible on this frame, or nullptr when draw()
     // would not cover the rest with exact opaque copies (a frame of another size or format, or
     // clipped): drawing outside them before draw() is wasted.
-    const VisibleColumns* visible_columns(SDL_Surface* frame) const;
+    const VisibleColumns* visible_columns(const Canvas& frame) const;
 
     // Whether partly transparent pixels are blended here rather than through SDL.
     bool blends_directly() const { return direct_; }
@@ -109,7 +110,7 @@ class OverlayImage {
     // index of each row's first.
     std::vector<Run> inner_covering_runs_;
     std::vector<std::size_t> inner_row_start_;
-    // Per tile of DamageLog::TILE pixels, row by row, grid_columns_ a row: whether it holds an
+    // Per tile of DamageRecord::TILE pixels, row by row, grid_columns_ a row: whether it holds an
     // opaque pixel, whether it holds a partly transparent one, and the tiles fill_uncovered()
     // fills, worked out on each call.
     int grid_columns_ = 0;

@@ -1,6 +1,5 @@
 #include "platform/Rotozoom.h"
 
-#include "platform/DamageLog.h"
 #include "platform/Draw.h"
 #include "platform/GameError.h"
 #include "platform/PixelRows.h"
@@ -861,21 +860,20 @@ class BandCopier {
     std::vector<Run> runs_;
 };
 
-// Notes that drawing changed `area`: with visible columns, rows they list changed only inside
+// Marks that drawing changed `area`: with visible columns, rows they list changed only inside
 // them; rows past the list changed whole.
-void note_damage(SDL_Surface* target, const SDL_Rect& area, const VisibleColumns* visible_columns) {
+void mark_damage(Canvas& target, const SDL_Rect& area, const VisibleColumns* visible_columns) {
     if (visible_columns == nullptr) {
-        DamageLog::note(target, area);
+        target.mark(area);
         return;
     }
     const int listed = static_cast<int>(visible_columns->size());
     const int split = std::clamp(listed, area.y, area.y + area.h);
     if (split > area.y) {
-        DamageLog::note_in_visible_columns(target,
-                                           SDL_Rect{area.x, area.y, area.w, split - area.y});
+        target.mark_in_visible_columns(SDL_Rect{area.x, area.y, area.w, split - area.y});
     }
     if (split < area.y + area.h) {
-        DamageLog::note(target, SDL_Rect{area.x, split, area.w, area.y + area.h - split});
+        target.mark(SDL_Rect{area.x, split, area.w, area.y + area.h - split});
     }
 }
 
@@ -967,12 +965,12 @@ SurfacePtr rotozoom(SDL_Surface* image, double angle_degrees, double factor) {
     return result;
 }
 
-void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_Surface* target,
-                   int box_x, int box_y, const VisibleColumns* visible_columns,
-                   const SpriteShape* shape) {
+void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, Canvas& canvas,
+                   int box_x, int box_y, const SpriteShape* shape) {
+    SDL_Surface* target = canvas.surface();
+    const VisibleColumns* visible_columns = canvas.overlay_columns();
     const SDL_Point size = rotozoom_size(image->w, image->h, angle_degrees, factor);
-    SDL_Rect clip{};
-    SDL_GetClipRect(target, &clip);
+    const SDL_Rect clip = canvas.clip();
     const SDL_Rect box{box_x, box_y, size.x, size.y};
     SDL_Rect visible{};
     if (image->w == 0 || image->h == 0 || SDL_IntersectRect(&box, &clip, &visible) == SDL_FALSE) {
@@ -1040,7 +1038,7 @@ void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_
         }
         copier.finish_band();
         if (band_from < band_to) {
-            note_damage(target,
+            mark_damage(canvas,
                         SDL_Rect{box_x + band_from, top, band_to - band_from, copier.rows()},
                         visible_columns);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Canvas.h"
 #include "platform/Sdl.h"
 
 #include <optional>
@@ -10,10 +11,6 @@ namespace quarlen {
 
 // Turning and scaling sprites, filtered. Images made here are ARGB8888 with per-pixel alpha and
 // blend mode BLEND, as those of the drawing layer.
-
-// Columns [first, last) of each row of a frame (row y at index y) that stay visible once an
-// opaque overlay is laid over the frame: what is drawn outside them before it is never seen.
-using VisibleColumns = std::vector<std::pair<int, int>>;
 
 // How far from its centre a sprite's pixels reach, found once per image by sprite_shape() so
 // that drawing it need not look. Distances in the image's pixels, between pixel centres.
@@ -31,13 +28,12 @@ SpriteShape sprite_shape(SDL_Surface* image);
 SurfacePtr rotozoom(SDL_Surface* image, double angle_degrees, double factor);
 // Draws rotozoom(image, angle_degrees, factor) with its top-left corner at (box_x, box_y), pixel
 // for pixel as blit() of that image would, but computes only the part inside the target's clip
-// rectangle: a near sprite many times the screen's size costs no more than the screen. Given
-// visible_columns, only those columns of each row are computed and drawn; the rest is left as
-// it was, for the overlay to cover. Given the image's shape, the transparent corners of the box
-// are not even looked at.
-void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, SDL_Surface* target,
-                   int box_x, int box_y, const VisibleColumns* visible_columns = nullptr,
-                   const SpriteShape* shape = nullptr);
+// rectangle: a near sprite many times the screen's size costs no more than the screen. Where the
+// target will have an overlay laid over it, only the overlay's visible columns of each row are
+// computed and drawn; the rest is left as it was, for the overlay to cover. Given the image's
+// shape, the transparent corners of the box are not even looked at.
+void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, Canvas& target,
+                   int box_x, int box_y, const SpriteShape* shape = nullptr);
 
 // A disc of a frame: pixel (x, y) lies in it when its centre (x + 0.5, y + 0.5) is nearer than
 // radius to (center_x, center_y).

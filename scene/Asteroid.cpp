@@ -129,7 +129,7 @@ void Asteroid::update(double speed, double camera_x, double camera_y, double cam
     last_z = previous_z;
 }
 
-void Asteroid::draw(SDL_Surface* screen, const VisibleColumns* visible_columns) {
+void Asteroid::draw(Canvas& screen) {
     if (!visible) {
         return;
     }
@@ -143,8 +143,8 @@ void Asteroid::draw(SDL_Surface* screen, const VisibleColumns* visible_columns) 
         SDL_Rect{static_cast<int>(center_x - hit_w / 2), static_cast<int>(center_y - hit_h / 2),
                  static_cast<int>(hit_w), static_cast<int>(hit_h)};
     // A near rock's box is many times the screen: only its visible part is ever computed.
-    rotozoom_blit(image, rotation, factor, screen, box.x, box.y, visible_columns, cached_shape());
-    draw_label(screen, box, visible_columns);
+    rotozoom_blit(image, rotation, factor, screen, box.x, box.y, cached_shape());
+    draw_label(screen, box);
 }
 
 Asteroid::SpriteBox Asteroid::sprite_box() const {
@@ -174,12 +174,11 @@ std::optional<FrameDisc> Asteroid::opaque_disc(SDL_Surface* screen) const {
     return rotozoom_opaque_disc(image, *shape, rotation, factor, screen, box.x, box.y);
 }
 
-void Asteroid::draw_label(SDL_Surface* screen, const SDL_Rect& box,
-                          const VisibleColumns* visible_columns) {
+void Asteroid::draw_label(Canvas& screen, const SDL_Rect& box) {
     const int label_x = box.x + box.w + LABEL_GAP;
     const int center_y = box.y + box.h / 2;
     const int font_size = label_font_size(box.w);
-    const int right = label_visible_right(screen, center_y, font_size, visible_columns);
+    const int right = label_visible_right(screen, center_y, font_size);
     if (label_x >= right) {
         // Right of everything that shows, whatever its size: a near rock's label would be
         // rendered hundreds of pixels high, in a new size every frame, for nothing.
@@ -200,10 +199,9 @@ void Asteroid::draw_label(SDL_Surface* screen, const SDL_Rect& box,
     blit(label_image_.get(), screen, label_x, center_y - label_image_->h / 2);
 }
 
-int Asteroid::label_visible_right(SDL_Surface* screen, int center_y, int font_size,
-                                  const VisibleColumns* visible_columns) {
-    SDL_Rect clip{};
-    SDL_GetClipRect(screen, &clip);
+int Asteroid::label_visible_right(const Canvas& screen, int center_y, int font_size) {
+    const SDL_Rect& clip = screen.clip();
+    const VisibleColumns* visible_columns = screen.overlay_columns();
     const int clip_right = clip.x + clip.w;
     if (visible_columns == nullptr) {
         return clip_right;

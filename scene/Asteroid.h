@@ -36,9 +36,9 @@ class Asteroid {
     void update(double speed, double camera_x, double camera_y, double camera_dx, double camera_dy,
                 double turn_factor, bool arrival_sequence = false, double planet_distance = 999999);
     // Draws the sprite and its name label, and sets real_radius and hitbox from the drawn box.
-    // visible_columns, when given, are the parts of the screen's rows that an opaque overlay
-    // drawn later leaves visible: the sprite is computed only there.
-    void draw(SDL_Surface* screen, const VisibleColumns* visible_columns = nullptr);
+    // Where the screen will have an opaque overlay laid over it, the sprite is computed only in
+    // the overlay's visible columns.
+    void draw(Canvas& screen);
     // A disc of the screen that draw() is sure to cover with opaque sprite pixels, whatever lies
     // under them; nothing when there is none or the sprite is not one of the cached ones.
     std::optional<FrameDisc> opaque_disc(SDL_Surface* screen) const;
@@ -98,12 +98,10 @@ class Asteroid {
     const SpriteShape* cached_shape() const;
 
     static void fill_image_cache();
-    void draw_label(SDL_Surface* screen, const SDL_Rect& box,
-                    const VisibleColumns* visible_columns);
+    void draw_label(Canvas& screen, const SDL_Rect& box);
     // Frame column past the rightmost one where a label centred on row center_y can show: the
-    // clip rectangle's right edge, or where the overlay given by visible_columns covers the rest.
-    static int label_visible_right(SDL_Surface* screen, int center_y, int font_size,
-                                   const VisibleColumns* visible_columns);
+    // clip rectangle's right edge, or where the screen's coming overlay covers the rest.
+    static int label_visible_right(const Canvas& screen, int center_y, int font_size);
 
     // The label as last rendered, kept while its text and font size stay the same: rendering
     // text for every asteroid in every frame costs far more than copying it.

@@ -22,12 +22,12 @@ void AsteroidField::update(double speed, double camera_x, double camera_y, doubl
     }
 }
 
-void AsteroidField::draw(SDL_Surface* screen, const VisibleColumns* visible_columns) {
+void AsteroidField::draw(Canvas& screen) {
     std::stable_sort(asteroids.begin(), asteroids.end(),
                      [](const Asteroid& a, const Asteroid& b) { return a.z > b.z; });
     for (Asteroid& asteroid : asteroids) {
         if (asteroid.visible) {
-            asteroid.draw(screen, visible_columns);
+            asteroid.draw(screen);
         }
     }
 }

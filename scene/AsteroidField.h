@@ -18,7 +18,7 @@ class AsteroidField {
     // Orders the asteroids far to near (equal depths keep their order) and draws the visible
     // ones, so nearer rocks cover farther ones. The order stays until the next draw, so a hit
     // test can walk the asteroids backwards, nearest first.
-    void draw(SDL_Surface* screen, const VisibleColumns* visible_columns = nullptr);
+    void draw(Canvas& screen);
     // The largest Asteroid::opaque_disc() of the asteroids draw() would draw now: a part of the
     // screen whose earlier drawing never shows.
     std::optional<FrameDisc> widest_opaque_disc(SDL_Surface* screen) const;

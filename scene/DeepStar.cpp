@@ -62,7 +62,7 @@ void DeepStar::wrap_around() {
     }
 }
 
-void DeepStar::draw(SDL_Surface* screen) const {
+void DeepStar::draw(Canvas& screen) const {
     if (!visible) {
         return;
     }

@@ -4,6 +4,8 @@
 
 namespace quarlen {
 
+class Canvas;
+
 // A far star of the background: never comes nearer, only slides across the screen when the
 // player steers, and wraps around to the opposite edge once it has drifted well out of view.
 class DeepStar {
@@ -15,7 +17,7 @@ class DeepStar {
     // One frame: drift, projection, visibility, then the wrap-around.
     void update(double camera_x, double camera_y, double camera_dx, double camera_dy,
                 double turn_factor);
-    void draw(SDL_Surface* screen) const;
+    void draw(Canvas& screen) const;
 
     // Inside the screen with a 5-pixel margin: the left and top edges included, the right and
     // bottom ones excluded.

@@ -73,7 +73,7 @@ void EnergyRing::update(double speed, double camera_x, double camera_y, double c
     radius = size * 0.5;
 }
 
-void EnergyRing::draw(SDL_Surface* screen) const {
+void EnergyRing::draw(Canvas& screen) const {
     if (!visible) {
         return;
     }

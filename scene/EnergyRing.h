@@ -4,6 +4,8 @@
 
 namespace quarlen {
 
+class Canvas;
+
 // The pickup that refills the laser charge: a spinning, pulsing, flickering ring that approaches
 // slowly and is collected by steering it over the screen centre while it is close.
 class EnergyRing {
@@ -25,7 +27,7 @@ class EnergyRing {
     // frame), respawn, drift, projection and size.
     void update(double speed, double camera_x, double camera_y, double camera_dx, double camera_dy,
                 double turn_factor);
-    void draw(SDL_Surface* screen) const;
+    void draw(Canvas& screen) const;
     // Whether the ring is picked up in this frame by a ship aiming at the screen point.
     bool check_collision(int center_x, int center_y) const;
 

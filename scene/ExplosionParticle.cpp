@@ -41,7 +41,7 @@ void ExplosionParticle::update() {
     life -= 1;
 }
 
-void ExplosionParticle::draw(SDL_Surface* screen) const {
+void ExplosionParticle::draw(Canvas& screen) const {
     if (life <= 0) {
         return;
     }

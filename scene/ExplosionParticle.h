@@ -15,7 +15,7 @@ class ExplosionParticle {
     // One frame: moves, slows by drag, ages by one frame.
     void update();
     // A dot while life is left.
-    void draw(SDL_Surface* screen) const;
+    void draw(Canvas& screen) const;
     // The same dot through a painter of the screen, for drawing many.
     void draw(const DotPainter& painter) const {
         if (life > 0) {

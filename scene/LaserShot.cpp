@@ -42,7 +42,7 @@ void LaserShot::update() {
     life -= 1;
 }
 
-void LaserShot::draw(SDL_Surface* screen) const {
+void LaserShot::draw(Canvas& screen) const {
     // 0 just out of the gun, 1 at the aim point, a little above 1 on an overshooting last step.
     const double progress = 1 - life / max_life;
     const int glow_radius = scaled_at_least(1, 5 - progress * 4);

@@ -4,6 +4,8 @@
 
 namespace quarlen {
 
+class Canvas;
+
 // A laser bolt flying from a gun toward the point 20 pixels below the aim point, 45 pixels per
 // frame, shrinking as if moving away. Lives in screen pixels only.
 class LaserShot {
@@ -18,7 +20,7 @@ class LaserShot {
     // One frame: moves the head and ages the bolt by one frame.
     void update();
     // Draws the trail and the glowing head.
-    void draw(SDL_Surface* screen) const;
+    void draw(Canvas& screen) const;
 
     // Head of the bolt, screen pixels.
     double x = 0;

@@ -1,7 +1,6 @@
 #include "scene/Moon.h"
 
 #include "core/Settings.h"
-#include "platform/DamageLog.h"
 #include "platform/Draw.h"
 #include "platform/GameError.h"
 #include "platform/Image.h"
@@ -321,7 +320,7 @@ void layer_onto_xrgb(const SDL_Surface* part, const std::vector<Layer>& ghosts, 
 
 // The same with SDL's copies, for frames in any other format.
 void layer_with_sdl(SDL_Surface* part, const std::vector<Layer>& ghosts, const Layer& planet,
-                    SDL_Surface* frame) {
+                    Canvas& frame) {
     for (const Layer& ghost : ghosts) {
         blit_alpha(part, frame, ghost.at.x, ghost.at.y, ghost.alpha);
     }
@@ -377,7 +376,7 @@ void Moon::update(double /*speed*/, double camera_yaw, double camera_pitch) {
     current_height = image->h * scale;
 }
 
-void Moon::draw(SDL_Surface* screen) {
+void Moon::draw(Canvas& screen) {
     const TrailPlan plan = plan_trail(last_sx ? sx - *last_sx : 0.0, last_sy ? sy - *last_sy : 0.0);
     last_sx = sx;
     last_sy = sy;
@@ -387,8 +386,7 @@ void Moon::draw(SDL_Surface* screen) {
     const SDL_Point corner{to_pixel(sx) - full_w / 2, to_pixel(sy) - full_h / 2};
 
     // Every copy lands at its own corner; scale once the union of the parts they show.
-    SDL_Rect clip{};
-    SDL_GetClipRect(screen, &clip);
+    const SDL_Rect clip = screen.clip();
     const int copies = plan.has_trail ? TRAIL_COPIES : 0;
     SDL_Rect area = visible_part(corner, full_w, full_h, clip);
     for (int i = copies; i >= 1; --i) {
@@ -404,11 +402,11 @@ void Moon::draw(SDL_Surface* screen) {
         ghosts.push_back(Layer{{ghost.x + area.x, ghost.y + area.y}, trail_alpha(i)});
     }
     const Layer planet{{corner.x + area.x, corner.y + area.y}, 255};
-    if (is_plain_xrgb(screen)) {
+    if (is_plain_xrgb(screen.surface())) {
         const SDL_Rect region = frame_region(part.get(), ghosts, planet, clip);
-        // Written here pixel by pixel, so noted here too.
-        DamageLog::note(screen, region);
-        layer_onto_xrgb(part.get(), ghosts, planet, screen, region);
+        // Written here pixel by pixel, so marked here too.
+        screen.mark(region);
+        layer_onto_xrgb(part.get(), ghosts, planet, screen.surface(), region);
     } else {
         layer_with_sdl(part.get(), ghosts, planet, screen);
     }

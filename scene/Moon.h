@@ -7,6 +7,8 @@
 
 namespace quarlen {
 
+class Canvas;
+
 // The destination of the flight, the Moon or Mars: an image that hangs ahead of the ship, grows as
 // the remaining distance shrinks, shifts against the steering and leaves a faint trail while it
 // moves on screen.
@@ -43,7 +45,7 @@ class Moon {
     // approach comes from z, which the flight sets from the remaining distance.
     void update(double speed, double camera_yaw, double camera_pitch);
     // Draws the trail and the planet, and remembers where it was drawn.
-    void draw(SDL_Surface* screen);
+    void draw(Canvas& screen);
     // Whether the planet's box overlaps the screen.
     bool on_screen() const;
 

@@ -31,7 +31,7 @@ std::optional<int> OffCourseWarning::countdown(std::optional<double> moon_out_ti
     return TIME_TO_BACK - static_cast<int>(elapsed);
 }
 
-void OffCourseWarning::draw(SDL_Surface* screen, int countdown) {
+void OffCourseWarning::draw(Canvas& screen, int countdown) {
     if (rendered_countdown_ != countdown) {
         std::string text = "TORNA IN TRAIETTORIA... ";
         text += std::to_string(countdown);

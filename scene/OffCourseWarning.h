@@ -6,6 +6,8 @@
 
 namespace quarlen {
 
+class Canvas;
+
 // The red countdown that urges the player to bring the destination back on screen.
 class OffCourseWarning {
   public:
@@ -14,7 +16,7 @@ class OffCourseWarning {
     // seconds.
     static std::optional<int> countdown(std::optional<double> moon_out_time, double now);
     // Draws "TORNA IN TRAIETTORIA... <countdown>" above the screen centre, over a black shadow.
-    void draw(SDL_Surface* screen, int countdown);
+    void draw(Canvas& screen, int countdown);
 
   private:
     // The texts change once a second: they are rendered again only when the number changes.

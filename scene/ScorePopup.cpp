@@ -25,7 +25,7 @@ void ScorePopup::update() {
     alpha = std::max(0, life * FADE_PER_FRAME);
 }
 
-void ScorePopup::draw(SDL_Surface* surface) const {
+void ScorePopup::draw(Canvas& surface) const {
     if (!text_image_) {
         // Appended rather than concatenated: GCC 12 warns falsely on "+" + std::string.
         std::string text = "+";

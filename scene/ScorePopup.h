@@ -4,6 +4,8 @@
 
 namespace quarlen {
 
+class Canvas;
+
 // The score of a hit as a text that rises from the asteroid and fades out over 45 frames.
 class ScorePopup {
   public:
@@ -12,7 +14,7 @@ class ScorePopup {
     // One frame: rises 1.2 pixels, ages by one frame, fades.
     void update();
     // Draws "+<points>" centred on (x, y) with the current alpha.
-    void draw(SDL_Surface* surface) const;
+    void draw(Canvas& surface) const;
 
     // Centre of the text, screen pixels.
     double x = 0;

@@ -56,7 +56,7 @@ void Star::update(double speed, double camera_x, double camera_y, double camera_
     line_width = line_width_at(z);
 }
 
-void Star::draw(SDL_Surface* screen) const {
+void Star::draw(Canvas& screen) const {
     if (!visible) {
         return;
     }

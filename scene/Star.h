@@ -4,6 +4,8 @@
 
 namespace quarlen {
 
+class Canvas;
+
 // A near star: rushes toward the ship and is drawn as a streak that grows longer, brighter and
 // wider as it comes close. Respawns far ahead once it has passed.
 class Star {
@@ -15,7 +17,7 @@ class Star {
     // One frame: approach by speed (world units per frame), drift, respawn, projection.
     void update(double speed, double camera_x, double camera_y, double camera_dx, double camera_dy,
                 double turn_factor);
-    void draw(SDL_Surface* screen) const;
+    void draw(Canvas& screen) const;
 
     // Inside the screen: left and top edges included, right and bottom edges excluded.
     static bool is_visible(double sx, double sy, int width, int height);

@@ -18,7 +18,7 @@ void StarField::update(double speed, double camera_x, double camera_y, double ca
     }
 }
 
-void StarField::draw(SDL_Surface* screen) const {
+void StarField::draw(Canvas& screen) const {
     for (const Star& star : stars) {
         if (star.visible) {
             star.draw(screen);

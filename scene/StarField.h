@@ -15,7 +15,7 @@ class StarField {
     void update(double speed, double camera_x, double camera_y, double camera_dx, double camera_dy,
                 double turn_factor);
     // Draws the visible stars, in order.
-    void draw(SDL_Surface* screen) const;
+    void draw(Canvas& screen) const;
 
     std::vector<Star> stars;
 };

@@ -126,12 +126,13 @@ TEST_P(ArrivalFadeTest, OnceBlackTheFrameShowsOnlyTheLogoAndTheCounter) {
     ASSERT_EQ(flight->fade_alpha, 255);
 
     const SurfacePtr expected = convert(frame(), frame()->format->format);
-    fill(expected.get(), SDL_Color{0, 0, 0, 255});
+    fill(test::canvas(expected.get()), SDL_Color{0, 0, 0, 255});
     if (c.logo) {
-        SDL_Surface* logo = flight->logo.get();
-        blit(logo, expected.get(), WIDTH / 2 - logo->w / 2, HEIGHT / 2 - logo->h / 2);
+        SDL_Surface* logo = flight->flight_frame.logo.get();
+        blit(logo, test::canvas(expected.get()), WIDTH / 2 - logo->w / 2, HEIGHT / 2 - logo->h / 2);
     }
-    flight->instruments.draw_fps(expected.get(), flight->clock.get_fps());
+    flight->flight_frame.instruments.draw_fps(test::canvas(expected.get()),
+                                              flight->clock.get_fps());
     EXPECT_EQ(differing_pixels(expected.get(), frame()), 0);
 }
 

@@ -46,7 +46,7 @@ TEST_F(CockpitRedraw, FramesMatchCopyingTheWholeCockpitEveryFrame) {
     Random::seed(77);
     auto copied = std::make_unique<TravelGame>(other_frame.get(), false, false);
     copied->frame_cap = 0;
-    copied->redraw_cockpit_damage_only = false;
+    copied->flight_frame.redraw_cockpit_damage_only = false;
     // The score counters are process-wide: each flight keeps its own between its frames.
     ScoreCounters redrawn_counters = counters();
     ScoreCounters copied_counters = counters();
@@ -91,11 +91,11 @@ TEST_F(CockpitRedraw, AfterTheStartScreenTheWholeCockpitIsCopiedAgain) {
     flight->show_controls = true;
     flight->draw();
     const SDL_Color paint{200, 10, 10, 255};
-    fill(frame(), paint);
+    fill(test::canvas(frame()), paint);
     flight->show_controls = false;
     flight->draw();
     const SurfacePtr painted = test::make_frame(WIDTH, HEIGHT);
-    fill(painted.get(), paint);
+    fill(test::canvas(painted.get()), paint);
     EXPECT_EQ(test::differing_pixels(frame(), painted.get()), WIDTH * HEIGHT);
 }
 

@@ -234,7 +234,7 @@ TEST_F(FrameOrderTest, RestartReturnsAtOnceAndDropsTheRestOfTheFrame) {
 
 TEST_F(FrameOrderTest, EscapeThenEnterOpensAndConfirmsTheExitInOneFrame) {
     auto flight = make_flight();
-    fill(frame(), rgb(200, 0, 0));
+    fill(test::canvas(frame()), rgb(200, 0, 0));
     push_key(SDLK_ESCAPE);
     push_key(SDLK_RETURN);
     const auto result = flight->run_frame();

@@ -50,7 +50,7 @@ template <typename Effect>
 void step_and_draw(std::vector<Effect>& effects, SDL_Surface* frame) {
     for (Effect& effect : effects) {
         effect.update();
-        effect.draw(frame);
+        effect.draw(test::canvas(frame));
     }
 }
 
@@ -59,41 +59,41 @@ void step_and_draw(std::vector<Effect>& effects, SDL_Surface* frame) {
 // FPS counter, exit confirmation. Only the game-over screen replaces the layers under it.
 SurfacePtr compose_reference(TravelGame& flight, Effects& before) {
     SurfacePtr frame = test::make_frame(flight.width, flight.height);
-    fill(frame.get(), SDL_Color{0, 0, 0, 255});
+    fill(test::canvas(frame.get()), SDL_Color{0, 0, 0, 255});
     if (flight.game_over) {
-        flight.game_over_screen.draw(frame.get());
+        flight.flight_frame.game_over_screen.draw(test::canvas(frame.get()));
     } else {
         for (const DeepStar& star : flight.deep_stars) {
-            star.draw(frame.get());
+            star.draw(test::canvas(frame.get()));
         }
-        flight.starfield.draw(frame.get());
+        flight.starfield.draw(test::canvas(frame.get()));
         if (ENABLE_PLANET) {
-            flight.moon.draw(frame.get());
+            flight.moon.draw(test::canvas(frame.get()));
         }
-        flight.asteroid_field.draw(frame.get());
+        flight.asteroid_field.draw(test::canvas(frame.get()));
         if (flight.energy_ring) {
-            flight.energy_ring->draw(frame.get());
+            flight.energy_ring->draw(test::canvas(frame.get()));
         }
         step_and_draw(before.explosions, frame.get());
         step_and_draw(before.score_popups, frame.get());
         const SDL_Point aim = flight.input->get_aim_pos();
-        Crosshair::draw(frame.get(), aim.x, aim.y);
+        Crosshair::draw(test::canvas(frame.get()), aim.x, aim.y);
         step_and_draw(before.lasers, frame.get());
-        flight.cockpit.draw(frame.get());
+        flight.flight_frame.cockpit.draw(test::canvas(frame.get()));
         const ScoreCounters& totals = counters();
-        flight.instruments.draw(
-            frame.get(),
+        flight.flight_frame.instruments.draw(
+            test::canvas(frame.get()),
             InstrumentReadings{flight.speed_ratio(), flight.arrival_sequence, flight.display_kmh,
                                flight.display_travelled, flight.laser_charge,
                                flight.max_laser_charge, totals.asteroids_destroyed, totals.points});
         if (const auto countdown =
                 OffCourseWarning::countdown(flight.moon_out_time, WallClock::now())) {
-            flight.off_course_warning.draw(frame.get(), *countdown);
+            flight.flight_frame.off_course_warning.draw(test::canvas(frame.get()), *countdown);
         }
     }
-    flight.instruments.draw_fps(frame.get(), flight.clock.get_fps());
+    flight.flight_frame.instruments.draw_fps(test::canvas(frame.get()), flight.clock.get_fps());
     if (flight.confirm_exit) {
-        flight.exit_confirmation.draw(frame.get());
+        flight.flight_frame.exit_confirmation.draw(test::canvas(frame.get()));
     }
     return frame;
 }
@@ -136,7 +136,8 @@ TEST_F(FlightFrameLayers, FrameMatchesTheLayersComposedInOrder) {
 
         flight->input->aim_x = c.aim.x;
         flight->input->aim_y = c.aim.y;
-        const Uint8 cockpit_alpha = read_pixel(flight->cockpit.image(), c.aim.x, c.aim.y).a;
+        const Uint8 cockpit_alpha =
+            read_pixel(flight->flight_frame.cockpit.image(), c.aim.x, c.aim.y).a;
         ASSERT_EQ(cockpit_alpha, c.aim_under_cockpit ? 255 : 0);
         flight->create_explosion(c.aim.x - 40, c.aim.y + 30, 0.8, 3);
         flight->score_popups.emplace_back(c.aim.x, c.aim.y, 1234);

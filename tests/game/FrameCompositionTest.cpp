@@ -32,10 +32,11 @@ void draw_field_straightforwardly(const std::vector<Asteroid>& field, SDL_Surfac
         const int cy = static_cast<int>(a.sy);
         const int left = cx - sprite->w / 2;
         const int top = cy - sprite->h / 2;
-        blit(sprite.get(), frame, left, top);
+        blit(sprite.get(), test::canvas(frame), left, top);
         const SurfacePtr label =
             render_text(Asteroid::label_font_size(sprite->w), a.name, SDL_Color{255, 255, 0, 255});
-        blit(label.get(), frame, left + sprite->w + 5, top + sprite->h / 2 - label->h / 2);
+        blit(label.get(), test::canvas(frame), left + sprite->w + 5,
+             top + sprite->h / 2 - label->h / 2);
     }
 }
 
@@ -83,7 +84,7 @@ TEST_F(FrameComposition, NearRocksOverAFlightFrameMatchTheWholeSpritesCopied) {
     auto flight = make_flight();
     NearRockFrames frames;
     ASSERT_NO_FATAL_FAILURE(fly_to_near_rocks(*flight, frame(), frames));
-    flight->asteroid_field.draw(frames.drawn.get());
+    flight->asteroid_field.draw(test::canvas(frames.drawn.get()));
     EXPECT_EQ(test::first_colour_difference(frames.expected.get(), frames.drawn.get()), "");
     // The near rock really covers the frame: the flight's own frame shows through nowhere.
     EXPECT_NE(test::first_colour_difference(frame(), frames.drawn.get()), "");
@@ -95,13 +96,14 @@ TEST_F(FrameComposition, RocksSkippedUnderTheCockpitLeaveTheSameFrameOnceItIsOve
     auto flight = make_flight();
     NearRockFrames frames;
     ASSERT_NO_FATAL_FAILURE(fly_to_near_rocks(*flight, frame(), frames));
-    const VisibleColumns* visible = flight->cockpit.visible_columns(frames.drawn.get());
-    ASSERT_NE(visible, nullptr);
-    flight->asteroid_field.draw(frames.drawn.get(), visible);
+    Canvas drawn(frames.drawn.get());
+    drawn.set_overlay_columns(flight->flight_frame.cockpit.visible_columns(drawn));
+    ASSERT_NE(drawn.overlay_columns(), nullptr);
+    flight->asteroid_field.draw(drawn);
     EXPECT_NE(test::first_colour_difference(frames.expected.get(), frames.drawn.get()), "")
         << "nothing was skipped";
-    flight->cockpit.draw(frames.expected.get());
-    flight->cockpit.draw(frames.drawn.get());
+    flight->flight_frame.cockpit.draw(test::canvas(frames.expected.get()));
+    flight->flight_frame.cockpit.draw(test::canvas(frames.drawn.get()));
     EXPECT_EQ(test::first_colour_difference(frames.expected.get(), frames.drawn.get()), "");
 }
 
@@ -117,12 +119,17 @@ TEST_F(FrameComposition, TheFillLeftOutUnderANearRockLeavesTheSameFrame) {
     SurfacePtr drawn = convert(noise.get(), noise->format->format);
     const std::optional<FrameDisc> disc = flight->asteroid_field.widest_opaque_disc(drawn.get());
     ASSERT_TRUE(disc);
-    flight->cockpit.fill_uncovered(expected.get(), SDL_Color{0, 0, 0, 255});
-    flight->cockpit.fill_uncovered(drawn.get(), SDL_Color{0, 0, 0, 255}, &*disc);
+    flight->flight_frame.cockpit.fill_uncovered(test::canvas(expected.get()),
+                                                SDL_Color{0, 0, 0, 255});
+    flight->flight_frame.cockpit.fill_uncovered(test::canvas(drawn.get()), SDL_Color{0, 0, 0, 255},
+                                                &*disc);
     EXPECT_GT(test::differing_pixels(expected.get(), drawn.get()), 10000) << "nothing was left out";
     for (SDL_Surface* composed : {expected.get(), drawn.get()}) {
-        flight->asteroid_field.draw(composed, flight->cockpit.visible_columns(composed));
-        flight->cockpit.draw(composed);
+        Canvas canvas(composed);
+        canvas.set_overlay_columns(flight->flight_frame.cockpit.visible_columns(canvas));
+        flight->asteroid_field.draw(canvas);
+        canvas.set_overlay_columns(nullptr);
+        flight->flight_frame.cockpit.draw(canvas);
     }
     EXPECT_EQ(test::first_colour_difference(expected.get(), drawn.get()), "");
 }

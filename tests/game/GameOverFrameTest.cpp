@@ -31,9 +31,10 @@ TEST_F(GameOverFrame, ShowsOnlyTheGameOverScreenAndTheCounterWhileTheFlightStill
     flight->draw();
 
     const SurfacePtr expected = convert(frame(), frame()->format->format);
-    fill(expected.get(), SDL_Color{0, 0, 0, 255});
-    flight->game_over_screen.draw(expected.get());
-    flight->instruments.draw_fps(expected.get(), flight->clock.get_fps());
+    fill(test::canvas(expected.get()), SDL_Color{0, 0, 0, 255});
+    flight->flight_frame.game_over_screen.draw(test::canvas(expected.get()));
+    flight->flight_frame.instruments.draw_fps(test::canvas(expected.get()),
+                                              flight->clock.get_fps());
     EXPECT_EQ(test::differing_pixels(expected.get(), frame()), 0);
 
     EXPECT_EQ(flight->explosions.size(), particles - 1);

@@ -34,7 +34,7 @@ TEST(Crosshair, BrightStrokesOverGlowAndNothingAtTheAimPoint) {
         SurfacePtr frame = make_frame(width, height);
         const int mx = 300;
         const int my = 200;
-        Crosshair::draw(frame.get(), mx, my);
+        Crosshair::draw(test::canvas(frame.get()), mx, my);
         const int gap = Crosshair::gap();
         const int mid = gap + Crosshair::stroke_length() / 2;
 
@@ -62,8 +62,8 @@ TEST(Crosshair, BrightStrokesOverGlowAndNothingAtTheAimPoint) {
 TEST(Crosshair, PartlyOffScreenIsClipped) {
     use_display(1280, 720);
     SurfacePtr frame = make_frame(1280, 720);
-    Crosshair::draw(frame.get(), 0, 0);
-    Crosshair::draw(frame.get(), 1279, 719);
+    Crosshair::draw(test::canvas(frame.get()), 0, 0);
+    Crosshair::draw(test::canvas(frame.get()), 1279, 719);
     EXPECT_EQ(rgb_at(frame.get(), 5, 5), rgb_text(245, 250, 255));
 }
 

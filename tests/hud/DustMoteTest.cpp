@@ -122,7 +122,7 @@ TEST(DustMote, SmallSizesAreDotsLargerOnesEllipsesWithGlow) {
     use_display(1920, 1080);
     // Drawn size 2 (2.9 truncated): a round dot of radius 2.
     SurfacePtr layer = create_transparent(200, 200);
-    still_mote(50.7, 50.2, 2.9, 75, 500, 1000).draw(layer.get());
+    still_mote(50.7, 50.2, 2.9, 75, 500, 1000).draw(test::canvas(layer.get()));
     const SDL_Color dot = read_pixel(layer.get(), 52, 50);
     EXPECT_EQ(rgb_text(dot.r, dot.g, dot.b), rgb_text(215, 225, 235));
     EXPECT_EQ(dot.a, 61);
@@ -132,7 +132,7 @@ TEST(DustMote, SmallSizesAreDotsLargerOnesEllipsesWithGlow) {
     // Drawn size 3, aspect 1: core ellipse 6 x 6, glow 12 x 12 around it.
     DustMote large = still_mote(100, 100, 3.0, 72, 500, 1000);
     large.aspect = 1;
-    large.draw(layer.get());
+    large.draw(test::canvas(layer.get()));
     const SDL_Color core = read_pixel(layer.get(), 100, 100);
     EXPECT_EQ(rgb_text(core.r, core.g, core.b), rgb_text(220, 230, 238));
     EXPECT_EQ(core.a, 59);
@@ -145,7 +145,7 @@ TEST(DustMote, SmallSizesAreDotsLargerOnesEllipsesWithGlow) {
     SurfacePtr fading = create_transparent(200, 200);
     DustMote dying = still_mote(100, 100, 4.5, 55, 1000, 1000);
     dying.aspect = 1.3;
-    dying.draw(fading.get());
+    dying.draw(test::canvas(fading.get()));
     EXPECT_EQ(read_pixel(fading.get(), 100, 100).a, 0);
     EXPECT_EQ(read_pixel(fading.get(), 100, 100).r, 220);
     EXPECT_EQ(read_pixel(fading.get(), 100, 94).a, 1);

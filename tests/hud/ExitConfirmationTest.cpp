@@ -26,7 +26,7 @@ TEST_P(ExitConfirmationFrame, DimmedFrameWithARoundedOpaquePanel) {
     EXPECT_EQ(overlay.border_width(), l.border);
 
     SurfacePtr frame = filled_frame(l.width, l.height, SDL_Color{200, 200, 200, 255});
-    overlay.draw(frame.get());
+    overlay.draw(test::canvas(frame.get()));
     // 100 of 255 black over 200 leaves about 122.
     const std::string dimmed = rgb_at(frame.get(), 5, 5);
     const SDL_Color dim = read_pixel(frame.get(), 5, 5);
@@ -78,16 +78,16 @@ TEST_P(ExitConfirmationFrame, SameFrameAsBlendingBlackThenThePanel) {
         for (int x = 0; x < l.width; x += 7) {
             const auto shade = static_cast<Uint8>((x * 3 + y * 5) & 0xFF);
             fill_rect(
-                frame.get(), SDL_Rect{x, y, 7, 1},
+                test::canvas(frame.get()), SDL_Rect{x, y, 7, 1},
                 SDL_Color{shade, static_cast<Uint8>(255 - shade), static_cast<Uint8>(y), 255});
         }
     }
     SurfacePtr expected = convert(frame.get(), frame->format->format);
-    overlay.draw(frame.get());
+    overlay.draw(test::canvas(frame.get()));
 
     SurfacePtr black = create_opaque(l.width, l.height, expected->format->format);
-    blit_alpha(black.get(), expected.get(), 0, 0, 100);
-    blit(overlay.panel(), expected.get(), l.panel.x, l.panel.y);
+    blit_alpha(black.get(), test::canvas(expected.get()), 0, 0, 100);
+    blit(overlay.panel(), test::canvas(expected.get()), l.panel.x, l.panel.y);
     EXPECT_EQ(differing_pixels(frame.get(), expected.get(), SDL_Rect{0, 0, l.width, l.height}), 0);
 }
 

@@ -20,7 +20,7 @@ TEST(GameOverScreen, OnlyBlackAndTheTwoTextsRemain) {
         GameOverScreen screen(l.width, l.height);
         // Whatever the flight drew before is covered.
         SurfacePtr frame = filled_frame(l.width, l.height, SDL_Color{90, 140, 30, 255});
-        screen.draw(frame.get());
+        screen.draw(test::canvas(frame.get()));
 
         SurfacePtr expected = make_frame(l.width, l.height);
         const SDL_Point title = text_size(l.title_size, "GAME OVER");

@@ -31,7 +31,7 @@ inline std::string rgb_text(int r, int g, int b) {
 // A frame of the given size filled with one opaque colour.
 inline SurfacePtr filled_frame(int w, int h, SDL_Color color) {
     SurfacePtr frame = make_frame(w, h);
-    fill(frame.get(), color);
+    fill(test::canvas(frame.get()), color);
     return frame;
 }
 
@@ -39,7 +39,7 @@ inline SurfacePtr filled_frame(int w, int h, SDL_Color color) {
 inline void put_text(SDL_Surface* frame, int size, const std::string& text, SDL_Color color, int x,
                      int y) {
     SurfacePtr image = render_text(size, text, color);
-    blit(image.get(), frame, x, y);
+    blit(image.get(), test::canvas(frame), x, y);
 }
 
 // Counts the pixels of the rectangle whose channels differ by more than tolerance between the two

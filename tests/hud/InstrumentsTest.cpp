@@ -165,7 +165,7 @@ TEST_P(InstrumentsFrame, TextsAtTheirAnchors) {
     readings.laser_charge = 50;
     readings.asteroids_destroyed = 1000;
     readings.points = 1000;
-    instruments.draw(frame.get(), readings);
+    instruments.draw(test::canvas(frame.get()), readings);
 
     expect_text_at(frame.get(), w.width, w.height, w.instrument_font, "km/h 30.999", COCKPIT_TEXT,
                    w.kmh, 0, "km/h");
@@ -206,7 +206,7 @@ TEST_P(InstrumentsFrame, SpeedBarStandsOnItsBaseLine) {
     SurfacePtr frame = make_frame(w.width, w.height);
     InstrumentReadings readings;
     readings.speed_ratio = 0.5;  // 6 lit while flying
-    instruments.draw(frame.get(), readings);
+    instruments.draw(test::canvas(frame.get()), readings);
 
     const auto green = [&](int x, int y) { return read_pixel(frame.get(), x, y).g; };
     for (int i = 0; i < InstrumentLayout::SPEED_SEGMENTS; ++i) {
@@ -232,7 +232,7 @@ TEST_P(InstrumentsFrame, LaserSegmentsShowTheCharge) {
     SurfacePtr frame = make_frame(w.width, w.height);
     InstrumentReadings readings;
     readings.laser_charge = 99.9;
-    instruments.draw(frame.get(), readings);
+    instruments.draw(test::canvas(frame.get()), readings);
     for (int i = 0; i < InstrumentLayout::LASER_SEGMENTS; ++i) {
         const int cx = w.laser_bar.x + i * (w.laser_w + w.laser_gap) + w.laser_w / 2;
         const int cy = w.laser_bar.y + w.laser_h / 2;
@@ -249,7 +249,7 @@ TEST_P(InstrumentsFrame, FpsCounterKeepsItsMarginFromTheRightEdge) {
     use_display(w.width, w.height);
     Instruments instruments(w.width, w.height);
     SurfacePtr frame = make_frame(w.width, w.height);
-    instruments.draw_fps(frame.get(), 59.97);
+    instruments.draw_fps(test::canvas(frame.get()), 59.97);
     const int margin = w.height == 720 ? 10 : 15;
     // The FPS shadow lies as far off as the score's.
     const SDL_Point extent = text_size(w.fps_font, "FPS: 59");
@@ -258,7 +258,7 @@ TEST_P(InstrumentsFrame, FpsCounterKeepsItsMarginFromTheRightEdge) {
                    w.score_shadow, "fps");
     // A changed rate shows at once.
     SurfacePtr second = make_frame(w.width, w.height);
-    instruments.draw_fps(second.get(), 30.2);
+    instruments.draw_fps(test::canvas(second.get()), 30.2);
     const SDL_Point extent30 = text_size(w.fps_font, "FPS: 30");
     expect_text_at(second.get(), w.width, w.height, w.fps_font, "FPS: 30",
                    SDL_Color{0, 255, 120, 255}, SDL_Point{w.width - margin - extent30.x, margin},

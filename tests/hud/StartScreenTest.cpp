@@ -82,7 +82,7 @@ TEST_P(StartScreenFrame, PanelIsTranslucentWithARoundedBlueFrame) {
     StartScreen screen(width, height);
     SurfacePtr frame = make_frame(width, height);
     std::vector<DustMote> motes = quiet_motes();
-    screen.draw(frame.get(), background.get(), motes);
+    screen.draw(test::canvas(frame.get()), background.get(), motes);
 
     const SDL_Rect& p = screen.panel_rect();
     // 230 of 255 black over grey 200 leaves about 20.
@@ -157,14 +157,14 @@ TEST_P(StartScreenFrame, PanelLinesAreCentredOverTheirShadows) {
     StartScreen screen(width, height);
     SurfacePtr frame = make_frame(width, height);
     std::vector<DustMote> motes = quiet_motes();
-    screen.draw(frame.get(), background.get(), motes);
+    screen.draw(test::canvas(frame.get()), background.get(), motes);
 
     const int panel_w = scaled(595);
     const int panel_h = scaled(560);
     const int shadow = std::max(1, scaled(2));
     SurfacePtr panel = create_transparent(panel_w, panel_h);
-    fill(panel.get(), SDL_Color{0, 0, 0, 230});
-    rounded_rect(panel.get(), BLUE, SDL_Rect{0, 0, panel_w, panel_h}, scaled(12),
+    fill(test::canvas(panel.get()), SDL_Color{0, 0, 0, 230});
+    rounded_rect(test::canvas(panel.get()), BLUE, SDL_Rect{0, 0, panel_w, panel_h}, scaled(12),
                  std::max(1, scaled(2)));
     int top = scaled(10);
     for (std::size_t i = 0; i < std::size(lines); ++i) {
@@ -179,7 +179,7 @@ TEST_P(StartScreenFrame, PanelLinesAreCentredOverTheirShadows) {
     }
     SurfacePtr expected = filled_frame(width, height, GREY);
     const SDL_Point corner{width / 2 - panel_w / 2, height / 2 - panel_h / 2};
-    blit(panel.get(), expected.get(), corner.x, corner.y);
+    blit(panel.get(), test::canvas(expected.get()), corner.x, corner.y);
     EXPECT_EQ(differing_pixels(frame.get(), expected.get(),
                                SDL_Rect{corner.x, corner.y, panel_w, panel_h}),
               0);
@@ -203,7 +203,7 @@ TEST_P(StartScreenFrame, StartPromptShowsBelowThePanelClearOfTheCredits) {
 
     SurfacePtr frame = make_frame(width, height);
     std::vector<DustMote> motes = quiet_motes();
-    screen.draw(frame.get(), background.get(), motes);
+    screen.draw(test::canvas(frame.get()), background.get(), motes);
     SurfacePtr expected = filled_frame(width, height, GREY);
     put_text(expected.get(), scaled(22), "INVIO / CLICK / A per INIZIARE!",
              SDL_Color{110, 110, 110, 255}, prompt.x + o, prompt.y + o);
@@ -218,7 +218,7 @@ TEST_P(StartScreenFrame, CreditsEndAtTheBottomRightMargin) {
     StartScreen screen(width, height);
     SurfacePtr frame = make_frame(width, height);
     std::vector<DustMote> motes = quiet_motes();
-    screen.draw(frame.get(), background.get(), motes);
+    screen.draw(test::canvas(frame.get()), background.get(), motes);
 
     // At 1080: font 27, margin 30, spacing 33, shadow 3; lines end at (1890, 1017), (1890, 1050).
     const int size = height == 1080 ? 27 : 18;
@@ -250,7 +250,7 @@ TEST(StartScreenDust, TopsUpToExactly180) {
     StartScreen screen(1280, 720);
     SurfacePtr frame = make_frame(1280, 720);
     std::vector<DustMote> motes;
-    screen.draw_control_particles(frame.get(), motes);
+    screen.draw_control_particles(test::canvas(frame.get()), motes);
     // Fresh motes are young and on screen: none is spent after one frame.
     EXPECT_EQ(motes.size(), 180u);
 
@@ -258,9 +258,9 @@ TEST(StartScreenDust, TopsUpToExactly180) {
     motes[7].x = -39.9;
     motes[7].vx = -1;
     motes[7].noise_amount = 0;
-    screen.draw_control_particles(frame.get(), motes);
+    screen.draw_control_particles(test::canvas(frame.get()), motes);
     EXPECT_EQ(motes.size(), 178u);
-    screen.draw_control_particles(frame.get(), motes);
+    screen.draw_control_particles(test::canvas(frame.get()), motes);
     EXPECT_EQ(motes.size(), 180u);
 }
 
@@ -273,7 +273,7 @@ TEST(StartScreenDust, LayerBlendsOnceAndIsClearedEveryFrame) {
     motes[10] = bright_mote(400.5, 300.5);
     motes[11] = bright_mote(400.5, 300.5);
     SurfacePtr frame = make_frame(1280, 720);
-    screen.draw_control_particles(frame.get(), motes);
+    screen.draw_control_particles(test::canvas(frame.get()), motes);
     const SDL_Color once = read_pixel(frame.get(), 400, 300);
     EXPECT_NEAR(once.r, 215 * 61 / 255, 2);
     EXPECT_NEAR(once.b, 235 * 61 / 255, 2);
@@ -281,7 +281,7 @@ TEST(StartScreenDust, LayerBlendsOnceAndIsClearedEveryFrame) {
     // Next frame without those motes: nothing of them remains in the layer.
     motes = quiet_motes();
     SurfacePtr next = make_frame(1280, 720);
-    screen.draw_control_particles(next.get(), motes);
+    screen.draw_control_particles(test::canvas(next.get()), motes);
     EXPECT_EQ(rgb_at(next.get(), 400, 300), rgb_text(0, 0, 0));
 }
 
@@ -304,16 +304,16 @@ TEST(StartScreenDust, SameFramesAsBlendingTheWholeLayer) {
     for (int frame_number = 0; frame_number < 3; ++frame_number) {
         SurfacePtr frame = filled_frame(1920, 1080, SDL_Color{30, 40, 90, 255});
         Random::seed(100 + frame_number);
-        screen.draw_control_particles(frame.get(), motes);
+        screen.draw_control_particles(test::canvas(frame.get()), motes);
 
         SurfacePtr expected = filled_frame(1920, 1080, SDL_Color{30, 40, 90, 255});
-        fill(layer.get(), SDL_Color{0, 0, 0, 0});
+        fill(test::canvas(layer.get()), SDL_Color{0, 0, 0, 0});
         Random::seed(100 + frame_number);
         for (DustMote& mote : reference_motes) {
             mote.step();
-            mote.draw(layer.get());
+            mote.draw(test::canvas(layer.get()));
         }
-        blit(layer.get(), expected.get(), 0, 0);
+        blit(layer.get(), test::canvas(expected.get()), 0, 0);
         ASSERT_EQ(differing_pixels(frame.get(), expected.get(), SDL_Rect{0, 0, 1920, 1080}), 0)
             << "frame " << frame_number;
     }
@@ -375,13 +375,13 @@ TEST_P(StartScreenFrame, SameFramesAsComposingEveryLayerInOrder) {
         SDL_Surface* background = backgrounds[frame_number < 4 ? 0 : 1].get();
         SurfacePtr frame = filled_frame(width, height, SDL_Color{255, 0, 255, 255});
         Random::seed(200 + frame_number);
-        screen.draw(frame.get(), background, motes);
+        screen.draw(test::canvas(frame.get()), background, motes);
 
         SurfacePtr expected = filled_frame(width, height, SDL_Color{0, 255, 0, 255});
         Random::seed(200 + frame_number);
-        blit(background, expected.get(), 0, 0);
-        reference.draw_control_particles(expected.get(), reference_motes);
-        reference.draw_overlays(expected.get());
+        blit(background, test::canvas(expected.get()), 0, 0);
+        reference.draw_control_particles(test::canvas(expected.get()), reference_motes);
+        reference.draw_overlays(test::canvas(expected.get()));
         ASSERT_EQ(motes.size(), reference_motes.size());
         ASSERT_EQ(differing_pixels(frame.get(), expected.get(), SDL_Rect{0, 0, width, height}), 0)
             << "frame " << frame_number;

@@ -1,4 +1,3 @@
-#include "platform/DamageLog.h"
 #include "platform/DotLayer.h"
 #include "platform/DotPainter.h"
 #include "platform/Draw.h"
@@ -55,7 +54,7 @@ class DotLayerTest : public ::testing::Test {
     // The dots drawn one by one with fill_circle(), as the frame must end up.
     static void draw_one_by_one(SDL_Surface* frame, const std::vector<Dot>& dots) {
         for (const Dot& dot : dots) {
-            fill_circle(frame, dot.color, dot.cx, dot.cy, dot.radius);
+            fill_circle(test::canvas(frame), dot.color, dot.cx, dot.cy, dot.radius);
         }
     }
 };
@@ -86,15 +85,16 @@ TEST_F(DotLayerTest, DotsComeOutAsCirclesDrawnOneByOne) {
                     ASSERT_TRUE(expected);
                     SDL_SetClipRect(frame.get(), &clip);
                     SDL_SetClipRect(expected.get(), &clip);
+                    Canvas canvas(frame.get());
                     for (int pass = 0; pass < 2; ++pass) {
                         const std::vector<Dot> dots = scattered_dots(rng, W, H, colours, 600);
-                        layer.begin(frame.get());
+                        layer.begin(canvas);
                         for (const Dot& dot : dots) {
                             if (dot.radius >= 0 && dot.radius <= DotLayer::LARGEST_RADIUS) {
                                 layer.paint(dot.color, dot.cx, dot.cy, dot.radius);
                             } else {
                                 layer.flush();
-                                fill_circle(frame.get(), dot.color, dot.cx, dot.cy, dot.radius);
+                                fill_circle(canvas, dot.color, dot.cx, dot.cy, dot.radius);
                             }
                         }
                         layer.flush();
@@ -109,7 +109,7 @@ TEST_F(DotLayerTest, DotsComeOutAsCirclesDrawnOneByOne) {
 }
 
 // A painter given a layer paints as fill_circle() does, larger circles among the dots included,
-// and notes as changed every pixel a dot went to.
+// and marks as changed every pixel a dot went to.
 TEST_F(DotLayerTest, PainterThroughTheLayerPaintsAndNotesWhatItChanged) {
     constexpr int W = 200;
     constexpr int H = 120;
@@ -124,30 +124,32 @@ TEST_F(DotLayerTest, PainterThroughTheLayerPaintsAndNotesWhatItChanged) {
         SDL_SetClipRect(frame.get(), &clip);
         SDL_SetClipRect(expected.get(), &clip);
         const std::vector<Dot> dots = scattered_dots(rng, W, H, colours, 3000);
-        DamageLog::start(frame.get());
+        Canvas canvas(frame.get());
+        canvas.start_record();
         {
-            const DotPainter painter(frame.get(), &layer);
+            const DotPainter painter(canvas, &layer);
             for (const Dot& dot : dots) {
                 painter.paint(dot.color, dot.cx, dot.cy, dot.radius);
             }
         }
-        const DamageRecord damage = DamageLog::stop();
+        const DamageRecord damage = canvas.take_record();
         draw_one_by_one(expected.get(), dots);
         ASSERT_EQ(test::first_colour_difference(frame.get(), expected.get()), "");
         // Where the dots went: white on black, drawn one by one.
         const SurfacePtr reached = test::make_frame(W, H);
-        fill(reached.get(), SDL_Color{0, 0, 0, 255});
+        fill(test::canvas(reached.get()), SDL_Color{0, 0, 0, 255});
         SDL_SetClipRect(reached.get(), &clip);
         for (const Dot& dot : dots) {
-            fill_circle(reached.get(), SDL_Color{255, 255, 255, 255}, dot.cx, dot.cy, dot.radius);
+            fill_circle(test::canvas(reached.get()), SDL_Color{255, 255, 255, 255}, dot.cx, dot.cy,
+                        dot.radius);
         }
-        int unnoted = 0;
+        int unmarked = 0;
         for (int y = 0; y < H; ++y) {
             for (int x = 0; x < W; ++x) {
-                unnoted += read_pixel(reached.get(), x, y).r == 255 && !damage.changed_at(x, y);
+                unmarked += read_pixel(reached.get(), x, y).r == 255 && !damage.changed_at(x, y);
             }
         }
-        EXPECT_EQ(unnoted, 0);
+        EXPECT_EQ(unmarked, 0);
     }
 }
 

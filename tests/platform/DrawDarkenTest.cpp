@@ -28,8 +28,8 @@ TEST_F(DrawDarken, MatchesBlendingBlackWithOneAlpha) {
         }
         SurfacePtr actual = convert(expected.get(), SDL_PIXELFORMAT_RGB888);
         SurfacePtr black = test::make_frame(300, 20);
-        blit_alpha(black.get(), expected.get(), 0, 0, alpha);
-        darken(actual.get(), alpha);
+        blit_alpha(black.get(), test::canvas(expected.get()), 0, 0, alpha);
+        darken(test::canvas(actual.get()), alpha);
         SCOPED_TRACE("alpha " + std::to_string(alpha));
         EXPECT_EQ(test::differing_pixels(expected.get(), actual.get()), 0);
     }
@@ -37,10 +37,10 @@ TEST_F(DrawDarken, MatchesBlendingBlackWithOneAlpha) {
 
 TEST_F(DrawDarken, StaysInsideTheClipRectangle) {
     SurfacePtr frame = test::make_frame(40, 30);
-    fill(frame.get(), SDL_Color{200, 200, 200, 255});
+    fill(test::canvas(frame.get()), SDL_Color{200, 200, 200, 255});
     const SDL_Rect clip{10, 10, 5, 5};
     SDL_SetClipRect(frame.get(), &clip);
-    darken(frame.get(), 100);
+    darken(test::canvas(frame.get()), 100);
     EXPECT_EQ(read_pixel(frame.get(), 9, 10).r, 200);
     EXPECT_EQ(read_pixel(frame.get(), 10, 10).r, 121);
     EXPECT_EQ(read_pixel(frame.get(), 15, 14).r, 200);
@@ -68,8 +68,8 @@ TEST_F(DrawDarken, AroundAKeptPartDimsEverythingElseAsDarkenWould) {
         SurfacePtr expected = convert(original.get(), SDL_PIXELFORMAT_RGB888);
         SDL_SetClipRect(actual.get(), &c.clip);
         SDL_SetClipRect(expected.get(), &c.clip);
-        darken_around(actual.get(), 100, c.kept);
-        darken(expected.get(), 100);
+        darken_around(test::canvas(actual.get()), 100, c.kept);
+        darken(test::canvas(expected.get()), 100);
         SDL_Rect kept{};
         if (SDL_IntersectRect(&c.kept, &c.clip, &kept) == SDL_TRUE) {
             for (int y = kept.y; y < kept.y + kept.h; ++y) {

@@ -54,7 +54,7 @@ void expect_box(SDL_Surface* image, SDL_Rect expected) {
 // The colour as a pixel of the format holds it.
 SDL_Color as_stored(Uint32 format, SDL_Color color) {
     SurfacePtr pixel(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, SDL_BITSPERPIXEL(format), format));
-    fill(pixel.get(), color);
+    fill(test::canvas(pixel.get()), color);
     return read_pixel(pixel.get(), 0, 0);
 }
 
@@ -91,30 +91,34 @@ TEST_F(DrawShapes, ShapesWriteColourAndAlphaStraight) {
         SDL_Point probe;
     };
     const Case cases[] = {
-        {"fill", [](SDL_Surface* s, SDL_Color c) { fill(s, c); }, {5, 5}},
+        {"fill", [](SDL_Surface* s, SDL_Color c) { fill(test::canvas(s), c); }, {5, 5}},
         {"fill_rect",
          [](SDL_Surface* s, SDL_Color c) {
-             fill_rect(s, {2, 2, 6, 6}, c);
+             fill_rect(test::canvas(s), {2, 2, 6, 6}, c);
          },
          {5, 5}},
-        {"thin line", [](SDL_Surface* s, SDL_Color c) { draw_line(s, c, 1, 5, 18, 5, 1); }, {5, 5}},
-        {"thick line",
-         [](SDL_Surface* s, SDL_Color c) { draw_line(s, c, 1, 5, 18, 5, 4); },
+        {"thin line",
+         [](SDL_Surface* s, SDL_Color c) { draw_line(test::canvas(s), c, 1, 5, 18, 5, 1); },
          {5, 5}},
-        {"circle", [](SDL_Surface* s, SDL_Color c) { fill_circle(s, c, 5, 5, 3); }, {5, 5}},
+        {"thick line",
+         [](SDL_Surface* s, SDL_Color c) { draw_line(test::canvas(s), c, 1, 5, 18, 5, 4); },
+         {5, 5}},
+        {"circle",
+         [](SDL_Surface* s, SDL_Color c) { fill_circle(test::canvas(s), c, 5, 5, 3); },
+         {5, 5}},
         {"ellipse",
          [](SDL_Surface* s, SDL_Color c) {
-             fill_ellipse(s, c, {1, 1, 10, 9});
+             fill_ellipse(test::canvas(s), c, {1, 1, 10, 9});
          },
          {5, 5}},
         {"rounded",
          [](SDL_Surface* s, SDL_Color c) {
-             rounded_rect(s, c, {0, 0, 12, 12}, 4);
+             rounded_rect(test::canvas(s), c, {0, 0, 12, 12}, 4);
          },
          {5, 5}},
         {"outline",
          [](SDL_Surface* s, SDL_Color c) {
-             rounded_rect(s, c, {0, 0, 12, 12}, 4, 2);
+             rounded_rect(test::canvas(s), c, {0, 0, 12, 12}, 4, 2);
          },
          {5, 0}},
     };
@@ -125,13 +129,13 @@ TEST_F(DrawShapes, ShapesWriteColourAndAlphaStraight) {
         EXPECT_TRUE(same(read_pixel(clear.get(), c.probe.x, c.probe.y), paint));
 
         const SurfacePtr covered = create_transparent(20, 20);
-        fill(covered.get(), rgb(10, 250, 10));
+        fill(test::canvas(covered.get()), rgb(10, 250, 10));
         c.draw(covered.get(), paint);
         EXPECT_TRUE(same(read_pixel(covered.get(), c.probe.x, c.probe.y), paint));
 
         // On a frame without alpha the colour lands unblended and the alpha is dropped.
         const SurfacePtr frame = test::make_frame(20, 20);
-        fill(frame.get(), rgb(10, 250, 10));
+        fill(test::canvas(frame.get()), rgb(10, 250, 10));
         c.draw(frame.get(), paint);
         EXPECT_TRUE(same(read_pixel(frame.get(), c.probe.x, c.probe.y), rgb(200, 40, 90)));
     }
@@ -141,10 +145,10 @@ TEST_F(DrawShapes, ShapesStayInsideTheClipRectangle) {
     const SurfacePtr image = create_transparent(20, 20);
     const SDL_Rect clip{5, 5, 6, 6};
     SDL_SetClipRect(image.get(), &clip);
-    fill_circle(image.get(), rgb(255, 0, 0), 8, 8, 9);
-    draw_line(image.get(), rgb(255, 0, 0), -50, 0, 80, 20, 5);
-    rounded_rect(image.get(), rgb(255, 0, 0), {0, 0, 20, 20}, 3, 2);
-    fill_ellipse(image.get(), rgb(255, 0, 0), {0, 0, 20, 20});
+    fill_circle(test::canvas(image.get()), rgb(255, 0, 0), 8, 8, 9);
+    draw_line(test::canvas(image.get()), rgb(255, 0, 0), -50, 0, 80, 20, 5);
+    rounded_rect(test::canvas(image.get()), rgb(255, 0, 0), {0, 0, 20, 20}, 3, 2);
+    fill_ellipse(test::canvas(image.get()), rgb(255, 0, 0), {0, 0, 20, 20});
     expect_box(image.get(), clip);
 }
 
@@ -152,7 +156,7 @@ TEST_F(DrawShapes, CircleCoversTwiceTheRadiusPlusOne) {
     for (int radius : {1, 2, 3, 4, 10, 37}) {
         SCOPED_TRACE(radius);
         const SurfacePtr image = create_transparent(100, 100);
-        fill_circle(image.get(), rgb(255, 255, 255), 50, 48, radius);
+        fill_circle(test::canvas(image.get()), rgb(255, 255, 255), 50, 48, radius);
         expect_box(image.get(), {50 - radius, 48 - radius, 2 * radius + 1, 2 * radius + 1});
         // Round rather than square from radius 2 on: the corners of the box stay empty.
         if (radius >= 2) {
@@ -166,17 +170,17 @@ TEST_F(DrawShapes, CircleCoversTwiceTheRadiusPlusOne) {
 
 TEST_F(DrawShapes, CircleRadiusZeroSetsOnePixelAndNegativeNothing) {
     const SurfacePtr image = create_transparent(10, 10);
-    fill_circle(image.get(), rgb(255, 255, 255), 4, 6, 0);
+    fill_circle(test::canvas(image.get()), rgb(255, 255, 255), 4, 6, 0);
     expect_box(image.get(), {4, 6, 1, 1});
-    fill_circle(image.get(), rgb(255, 255, 255), 2, 2, -3);
+    fill_circle(test::canvas(image.get()), rgb(255, 255, 255), 2, 2, -3);
     EXPECT_EQ(painted_count(image.get()), 1);
 }
 
 TEST_F(DrawShapes, CircleOffTheImageIsCutNotWrapped) {
     const SurfacePtr image = create_transparent(10, 10);
-    fill_circle(image.get(), rgb(255, 255, 255), -2, 5, 3);
+    fill_circle(test::canvas(image.get()), rgb(255, 255, 255), -2, 5, 3);
     expect_box(image.get(), {0, 3, 2, 5});
-    fill_circle(image.get(), rgb(255, 255, 255), 5000, -7000, 4);
+    fill_circle(test::canvas(image.get()), rgb(255, 255, 255), 5000, -7000, 4);
     expect_box(image.get(), {0, 3, 2, 5});
 }
 
@@ -202,9 +206,9 @@ TEST_F(DrawShapes, CirclesSetExactlyTheCentresWithinTheirRadius) {
                         SurfacePtr image(SDL_CreateRGBSurfaceWithFormat(
                             0, W, H, SDL_BITSPERPIXEL(format), format));
                         ASSERT_TRUE(image);
-                        fill(image.get(), rgba(1, 2, 3, 4));
+                        fill(test::canvas(image.get()), rgba(1, 2, 3, 4));
                         SDL_SetClipRect(image.get(), &clip);
-                        fill_circle(image.get(), color, cx, cy, radius);
+                        fill_circle(test::canvas(image.get()), color, cx, cy, radius);
                         SDL_SetClipRect(image.get(), nullptr);
                         const SDL_Color under = as_stored(format, rgba(1, 2, 3, 4));
                         const SDL_Color expected_color = as_stored(format, color);
@@ -235,7 +239,7 @@ TEST_F(DrawShapes, EllipseFillsItsRectangleExactly) {
     for (const SDL_Rect& rect : rects) {
         SCOPED_TRACE(testing::Message() << rect.w << "x" << rect.h);
         const SurfacePtr image = create_transparent(60, 60);
-        fill_ellipse(image.get(), rgb(255, 255, 255), rect);
+        fill_ellipse(test::canvas(image.get()), rgb(255, 255, 255), rect);
         expect_box(image.get(), rect);
         if (rect.w >= 7 && rect.h >= 7) {
             EXPECT_EQ(read_pixel(image.get(), rect.x, rect.y).a, 0) << "corner must stay clear";
@@ -243,8 +247,8 @@ TEST_F(DrawShapes, EllipseFillsItsRectangleExactly) {
         }
     }
     const SurfacePtr image = create_transparent(10, 10);
-    fill_ellipse(image.get(), rgb(255, 255, 255), {2, 2, 0, 5});
-    fill_ellipse(image.get(), rgb(255, 255, 255), {2, 2, 5, -1});
+    fill_ellipse(test::canvas(image.get()), rgb(255, 255, 255), {2, 2, 0, 5});
+    fill_ellipse(test::canvas(image.get()), rgb(255, 255, 255), {2, 2, 5, -1});
     EXPECT_EQ(painted_count(image.get()), 0);
 }
 
@@ -260,12 +264,12 @@ TEST_F(DrawShapes, ThickLinesHaveTheirWidthAcrossTheStroke) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         const SurfacePtr horizontal = create_transparent(60, 60);
-        draw_line(horizontal.get(), rgb(255, 255, 255), 10, 20, 40, 20, c.width);
+        draw_line(test::canvas(horizontal.get()), rgb(255, 255, 255), 10, 20, 40, 20, c.width);
         expect_box(horizontal.get(), c.horizontal);
 
         // The same line turned upright covers the transposed box.
         const SurfacePtr vertical = create_transparent(60, 60);
-        draw_line(vertical.get(), rgb(255, 255, 255), 20, 10, 20, 40, c.width);
+        draw_line(test::canvas(vertical.get()), rgb(255, 255, 255), 20, 10, 20, 40, c.width);
         expect_box(vertical.get(),
                    {c.horizontal.y, c.horizontal.x, c.horizontal.h, c.horizontal.w});
     }
@@ -273,7 +277,7 @@ TEST_F(DrawShapes, ThickLinesHaveTheirWidthAcrossTheStroke) {
 
 TEST_F(DrawShapes, DiagonalThickLineIsAsWideAsAskedAcrossTheStroke) {
     const SurfacePtr image = create_transparent(80, 80);
-    draw_line(image.get(), rgb(255, 255, 255), 10.3, 10.7, 60.2, 60.9, 6);
+    draw_line(test::canvas(image.get()), rgb(255, 255, 255), 10.3, 10.7, 60.2, 60.9, 6);
     // A row crosses a 45-degree stroke over width / cos(45 deg) = 8.5 pixels.
     int across_row = 0;
     for (int x = 0; x < 80; ++x) {
@@ -282,21 +286,21 @@ TEST_F(DrawShapes, DiagonalThickLineIsAsWideAsAskedAcrossTheStroke) {
     EXPECT_NEAR(across_row, 8.5, 1.0);
     // Thin diagonal: one pixel per row, both ends included.
     const SurfacePtr thin = create_transparent(80, 80);
-    draw_line(thin.get(), rgb(255, 255, 255), 5.9, 5.2, 25.1, 25.8, 1);
+    draw_line(test::canvas(thin.get()), rgb(255, 255, 255), 5.9, 5.2, 25.1, 25.8, 1);
     expect_box(thin.get(), {5, 5, 21, 21});
     EXPECT_EQ(painted_count(thin.get()), 21);
 }
 
 TEST_F(DrawShapes, DegenerateLineDrawsASquareOfItsWidth) {
     const SurfacePtr image = create_transparent(30, 30);
-    draw_line(image.get(), rgb(255, 255, 255), 10.4, 12.9, 10.4, 12.9, 4);
+    draw_line(test::canvas(image.get()), rgb(255, 255, 255), 10.4, 12.9, 10.4, 12.9, 4);
     expect_box(image.get(), {8, 10, 4, 4});
     const SurfacePtr dot = create_transparent(30, 30);
-    draw_line(dot.get(), rgb(255, 255, 255), 3, 4, 3, 4, 1);
+    draw_line(test::canvas(dot.get()), rgb(255, 255, 255), 3, 4, 3, 4, 1);
     expect_box(dot.get(), {3, 4, 1, 1});
     const SurfacePtr none = create_transparent(30, 30);
-    draw_line(none.get(), rgb(255, 255, 255), 3, 4, 20, 4, 0);
-    draw_line(none.get(), rgb(255, 255, 255), 3, 4, std::nan(""), 4, 2);
+    draw_line(test::canvas(none.get()), rgb(255, 255, 255), 3, 4, 20, 4, 0);
+    draw_line(test::canvas(none.get()), rgb(255, 255, 255), 3, 4, std::nan(""), 4, 2);
     EXPECT_EQ(painted_count(none.get()), 0);
 }
 
@@ -316,10 +320,12 @@ TEST_F(DrawShapes, LinesDrawTheSamePixelsWhateverTheClipRectangle) {
         SCOPED_TRACE(testing::Message()
                      << line.x1 << "," << line.y1 << " to " << line.x2 << "," << line.y2);
         const SurfacePtr whole = test::make_frame(120, 70);
-        draw_line(whole.get(), rgb(255, 255, 255), line.x1, line.y1, line.x2, line.y2, line.width);
+        draw_line(test::canvas(whole.get()), rgb(255, 255, 255), line.x1, line.y1, line.x2, line.y2,
+                  line.width);
         const SurfacePtr part = test::make_frame(120, 70);
         SDL_SetClipRect(part.get(), &clip);
-        draw_line(part.get(), rgb(255, 255, 255), line.x1, line.y1, line.x2, line.y2, line.width);
+        draw_line(test::canvas(part.get()), rgb(255, 255, 255), line.x1, line.y1, line.x2, line.y2,
+                  line.width);
         int drawn = 0;
         for (int y = 0; y < 70; ++y) {
             for (int x = 0; x < 120; ++x) {
@@ -337,8 +343,8 @@ TEST_F(DrawShapes, LinesDrawTheSamePixelsWhateverTheClipRectangle) {
 TEST_F(DrawShapes, VeryLongLinesAreClippedQuickly) {
     const SurfacePtr image = create_transparent(50, 50);
     const Uint64 start = SDL_GetPerformanceCounter();
-    draw_line(image.get(), rgb(255, 255, 255), -1e12, 25, 1e12, 25, 1);
-    draw_line(image.get(), rgb(255, 255, 255), -1e9, -1e9, 1e9, 1e9, 3);
+    draw_line(test::canvas(image.get()), rgb(255, 255, 255), -1e12, 25, 1e12, 25, 1);
+    draw_line(test::canvas(image.get()), rgb(255, 255, 255), -1e9, -1e9, 1e9, 1e9, 3);
     const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) /
                            static_cast<double>(SDL_GetPerformanceFrequency());
     EXPECT_LT(seconds, 0.05);
@@ -350,7 +356,7 @@ TEST_F(DrawShapes, VeryLongLinesAreClippedQuickly) {
 TEST_F(DrawShapes, FilledRoundedRectLeavesItsCornersTransparent) {
     const SurfacePtr image = create_transparent(40, 30);
     const SDL_Rect rect{5, 5, 30, 20};
-    rounded_rect(image.get(), rgb(255, 255, 255), rect, 8);
+    rounded_rect(test::canvas(image.get()), rgb(255, 255, 255), rect, 8);
     expect_box(image.get(), rect);
     EXPECT_EQ(read_pixel(image.get(), 5, 5).a, 0);
     EXPECT_EQ(read_pixel(image.get(), 34, 5).a, 0);
@@ -362,9 +368,9 @@ TEST_F(DrawShapes, FilledRoundedRectLeavesItsCornersTransparent) {
 
     // A radius above half the shorter side behaves as half of it: a stadium, ends fully round.
     const SurfacePtr capsule = create_transparent(40, 30);
-    rounded_rect(capsule.get(), rgb(255, 255, 255), rect, 500);
+    rounded_rect(test::canvas(capsule.get()), rgb(255, 255, 255), rect, 500);
     const SurfacePtr half = create_transparent(40, 30);
-    rounded_rect(half.get(), rgb(255, 255, 255), rect, 10);
+    rounded_rect(test::canvas(half.get()), rgb(255, 255, 255), rect, 10);
     EXPECT_EQ(painted_count(capsule.get()), painted_count(half.get()));
     EXPECT_EQ(read_pixel(capsule.get(), 5, 8).a, 0);
 }
@@ -372,9 +378,9 @@ TEST_F(DrawShapes, FilledRoundedRectLeavesItsCornersTransparent) {
 TEST_F(DrawShapes, RoundedOutlineLiesInsideAndLeavesTheOutsideUntouched) {
     const SDL_Color outside = rgba(1, 2, 3, 4);
     const SurfacePtr image = create_transparent(50, 40);
-    fill(image.get(), outside);
+    fill(test::canvas(image.get()), outside);
     const SDL_Rect rect{5, 5, 40, 30};
-    rounded_rect(image.get(), rgb(255, 255, 255), rect, 10, 3);
+    rounded_rect(test::canvas(image.get()), rgb(255, 255, 255), rect, 10, 3);
     // The corner outside the rounding keeps what was there.
     EXPECT_TRUE(same(read_pixel(image.get(), 5, 5), outside));
     EXPECT_TRUE(same(read_pixel(image.get(), 44, 34), outside));
@@ -400,11 +406,11 @@ TEST_F(DrawShapes, RoundedOutlineLiesInsideAndLeavesTheOutsideUntouched) {
 
 TEST_F(DrawShapes, RoundedRectWithoutSizeDrawsNothing) {
     const SurfacePtr image = create_transparent(20, 20);
-    rounded_rect(image.get(), rgb(255, 255, 255), {5, 5, 0, 10}, 3);
-    rounded_rect(image.get(), rgb(255, 255, 255), {5, 5, 10, -4}, 3, 1);
+    rounded_rect(test::canvas(image.get()), rgb(255, 255, 255), {5, 5, 0, 10}, 3);
+    rounded_rect(test::canvas(image.get()), rgb(255, 255, 255), {5, 5, 10, -4}, 3, 1);
     EXPECT_EQ(painted_count(image.get()), 0);
     // A border as thick as half the rectangle fills it.
-    rounded_rect(image.get(), rgb(255, 255, 255), {2, 2, 6, 6}, 0, 3);
+    rounded_rect(test::canvas(image.get()), rgb(255, 255, 255), {2, 2, 6, 6}, 0, 3);
     EXPECT_EQ(painted_count(image.get()), 36);
 }
 

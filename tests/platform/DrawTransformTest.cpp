@@ -28,7 +28,7 @@ SurfacePtr gradient(int w, int h) {
     SurfacePtr image = create_transparent(w, h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            fill_rect(image.get(), {x, y, 1, 1},
+            fill_rect(test::canvas(image.get()), {x, y, 1, 1},
                       rgba(static_cast<Uint8>(x * 7), static_cast<Uint8>(y * 11),
                            static_cast<Uint8>(x + y), static_cast<Uint8>(100 + x)));
         }
@@ -99,8 +99,8 @@ TEST_F(DrawTransform, RotozoomWithoutTurnOrZoomReproducesTheImage) {
 TEST_F(DrawTransform, PositiveAnglesTurnCounterClockwiseOnScreen) {
     // A red marker on the right edge of a grey square.
     const SurfacePtr image = create_transparent(40, 40);
-    fill(image.get(), rgb(128, 128, 128));
-    fill_rect(image.get(), {34, 17, 6, 6}, rgb(255, 0, 0));
+    fill(test::canvas(image.get()), rgb(128, 128, 128));
+    fill_rect(test::canvas(image.get()), {34, 17, 6, 6}, rgb(255, 0, 0));
 
     const SDL_FPoint quarter = red_centre(rotozoom(image.get(), 90, 1).get());
     EXPECT_NEAR(quarter.x, 19.5, 1.0);
@@ -118,7 +118,7 @@ TEST_F(DrawTransform, PositiveAnglesTurnCounterClockwiseOnScreen) {
 
 TEST_F(DrawTransform, RotozoomPadsWithTransparentAndKeepsOpaqueInside) {
     const SurfacePtr image = create_transparent(64, 64);
-    fill(image.get(), rgb(90, 160, 30));
+    fill(test::canvas(image.get()), rgb(90, 160, 30));
     const SurfacePtr turned = rotozoom(image.get(), 45, 1);
     EXPECT_TRUE(same(read_pixel(turned.get(), 0, 0), rgba(0, 0, 0, 0)));
     EXPECT_TRUE(same(read_pixel(turned.get(), turned->w - 1, turned->h - 1), rgba(0, 0, 0, 0)));
@@ -142,7 +142,7 @@ SurfacePtr rock(int w, int h) {
             const double distance = std::hypot(x + 0.5 - w / 2.0, y + 0.5 - h / 2.0);
             const double limit = std::min(w, h) / 2.0;
             const int alpha = std::clamp(static_cast<int>((limit - distance) * 40), 0, 255);
-            fill_rect(image.get(), {x, y, 1, 1},
+            fill_rect(test::canvas(image.get()), {x, y, 1, 1},
                       rgba(static_cast<Uint8>(60 + x * 4), static_cast<Uint8>(200 - y * 3),
                            static_cast<Uint8>(x * y), static_cast<Uint8>(alpha)));
         }
@@ -155,7 +155,7 @@ SurfacePtr patterned_frame(int w, int h) {
     SurfacePtr frame = test::make_frame(w, h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            fill_rect(frame.get(), {x, y, 1, 1},
+            fill_rect(test::canvas(frame.get()), {x, y, 1, 1},
                       rgb(static_cast<Uint8>(x * 3), static_cast<Uint8>(y * 5),
                           static_cast<Uint8>(x ^ y)));
         }
@@ -187,8 +187,8 @@ TEST_F(DrawTransform, OpaqueSamplingMatchesTheAlphaWeightedMean) {
         for (int x = 0; x < W; ++x) {
             state = state * 1664525u + 1013904223u;
             const auto c = [&state](int shift) { return static_cast<Uint8>(state >> shift); };
-            fill_rect(opaque.get(), {x, y, 1, 1}, rgba(c(8), c(16), c(24), 255));
-            fill_rect(nearly.get(), {x, y, 1, 1}, rgba(c(8), c(16), c(24), 254));
+            fill_rect(test::canvas(opaque.get()), {x, y, 1, 1}, rgba(c(8), c(16), c(24), 255));
+            fill_rect(test::canvas(nearly.get()), {x, y, 1, 1}, rgba(c(8), c(16), c(24), 254));
         }
     }
     const struct {
@@ -242,9 +242,9 @@ TEST_F(DrawTransform, RotozoomBlitDrawsExactlyTheBlitOfTheRotozoomedImage) {
             const int x = p.cx - size.x / 2;
             const int y = p.cy - size.y / 2;
             const SurfacePtr expected = patterned_frame(W, H);
-            blit(rotozoom(image.get(), angle, p.factor).get(), expected.get(), x, y);
+            blit(rotozoom(image.get(), angle, p.factor).get(), test::canvas(expected.get()), x, y);
             const SurfacePtr drawn = patterned_frame(W, H);
-            rotozoom_blit(image.get(), angle, p.factor, drawn.get(), x, y);
+            rotozoom_blit(image.get(), angle, p.factor, test::canvas(drawn.get()), x, y);
             EXPECT_EQ(first_difference(expected.get(), drawn.get()), "");
         }
     }
@@ -316,9 +316,10 @@ TEST_F(DrawTransform, RotozoomBlitMatchesTheWholeImageBitForBitAtManyTurnsAndZoo
                 SurfacePtr drawn(SDL_ConvertSurfaceFormat(expected.get(), format, 0));
                 SDL_SetClipRect(expected.get(), &clip);
                 SDL_SetClipRect(drawn.get(), &clip);
-                blit(rotozoom(image.get(), angle, factor).get(), expected.get(), x, y);
+                blit(rotozoom(image.get(), angle, factor).get(), test::canvas(expected.get()), x,
+                     y);
                 // Every other drawing knows the sprite's shape, and skips the box's empty corners.
-                rotozoom_blit(image.get(), angle, factor, drawn.get(), x, y, nullptr,
+                rotozoom_blit(image.get(), angle, factor, test::canvas(drawn.get()), x, y,
                               i % 2 == 0 ? &shape : nullptr);
                 ASSERT_EQ(first_raw_difference(expected.get(), drawn.get()), "");
             }
@@ -342,7 +343,7 @@ SurfacePtr patchwork(int w, int h, std::mt19937& rng) {
             for (int y = top; y < std::min(h, top + rows); ++y) {
                 for (int x = left; x < std::min(w, left + columns); ++x) {
                     fill_rect(
-                        image.get(), {x, y, 1, 1},
+                        test::canvas(image.get()), {x, y, 1, 1},
                         rgba(static_cast<Uint8>(channel(rng)), static_cast<Uint8>(channel(rng)),
                              static_cast<Uint8>(channel(rng)), static_cast<Uint8>(alpha)));
                 }
@@ -378,16 +379,17 @@ TEST_F(DrawTransform, RotozoomBlitMatchesTheWholeImageOverAPatchworkOfKinds) {
                 const SurfacePtr expected = test::noise_frame(W, H, rng);
                 SurfacePtr drawn(
                     SDL_ConvertSurfaceFormat(expected.get(), expected->format->format, 0));
-                blit(rotozoom(image.get(), angle, factor).get(), expected.get(), x, y);
-                rotozoom_blit(image.get(), angle, factor, drawn.get(), x, y, nullptr, &shape);
+                blit(rotozoom(image.get(), angle, factor).get(), test::canvas(expected.get()), x,
+                     y);
+                rotozoom_blit(image.get(), angle, factor, test::canvas(drawn.get()), x, y, &shape);
                 ASSERT_EQ(first_raw_difference(expected.get(), drawn.get()), "");
             }
         }
     }
 }
 
-// With visible columns given, each row is drawn exactly as without them inside its columns and
-// left untouched outside them; rows past the list are drawn whole.
+// On a canvas that an overlay will cover, each row is drawn exactly as without it inside the
+// overlay's visible columns and left untouched outside them; rows past the list are drawn whole.
 TEST_F(DrawTransform, RotozoomBlitDrawsOnlyTheVisibleColumnsOfEachRow) {
     constexpr int W = 140;
     constexpr int H = 100;
@@ -405,9 +407,11 @@ TEST_F(DrawTransform, RotozoomBlitDrawsOnlyTheVisibleColumnsOfEachRow) {
             const int x = W / 2 - size.x / 2;
             const int y = H / 2 - size.y / 2;
             const SurfacePtr whole = patterned_frame(W, H);
-            rotozoom_blit(image.get(), angle, factor, whole.get(), x, y);
+            rotozoom_blit(image.get(), angle, factor, test::canvas(whole.get()), x, y);
             const SurfacePtr drawn = patterned_frame(W, H);
-            rotozoom_blit(image.get(), angle, factor, drawn.get(), x, y, &visible);
+            Canvas covered(drawn.get());
+            covered.set_overlay_columns(&visible);
+            rotozoom_blit(image.get(), angle, factor, covered, x, y);
             const SurfacePtr untouched = patterned_frame(W, H);
             for (int row = 0; row < H; ++row) {
                 for (int column = 0; column < W; ++column) {
@@ -432,9 +436,9 @@ TEST_F(DrawTransform, RotozoomBlitCrossesWideTransparentMarginsExactly) {
     constexpr int H = 150;
     SurfacePtr image = create_transparent(64, 56);
     const SurfacePtr core = rock(24, 20);
-    blit(core.get(), image.get(), 22, 20);
-    fill_rect(image.get(), {5, 6, 1, 1}, rgba(250, 40, 10, 255));
-    fill_rect(image.get(), {58, 49, 1, 1}, rgba(30, 250, 90, 90));
+    blit(core.get(), test::canvas(image.get()), 22, 20);
+    fill_rect(test::canvas(image.get()), {5, 6, 1, 1}, rgba(250, 40, 10, 255));
+    fill_rect(test::canvas(image.get()), {58, 49, 1, 1}, rgba(30, 250, 90, 90));
     // The lone pixels reach far out: the sprite's disc must take them in.
     const SpriteShape shape = sprite_shape(image.get());
     for (const double angle : {0.0, 17.0, 90.0, 211.5}) {
@@ -446,9 +450,10 @@ TEST_F(DrawTransform, RotozoomBlitCrossesWideTransparentMarginsExactly) {
                 const int x = W / 2 - size.x / 2 + 7;
                 const int y = H / 2 - size.y / 2 - 5;
                 const SurfacePtr expected = patterned_frame(W, H);
-                blit(rotozoom(image.get(), angle, factor).get(), expected.get(), x, y);
+                blit(rotozoom(image.get(), angle, factor).get(), test::canvas(expected.get()), x,
+                     y);
                 const SurfacePtr drawn = patterned_frame(W, H);
-                rotozoom_blit(image.get(), angle, factor, drawn.get(), x, y, nullptr, known);
+                rotozoom_blit(image.get(), angle, factor, test::canvas(drawn.get()), x, y, known);
                 ASSERT_EQ(first_difference(expected.get(), drawn.get()), "");
             }
         }
@@ -471,8 +476,8 @@ int differences_in_disc(SDL_Surface* image, const SpriteShape& shape, double ang
     if (!disc) {
         return 0;
     }
-    rotozoom_blit(image, angle, factor, first.get(), x, y);
-    rotozoom_blit(image, angle, factor, second.get(), x, y);
+    rotozoom_blit(image, angle, factor, test::canvas(first.get()), x, y);
+    rotozoom_blit(image, angle, factor, test::canvas(second.get()), x, y);
     int differences = 0;
     for (int row = 0; row < H; ++row) {
         const auto [from, to] = disc->row_span(row);
@@ -493,7 +498,7 @@ int differences_in_disc(SDL_Surface* image, const SpriteShape& shape, double ang
 TEST_F(DrawTransform, TheOpaqueDiscComesOutTheSameWhateverLayUnderIt) {
     const SurfacePtr clean = rock(48, 48);
     SurfacePtr specked = rock(48, 48);
-    fill_rect(specked.get(), {29, 25, 1, 1}, rgba(10, 20, 30, 128));
+    fill_rect(test::canvas(specked.get()), {29, 25, 1, 1}, rgba(10, 20, 30, 128));
     const SpriteShape shape = sprite_shape(specked.get());
     // From the centre (23.5, 23.5) to the speck.
     EXPECT_NEAR(shape.opaque_radius, std::hypot(29 - 23.5, 25 - 23.5), 1e-9);
@@ -533,8 +538,8 @@ TEST_F(DrawTransform, RotozoomBlitKeepsToTheClipRectangle) {
     const SurfacePtr drawn = patterned_frame(100, 80);
     SDL_SetClipRect(expected.get(), &clip);
     SDL_SetClipRect(drawn.get(), &clip);
-    blit(rotozoom(image.get(), 237.5, 4.0).get(), expected.get(), -20, -30);
-    rotozoom_blit(image.get(), 237.5, 4.0, drawn.get(), -20, -30);
+    blit(rotozoom(image.get(), 237.5, 4.0).get(), test::canvas(expected.get()), -20, -30);
+    rotozoom_blit(image.get(), 237.5, 4.0, test::canvas(drawn.get()), -20, -30);
     SDL_SetClipRect(expected.get(), nullptr);
     SDL_SetClipRect(drawn.get(), nullptr);
     EXPECT_EQ(first_difference(expected.get(), drawn.get()), "");
@@ -555,10 +560,10 @@ TEST_F(DrawTransform, RotozoomBlitKeepsToTheClipRectangle) {
 
 TEST_F(DrawTransform, ScaleTakesTheNearestPixel) {
     const SurfacePtr image = create_transparent(2, 2);
-    fill_rect(image.get(), {0, 0, 1, 1}, rgba(255, 0, 0, 255));
-    fill_rect(image.get(), {1, 0, 1, 1}, rgba(0, 255, 0, 128));
-    fill_rect(image.get(), {0, 1, 1, 1}, rgba(0, 0, 255, 0));
-    fill_rect(image.get(), {1, 1, 1, 1}, rgba(9, 9, 9, 9));
+    fill_rect(test::canvas(image.get()), {0, 0, 1, 1}, rgba(255, 0, 0, 255));
+    fill_rect(test::canvas(image.get()), {1, 0, 1, 1}, rgba(0, 255, 0, 128));
+    fill_rect(test::canvas(image.get()), {0, 1, 1, 1}, rgba(0, 0, 255, 0));
+    fill_rect(test::canvas(image.get()), {1, 1, 1, 1}, rgba(9, 9, 9, 9));
     const SurfacePtr big = scale(image.get(), 6, 4);
     ASSERT_EQ(big->w, 6);
     ASSERT_EQ(big->h, 4);
@@ -569,14 +574,14 @@ TEST_F(DrawTransform, ScaleTakesTheNearestPixel) {
     EXPECT_TRUE(same(read_pixel(big.get(), 5, 3), rgba(9, 9, 9, 9)));
 
     const SurfacePtr from_frame = test::make_frame(3, 3);
-    fill(from_frame.get(), rgb(1, 2, 3));
+    fill(test::canvas(from_frame.get()), rgb(1, 2, 3));
     EXPECT_TRUE(same(read_pixel(scale(from_frame.get(), 1, 1).get(), 0, 0), rgb(1, 2, 3)));
 }
 
 TEST_F(DrawTransform, SmoothScaleAveragesWhenShrinking) {
     const SurfacePtr image = create_transparent(4, 2);
-    fill_rect(image.get(), {0, 0, 2, 2}, rgb(200, 0, 0));
-    fill_rect(image.get(), {2, 0, 2, 2}, rgb(0, 0, 100));
+    fill_rect(test::canvas(image.get()), {0, 0, 2, 2}, rgb(200, 0, 0));
+    fill_rect(test::canvas(image.get()), {2, 0, 2, 2}, rgb(0, 0, 100));
     const SurfacePtr one = smooth_scale(image.get(), 1, 1);
     const SDL_Color c = read_pixel(one.get(), 0, 0);
     EXPECT_NEAR(c.r, 100, 1);
@@ -591,7 +596,7 @@ TEST_F(DrawTransform, SmoothScaleLeavesNoDarkFringeAtTransparentEdges) {
     // An opaque white disc on fully transparent black: whether enlarged or shrunk, every pixel
     // that shows keeps the disc's colour; only its alpha fades.
     const SurfacePtr image = create_transparent(32, 32);
-    fill_circle(image.get(), rgb(255, 255, 255), 16, 16, 10);
+    fill_circle(test::canvas(image.get()), rgb(255, 255, 255), 16, 16, 10);
     for (const SDL_Point size : {SDL_Point{96, 80}, SDL_Point{11, 13}, SDL_Point{32, 32}}) {
         SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
         const SurfacePtr scaled_image = smooth_scale(image.get(), size.x, size.y);
@@ -620,8 +625,8 @@ TEST_F(DrawTransform, SmoothScaleLeavesNoDarkFringeAtTransparentEdges) {
 
 TEST_F(DrawTransform, EnlargingSmoothlyInterpolatesBetweenPixels) {
     const SurfacePtr image = create_transparent(2, 1);
-    fill_rect(image.get(), {0, 0, 1, 1}, rgb(0, 0, 0));
-    fill_rect(image.get(), {1, 0, 1, 1}, rgb(200, 200, 200));
+    fill_rect(test::canvas(image.get()), {0, 0, 1, 1}, rgb(0, 0, 0));
+    fill_rect(test::canvas(image.get()), {1, 0, 1, 1}, rgb(200, 200, 200));
     const SurfacePtr wide = smooth_scale(image.get(), 8, 1);
     int previous = -1;
     for (int x = 0; x < 8; ++x) {
@@ -642,7 +647,7 @@ TEST_F(DrawTransform, EmptySizesGiveEmptyImages) {
         EXPECT_TRUE(empty->w == 0 || empty->h == 0);
         // Safe to copy onto a frame and to transform again.
         const SurfacePtr frame = test::make_frame(4, 4);
-        blit(empty.get(), frame.get(), 1, 1);
+        blit(empty.get(), test::canvas(frame.get()), 1, 1);
         EXPECT_NO_THROW(smooth_scale(empty.get(), 3, 3));
         EXPECT_NO_THROW(rotozoom(empty.get(), 30, 1));
     }

@@ -72,7 +72,7 @@ TEST_F(Fonts, EmptyTextIsZeroWideWithTheFontsHeight) {
     EXPECT_EQ(empty->h, TTF_FontHeight(game_font(30)));
     EXPECT_EQ(text_size(30, "").x, 0);
     const SurfacePtr frame = test::make_frame(8, 8);
-    EXPECT_NO_THROW(blit(empty.get(), frame.get(), 2, 2));
+    EXPECT_NO_THROW(blit(empty.get(), test::canvas(frame.get()), 2, 2));
 }
 
 TEST_F(Fonts, OpenedSizesAreCachedAndSizesBelowOneCountAsOne) {

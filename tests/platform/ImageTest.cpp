@@ -28,8 +28,8 @@ class ImageLoading : public ::testing::Test {
     // A 3 x 2 PNG: a half-transparent red pixel at (0, 0), opaque blue elsewhere.
     std::string write_png() const {
         const SurfacePtr image = create_transparent(3, 2);
-        fill(image.get(), rgb(0, 0, 255));
-        fill_rect(image.get(), {0, 0, 1, 1}, rgba(255, 0, 0, 128));
+        fill(test::canvas(image.get()), rgb(0, 0, 255));
+        fill_rect(test::canvas(image.get()), {0, 0, 1, 1}, rgba(255, 0, 0, 128));
         const std::string path = (folder_ / "sample.png").string();
         EXPECT_EQ(IMG_SavePNG(image.get(), path.c_str()), 0) << IMG_GetError();
         return path;
@@ -75,8 +75,8 @@ TEST_F(ImageLoading, OpaqueLoadDropsAlphaInTheAskedFormat) {
         EXPECT_EQ(red.a, 255);
         // Copied onto a frame it replaces what was there.
         const SurfacePtr frame = test::make_frame(3, 2);
-        fill(frame.get(), rgb(0, 255, 0));
-        blit(image.get(), frame.get(), 0, 0);
+        fill(test::canvas(frame.get()), rgb(0, 255, 0));
+        blit(image.get(), test::canvas(frame.get()), 0, 0);
         EXPECT_EQ(read_pixel(frame.get(), 0, 0).g, 0);
     }
 }

@@ -52,10 +52,10 @@ TEST_F(OverlayImageTest, LaysTheImageOverAsAWholeBlendWould) {
         SurfacePtr image = cockpit_like(c.image_w, c.image_h, rng);
         SurfacePtr expected = test::noise_frame(c.frame_w, c.frame_h, rng);
         SurfacePtr actual = convert(expected.get(), SDL_PIXELFORMAT_RGB888);
-        blit(image.get(), expected.get(), 0, 0);
+        blit(image.get(), test::canvas(expected.get()), 0, 0);
         const OverlayImage overlay(convert(image.get(), SDL_PIXELFORMAT_ARGB8888),
                                    SDL_PIXELFORMAT_RGB888);
-        overlay.draw(actual.get());
+        overlay.draw(test::canvas(actual.get()));
         SCOPED_TRACE(std::to_string(c.image_w) + "x" + std::to_string(c.image_h) + " on " +
                      std::to_string(c.frame_w) + "x" + std::to_string(c.frame_h));
         expect_same_rgb(expected.get(), actual.get());
@@ -73,15 +73,15 @@ TEST_F(OverlayImageTest, ClippedOrForeignFramesStillGetTheWholeBlend) {
     const SDL_Rect clip{10, 5, 60, 40};
     SDL_SetClipRect(expected.get(), &clip);
     SDL_SetClipRect(actual.get(), &clip);
-    blit(image.get(), expected.get(), 0, 0);
-    overlay.draw(actual.get());
+    blit(image.get(), test::canvas(expected.get()), 0, 0);
+    overlay.draw(test::canvas(actual.get()));
     expect_same_rgb(expected.get(), actual.get());
 
     SurfacePtr argb_expected = create_transparent(120, 80);
-    fill(argb_expected.get(), SDL_Color{30, 60, 90, 255});
+    fill(test::canvas(argb_expected.get()), SDL_Color{30, 60, 90, 255});
     SurfacePtr argb_actual = convert(argb_expected.get(), SDL_PIXELFORMAT_ARGB8888);
-    blit(image.get(), argb_expected.get(), 0, 0);
-    overlay.draw(argb_actual.get());
+    blit(image.get(), test::canvas(argb_expected.get()), 0, 0);
+    overlay.draw(test::canvas(argb_actual.get()));
     expect_same_rgb(argb_expected.get(), argb_actual.get());
 }
 
@@ -102,15 +102,15 @@ TEST_F(OverlayImageTest, FillingAroundTheOpaquePartEndsLikeAFullFill) {
         SurfacePtr actual = convert(noise.get(), c.frame_format);
         // Something drawn between the fill and the overlay, both under and beside its opaque part.
         const auto scribble = [](SDL_Surface* frame) {
-            fill_circle(frame, SDL_Color{200, 40, 90, 255}, 20, 80, 15);
-            draw_line(frame, SDL_Color{10, 250, 30, 255}, 0, 0, 202, 96, 3);
+            fill_circle(test::canvas(frame), SDL_Color{200, 40, 90, 255}, 20, 80, 15);
+            draw_line(test::canvas(frame), SDL_Color{10, 250, 30, 255}, 0, 0, 202, 96, 3);
         };
-        fill(expected.get(), SDL_Color{12, 34, 56, 255});
+        fill(test::canvas(expected.get()), SDL_Color{12, 34, 56, 255});
         scribble(expected.get());
-        blit(image.get(), expected.get(), 0, 0);
-        overlay.fill_uncovered(actual.get(), SDL_Color{12, 34, 56, 255});
+        blit(image.get(), test::canvas(expected.get()), 0, 0);
+        overlay.fill_uncovered(test::canvas(actual.get()), SDL_Color{12, 34, 56, 255});
         scribble(actual.get());
-        overlay.draw(actual.get());
+        overlay.draw(test::canvas(actual.get()));
         SCOPED_TRACE(std::string(SDL_GetPixelFormatName(c.frame_format)) + " " +
                      std::to_string(c.frame_w) + "x" + std::to_string(c.frame_h));
         expect_same_rgb(expected.get(), actual.get());
@@ -128,29 +128,31 @@ TEST_F(OverlayImageTest, RefillingOnlyWhatWasDrawnOnLeavesTheFramesOfAFullFill) 
     const SDL_Color black{0, 0, 0, 255};
     SurfacePtr full = test::make_frame(203, 97);
     SurfacePtr partial = test::make_frame(203, 97);
+    Canvas full_canvas(full.get());
+    Canvas partial_canvas(partial.get());
     std::optional<DamageRecord> since_fill;
     for (int frame = 0; frame < 12; ++frame) {
         const int x = 40 + frame * 9;
-        const auto scene = [x, frame](SDL_Surface* target) {
+        const auto scene = [x, frame](Canvas& target) {
             fill_circle(target, SDL_Color{200, 40, 90, 255}, x, 30 + frame * 3, 6);
             draw_line(target, SDL_Color{10, 250, 30, 255}, x, 5, x + 30, 60, 1);
         };
-        overlay.fill_uncovered(full.get(), black);
-        scene(full.get());
-        overlay.draw(full.get());
-        overlay.fill_uncovered(partial.get(), black, nullptr, since_fill ? &*since_fill : nullptr);
-        DamageLog::start(partial.get());
-        scene(partial.get());
-        since_fill = DamageLog::stop();
-        overlay.draw(partial.get());
+        overlay.fill_uncovered(full_canvas, black);
+        scene(full_canvas);
+        overlay.draw(full_canvas);
+        overlay.fill_uncovered(partial_canvas, black, nullptr, since_fill ? &*since_fill : nullptr);
+        partial_canvas.start_record();
+        scene(partial_canvas);
+        since_fill = partial_canvas.take_record();
+        overlay.draw(partial_canvas);
         ASSERT_EQ(test::first_colour_difference(full.get(), partial.get()), "")
             << "frame " << frame;
     }
     // In the window, far from the last frame's drawing and from the overlay's edge, a pixel
     // keeps what it holds; one that was drawn on is filled.
-    fill_rect(partial.get(), {70, 40, 1, 1}, SDL_Color{1, 2, 3, 255});
-    fill_rect(partial.get(), {139, 63, 1, 1}, SDL_Color{1, 2, 3, 255});
-    overlay.fill_uncovered(partial.get(), black, nullptr, &*since_fill);
+    fill_rect(partial_canvas, {70, 40, 1, 1}, SDL_Color{1, 2, 3, 255});
+    fill_rect(partial_canvas, {139, 63, 1, 1}, SDL_Color{1, 2, 3, 255});
+    overlay.fill_uncovered(partial_canvas, black, nullptr, &*since_fill);
     EXPECT_EQ(read_pixel(partial.get(), 70, 40).b, 3);
     EXPECT_EQ(read_pixel(partial.get(), 139, 63).b, 0);
 }

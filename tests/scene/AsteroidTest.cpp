@@ -192,7 +192,7 @@ TEST_F(AsteroidTest, AShotResetKeepsTheOldPlaceUntilTheNextUpdate) {
     Asteroid asteroid = asteroid_at(0, 0, 300);
     asteroid.update(15, 0, 0, 0, 0, TURN_FACTOR);
     SurfacePtr frame = test::make_frame(1280, 720);
-    asteroid.draw(frame.get());
+    asteroid.draw(test::canvas(frame.get()));
     const SDL_Rect hitbox = asteroid.hitbox;
     const double radius = asteroid.real_radius;
     const int size = asteroid.size;
@@ -244,7 +244,7 @@ TEST_F(AsteroidTest, HitboxCoversTheInnerPartOfTheBoxWithHalfOpenEdges) {
     asteroid.sy = 150.4;
     asteroid.size = 100;
     asteroid.rotation = 0;
-    asteroid.draw(frame.get());
+    asteroid.draw(test::canvas(frame.get()));
     // A 100 x 100 box centred on (200, 150): the hit box is 45 x 45 from (177, 127).
     EXPECT_DOUBLE_EQ(asteroid.real_radius, 50);
     EXPECT_EQ(asteroid.hitbox.x, 177);
@@ -273,7 +273,7 @@ TEST_F(AsteroidTest, ARotatedBoxGrowsAndStaysCentred) {
     asteroid.sy = 150;
     asteroid.size = 100;
     asteroid.rotation = 45 + 360 * 3;
-    asteroid.draw(frame.get());
+    asteroid.draw(test::canvas(frame.get()));
     const SDL_Point box = rotozoom_size(192, 192, asteroid.rotation, 100.0 / 192);
     EXPECT_GT(box.x, 140);
     EXPECT_DOUBLE_EQ(asteroid.real_radius, std::max(box.x, box.y) / 2.0);
@@ -300,10 +300,10 @@ SurfacePtr expected_drawing(const Asteroid& asteroid, int w, int h) {
     const int cx = static_cast<int>(asteroid.sx);
     const int cy = static_cast<int>(asteroid.sy);
     const int left = cx - sprite->w / 2;
-    blit(sprite.get(), frame.get(), left, cy - sprite->h / 2);
+    blit(sprite.get(), test::canvas(frame.get()), left, cy - sprite->h / 2);
     SurfacePtr label =
         render_text(Asteroid::label_font_size(sprite->w), asteroid.name, rgb(255, 255, 0));
-    blit(label.get(), frame.get(), left + sprite->w + 5, cy - label->h / 2);
+    blit(label.get(), test::canvas(frame.get()), left + sprite->w + 5, cy - label->h / 2);
     return frame;
 }
 
@@ -317,7 +317,7 @@ TEST_F(AsteroidTest, DrawsItsSpriteAndAYellowLabelThatFollowsNameAndSize) {
     asteroid.name = "Vega-1234";
 
     SurfacePtr frame = test::make_frame(200, 150);
-    asteroid.draw(frame.get());
+    asteroid.draw(test::canvas(frame.get()));
     EXPECT_TRUE(test::same_pixels(frame.get(), expected_drawing(asteroid, 200, 150).get()));
     // The sprite is opaque at its centre and the label has pure yellow pixels.
     EXPECT_FALSE(test::is_black(read_pixel(frame.get(), 60, 75)));
@@ -335,7 +335,7 @@ TEST_F(AsteroidTest, DrawsItsSpriteAndAYellowLabelThatFollowsNameAndSize) {
         asteroid.name = name;
         asteroid.size = size;
         SurfacePtr again = test::make_frame(200, 150);
-        asteroid.draw(again.get());
+        asteroid.draw(test::canvas(again.get()));
         EXPECT_TRUE(test::same_pixels(again.get(), expected_drawing(asteroid, 200, 150).get()))
             << name << " at " << size;
     }
@@ -347,7 +347,7 @@ TEST_F(AsteroidTest, AnInvisibleAsteroidDrawsNothingAndKeepsItsHitbox) {
     asteroid.sy = 75;
     asteroid.size = 50;
     SurfacePtr frame = test::make_frame(200, 150);
-    asteroid.draw(frame.get());
+    asteroid.draw(test::canvas(frame.get()));
     EXPECT_EQ(test::lit_bounds(frame.get()).w, 0);
     EXPECT_EQ(asteroid.hitbox.w, 0);
 }
@@ -363,7 +363,7 @@ TEST_F(AsteroidTest, FieldDrawsFarToNearAndKeepsTheOrderOfEqualDepths) {
         field.asteroids[i].visible = false;
     }
     SurfacePtr frame = test::make_frame(1280, 720);
-    field.draw(frame.get());
+    field.draw(test::canvas(frame.get()));
     const std::vector<std::string> expected = {"tag-1", "tag-4", "tag-10", "tag-8",  "tag-14",
                                                "tag-0", "tag-2", "tag-5",  "tag-9",  "tag-12",
                                                "tag-3", "tag-7", "tag-13", "tag-11", "tag-6"};
@@ -389,12 +389,12 @@ TEST_F(AsteroidTest, FieldForwardsUpdatesAndNearerRocksCoverFartherOnes) {
     EXPECT_DOUBLE_EQ(field.asteroids[0].z, 50);
     EXPECT_DOUBLE_EQ(field.asteroids[14].z, 990);
     SurfacePtr frame = test::make_frame(400, 300);
-    field.draw(frame.get());
+    field.draw(test::canvas(frame.get()));
     // The near rock, drawn last, covers the centre with its own sprite.
     Asteroid& nearest = field.asteroids.back();
     EXPECT_DOUBLE_EQ(nearest.z, 50);
     SurfacePtr alone = test::make_frame(400, 300);
-    nearest.draw(alone.get());
+    nearest.draw(test::canvas(alone.get()));
     EXPECT_TRUE(
         test::same_color(read_pixel(frame.get(), 200, 150), read_pixel(alone.get(), 200, 150)));
 }

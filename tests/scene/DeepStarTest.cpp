@@ -111,7 +111,7 @@ TEST_F(DeepStarTest, DrawsADotOfItsSize) {
     star.sy = 50.6;
     star.size = 2;
     star.color = rgb(200, 200, 200);
-    star.draw(frame.get());
+    star.draw(test::canvas(frame.get()));
     EXPECT_TRUE(test::same_color(read_pixel(frame.get(), 100, 50), rgb(200, 200, 200)));
     const SDL_Rect lit = test::lit_bounds(frame.get());
     EXPECT_EQ(lit.x, 98);

@@ -187,11 +187,11 @@ TEST_F(EnergyRingTest, DrawsFainterWhenFarAway) {
     ring.z = 300;
     ASSERT_EQ(ring.alpha(), 255);
     SurfacePtr opaque = test::make_frame(200, 150);
-    ring.draw(opaque.get());
+    ring.draw(test::canvas(opaque.get()));
     ring.z = 1200;
     ASSERT_EQ(ring.alpha(), 80);
     SurfacePtr faint = test::make_frame(200, 150);
-    ring.draw(faint.get());
+    ring.draw(test::canvas(faint.get()));
 
     // The image centred on (100, 75), at its scaled size.
     const SDL_Rect lit = test::lit_bounds(opaque.get());
@@ -222,7 +222,7 @@ TEST_F(EnergyRingTest, DrawsFainterWhenFarAway) {
 
     ring.visible = false;
     SurfacePtr none = test::make_frame(200, 150);
-    ring.draw(none.get());
+    ring.draw(test::canvas(none.get()));
     EXPECT_EQ(test::lit_bounds(none.get()).w, 0);
 }
 
@@ -245,14 +245,14 @@ TEST_F(EnergyRingTest, DrawsItsImageAtItsSizeTurnedAndCentred) {
         ring.time = 0;
         ring.z = c.z;
         SurfacePtr frame = test::make_frame(400, 300);
-        ring.draw(frame.get());
+        ring.draw(test::canvas(frame.get()));
 
         SDL_Surface* image = EnergyRing::IMAGE_CACHE.get();
         const SurfacePtr sprite =
             rotozoom(image, c.rotation, static_cast<double>(c.size) / image->w);
         SurfacePtr expected = test::make_frame(400, 300);
-        blit_alpha(sprite.get(), expected.get(), 200 - sprite->w / 2, 150 - sprite->h / 2,
-                   ring.alpha());
+        blit_alpha(sprite.get(), test::canvas(expected.get()), 200 - sprite->w / 2,
+                   150 - sprite->h / 2, ring.alpha());
         EXPECT_EQ(test::first_colour_difference(frame.get(), expected.get()), "")
             << "size " << c.size << ", turned " << c.rotation;
         EXPECT_GT(test::lit_bounds(expected.get()).w, 0) << "size " << c.size;

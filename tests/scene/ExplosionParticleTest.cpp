@@ -96,7 +96,7 @@ TEST_F(ExplosionParticleTest, ShowsInAllButItsLastFrame) {
     while (true) {
         p.update();
         SurfacePtr frame = test::make_frame(200, 150);
-        p.draw(frame.get());
+        p.draw(test::canvas(frame.get()));
         if (!test::is_black(read_pixel(frame.get(), 100, 75))) {
             EXPECT_TRUE(test::same_color(read_pixel(frame.get(), 100, 75), rgb(220, 160, 50)));
             // A dot of radius 1.

@@ -26,7 +26,7 @@ std::vector<SDL_FPoint> drawn_heads(LaserShot shot, SDL_Surface* frame) {
     std::vector<SDL_FPoint> heads;
     while (true) {
         shot.update();
-        shot.draw(frame);
+        shot.draw(test::canvas(frame));
         heads.push_back(SDL_FPoint{static_cast<float>(shot.x), static_cast<float>(shot.y)});
         if (shot.life <= 0 || heads.size() > 1000) {
             return heads;
@@ -99,7 +99,7 @@ TEST_F(LaserShotTest, AZeroLengthPathIsAOneFrameFlashAtTheMuzzle) {
     EXPECT_FALSE(std::isnan(shot.x) || std::isnan(shot.y));
 
     SurfacePtr frame = test::make_frame(200, 150);
-    shot.draw(frame.get());
+    shot.draw(test::canvas(frame.get()));
     EXPECT_TRUE(test::same_color(read_pixel(frame.get(), 100, 100), rgb(245, 250, 255)));
     // A small dot: the trail collapses onto the head.
     const SDL_Rect lit = test::lit_bounds(frame.get());
@@ -113,7 +113,7 @@ TEST_F(LaserShotTest, DrawsAWhiteCoreAheadOfABlueTrail) {
     shot.update();
     ASSERT_DOUBLE_EQ(shot.y, 95);
     SurfacePtr frame = test::make_frame(200, 150);
-    shot.draw(frame.get());
+    shot.draw(test::canvas(frame.get()));
     // Head: white core of radius 1 inside a core circle of radius 2 and a glow of radius 3.
     EXPECT_TRUE(test::same_color(read_pixel(frame.get(), 100, 95), rgb(245, 250, 255)));
     EXPECT_TRUE(test::same_color(read_pixel(frame.get(), 100, 97), rgb(170, 220, 255)));
@@ -150,16 +150,16 @@ TEST_F(LaserShotTest, SizesShrinkAlongThePathAndGrowWithTheDisplay) {
             shot.update();
         }
         SurfacePtr frame = test::make_frame(200, 320);
-        shot.draw(frame.get());
+        shot.draw(test::canvas(frame.get()));
 
         const int head_y = 300 - 45 * c.steps;
         const int tail_y = head_y + c.trail;
         SurfacePtr expected = test::make_frame(200, 320);
-        draw_line(expected.get(), GLOW, 100, tail_y, 100, head_y, c.trail_glow_width);
-        draw_line(expected.get(), CORE, 100, tail_y, 100, head_y, c.trail_width);
-        fill_circle(expected.get(), GLOW, 100, head_y, c.glow);
-        fill_circle(expected.get(), CORE, 100, head_y, c.core);
-        fill_circle(expected.get(), WHITE_CORE, 100, head_y, c.white);
+        draw_line(test::canvas(expected.get()), GLOW, 100, tail_y, 100, head_y, c.trail_glow_width);
+        draw_line(test::canvas(expected.get()), CORE, 100, tail_y, 100, head_y, c.trail_width);
+        fill_circle(test::canvas(expected.get()), GLOW, 100, head_y, c.glow);
+        fill_circle(test::canvas(expected.get()), CORE, 100, head_y, c.core);
+        fill_circle(test::canvas(expected.get()), WHITE_CORE, 100, head_y, c.white);
         EXPECT_EQ(test::first_colour_difference(frame.get(), expected.get()), "")
             << c.display_height << "p after " << c.steps << " steps";
     }
@@ -172,7 +172,7 @@ TEST_F(LaserShotTest, OvershootingLastStepKeepsEverySizeAtItsFloor) {
     shot.update();
     shot.update();
     ASSERT_GT(1 - shot.life / shot.max_life, 1);
-    shot.draw(frame.get());
+    shot.draw(test::canvas(frame.get()));
     EXPECT_TRUE(test::same_color(read_pixel(frame.get(), 100, 50), rgb(245, 250, 255)));
     // The trail stays 6 pixels long.
     EXPECT_FALSE(test::is_black(read_pixel(frame.get(), 100, 55)));

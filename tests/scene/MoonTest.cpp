@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 
 namespace quarlen {
@@ -25,7 +26,7 @@ constexpr int SCREEN_H = 720;
 // An opaque square of one colour.
 SurfacePtr square(int side, SDL_Color color) {
     SurfacePtr image = create_transparent(side, side);
-    fill(image.get(), color);
+    fill(test::canvas(image.get()), color);
     return image;
 }
 
@@ -39,7 +40,7 @@ SurfacePtr textured_disc(int side) {
             const double d = std::hypot(x + 0.5 - centre, y + 0.5 - centre) / centre;
             const int alpha = std::clamp(static_cast<int>((1.0 - d) * 6 * 255), 0, 255);
             const SDL_Rect pixel{x, y, 1, 1};
-            fill_rect(image.get(), pixel,
+            fill_rect(test::canvas(image.get()), pixel,
                       rgba(static_cast<Uint8>(x * 255 / side), static_cast<Uint8>(y * 255 / side),
                            static_cast<Uint8>((x * y) % 256), static_cast<Uint8>(alpha)));
         }
@@ -241,7 +242,7 @@ class MoonDrawingTest : public MoonTest {
 TEST_F(MoonDrawingTest, FirstDrawingIsSharpWithoutTrail) {
     Moon moon = square_planet();
     const SurfacePtr frame = test::make_frame(400, 300);
-    moon.draw(frame.get());
+    moon.draw(test::canvas(frame.get()));
     const SDL_Rect lit = test::lit_bounds(frame.get());
     EXPECT_EQ(lit.x, 180);
     EXPECT_EQ(lit.y, 130);
@@ -269,11 +270,11 @@ TEST_F(MoonDrawingTest, MotionChoosesTheImageAndStretchesTheTrailBehind) {
     for (const auto& c : cases) {
         Moon moon = square_planet();
         const SurfacePtr first = test::make_frame(400, 300);
-        moon.draw(first.get());
+        moon.draw(test::canvas(first.get()));
         moon.sx += c.dx;
         moon.sy += c.dy;
         const SurfacePtr frame = test::make_frame(400, 300);
-        moon.draw(frame.get());
+        moon.draw(test::canvas(frame.get()));
         const SDL_Rect lit = test::lit_bounds(frame.get());
         EXPECT_EQ(lit.x, c.lit.x) << c.dx << ", " << c.dy;
         EXPECT_EQ(lit.y, c.lit.y) << c.dx << ", " << c.dy;
@@ -289,10 +290,10 @@ TEST_F(MoonDrawingTest, MotionChoosesTheImageAndStretchesTheTrailBehind) {
 TEST_F(MoonDrawingTest, GhostCopiesFadeTowardTheFarEndOfTheTrail) {
     Moon moon = square_planet();
     const SurfacePtr frame = test::make_frame(400, 300);
-    moon.draw(frame.get());
+    moon.draw(test::canvas(frame.get()));
     moon.sx = 210;
     const SurfacePtr moved = test::make_frame(400, 300);
-    moon.draw(moved.get());
+    moon.draw(test::canvas(moved.get()));
     // Moving right by 10 pixels: 25 pixels of trail to the left of the planet at x 190, nothing
     // ahead of it. Only the farthest copy (alpha 18) reaches x 165; all eight overlap at x 187.
     EXPECT_TRUE(test::is_black(read_pixel(moved.get(), 164, 150)));
@@ -325,12 +326,12 @@ TEST_F(MoonDrawingTest, VisiblePartMatchesTheWholeScaledImage) {
         moon.sx = c.sx;
         moon.sy = c.sy;
         const SurfacePtr frame = test::make_frame(400, 300);
-        moon.draw(frame.get());
+        moon.draw(test::canvas(frame.get()));
 
         const int side = static_cast<int>(64 * c.scale);
         const SurfacePtr whole = smooth_scale(disc.get(), side, side);
         const SurfacePtr expected = test::make_frame(400, 300);
-        blit(whole.get(), expected.get(), static_cast<int>(c.sx) - side / 2,
+        blit(whole.get(), test::canvas(expected.get()), static_cast<int>(c.sx) - side / 2,
              static_cast<int>(c.sy) - side / 2);
         int worst = 0;
         for (int y = 0; y < 300; ++y) {
@@ -359,24 +360,25 @@ TEST_F(MoonDrawingTest, TrailMatchesCopiesMadeWithTheDrawingLayer) {
         moon.sx = 200;
         moon.sy = 150;
         const SurfacePtr first = create_opaque(400, 300, format);
-        moon.draw(first.get());
+        moon.draw(test::canvas(first.get()));
         moon.sx = 203.5;
         moon.sy = 148;
         const SurfacePtr frame = create_opaque(400, 300, format);
-        fill(frame.get(), backdrop);
-        moon.draw(frame.get());
+        fill(test::canvas(frame.get()), backdrop);
+        moon.draw(test::canvas(frame.get()));
 
         const SurfacePtr whole = smooth_scale(moon.blur_image.get(), 160, 160);
         const SurfacePtr expected = create_opaque(400, 300, format);
-        fill(expected.get(), backdrop);
+        fill(test::canvas(expected.get()), backdrop);
         const double nx = 3.5 / std::hypot(3.5, 2.0);
         const double ny = -2.0 / std::hypot(3.5, 2.0);
         for (int i = 8; i >= 1; --i) {
             const double t = i / 8.0;
-            blit_alpha(whole.get(), expected.get(), static_cast<int>(123 - nx * 25 * t),
-                       static_cast<int>(68 - ny * 25 * t), static_cast<int>(18 * t));
+            blit_alpha(whole.get(), test::canvas(expected.get()),
+                       static_cast<int>(123 - nx * 25 * t), static_cast<int>(68 - ny * 25 * t),
+                       static_cast<int>(18 * t));
         }
-        blit(whole.get(), expected.get(), 123, 68);
+        blit(whole.get(), test::canvas(expected.get()), 123, 68);
         int worst = 0;
         for (int y = 0; y < 300; ++y) {
             for (int x = 0; x < 400; ++x) {
@@ -391,14 +393,53 @@ TEST_F(MoonDrawingTest, TrailMatchesCopiesMadeWithTheDrawingLayer) {
     }
 }
 
+// The planet and its trail are laid onto the window's format pixel by pixel: a frame that records
+// its drawing finds every pixel they changed marked, inside the clip rectangle too.
+TEST_F(MoonDrawingTest, PlanetAndTrailMarkEveryPixelTheyChange) {
+    const SDL_Rect clips[] = {{0, 0, 400, 300}, {150, 90, 120, 100}};
+    for (const SDL_Rect& clip : clips) {
+        SCOPED_TRACE(testing::Message() << "clip " << clip.w << "x" << clip.h);
+        Moon moon(400, 300, false);
+        moon.image = textured_disc(64);
+        moon.blur_image = smooth_scale(smooth_scale(moon.image.get(), 61, 61).get(), 64, 64);
+        moon.scale = 2.5;
+        moon.sx = 200;
+        moon.sy = 150;
+        moon.draw(test::canvas(test::make_frame(400, 300).get()));
+        moon.sx = 212;
+        moon.sy = 141;
+        std::mt19937 rng(4);
+        const SurfacePtr before = test::noise_frame(400, 300, rng);
+        const SurfacePtr frame = convert(before.get(), before->format->format);
+        Canvas canvas(frame.get());
+        canvas.set_clip(clip);
+        canvas.start_record();
+        moon.draw(canvas);
+        const DamageRecord record = canvas.take_record();
+        int changed = 0;
+        int unmarked = 0;
+        for (int y = 0; y < 300; ++y) {
+            for (int x = 0; x < 400; ++x) {
+                if (!test::same_color(read_pixel(before.get(), x, y),
+                                      read_pixel(frame.get(), x, y))) {
+                    ++changed;
+                    unmarked += record.changed_at(x, y) ? 0 : 1;
+                }
+            }
+        }
+        EXPECT_GT(changed, 0);
+        EXPECT_EQ(unmarked, 0);
+    }
+}
+
 TEST_F(MoonDrawingTest, PlanetFarOffScreenDrawsNothing) {
     Moon moon = square_planet();
     const SurfacePtr frame = test::make_frame(400, 300);
     moon.sx = -5000;
-    moon.draw(frame.get());
+    moon.draw(test::canvas(frame.get()));
     moon.sx = 1e12;
     moon.scale = 15;
-    moon.draw(frame.get());
+    moon.draw(test::canvas(frame.get()));
     EXPECT_EQ(test::lit_bounds(frame.get()).w, 0);
     EXPECT_EQ(moon.last_sx, 1e12);
 }
@@ -442,7 +483,7 @@ TEST(OffCourseWarningTest, ANewCountdownIsShownAtOnce) {
     configure_settings(1280, 720);
     const auto draw_on_fresh_frame = [](OffCourseWarning& warning, int countdown) {
         SurfacePtr frame = test::make_frame(1280, 720);
-        warning.draw(frame.get(), countdown);
+        warning.draw(test::canvas(frame.get()), countdown);
         return frame;
     };
     OffCourseWarning counting;
@@ -464,9 +505,9 @@ TEST(OffCourseWarningTest, RedTextAboveTheCentreOverAShadow) {
     for (const Case c : {Case{1280, 720}, Case{1920, 1080}}) {
         configure_settings(c.display_w, c.display_h);
         const SurfacePtr frame = test::make_frame(c.display_w, c.display_h);
-        fill(frame.get(), rgb(100, 100, 100));
+        fill(test::canvas(frame.get()), rgb(100, 100, 100));
         OffCourseWarning warning;
-        warning.draw(frame.get(), 3);
+        warning.draw(test::canvas(frame.get()), 3);
 
         const std::string text = "TORNA IN TRAIETTORIA... 3";
         const SDL_Point size = text_size(scaled(60), text);

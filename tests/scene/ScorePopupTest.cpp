@@ -48,7 +48,7 @@ SurfacePtr expected_popup(const std::string& text, double x, double y, int alpha
                           int font_size = 26) {
     SurfacePtr frame = test::make_frame(200, 150);
     SurfacePtr image = render_text(font_size, text, rgb(255, 220, 0));
-    blit_alpha(image.get(), frame.get(), static_cast<int>(x) - image->w / 2,
+    blit_alpha(image.get(), test::canvas(frame.get()), static_cast<int>(x) - image->w / 2,
                static_cast<int>(y) - image->h / 2, alpha);
     return frame;
 }
@@ -56,7 +56,7 @@ SurfacePtr expected_popup(const std::string& text, double x, double y, int alpha
 TEST_F(ScorePopupTest, DrawsThePointsWithoutSeparatorsCentredOnItsPlace) {
     ScorePopup popup(100.7, 75.2, 1234);
     SurfacePtr frame = test::make_frame(200, 150);
-    popup.draw(frame.get());
+    popup.draw(test::canvas(frame.get()));
     EXPECT_TRUE(test::same_pixels(frame.get(), expected_popup("+1234", 100.7, 75.2, 255).get()));
     EXPECT_FALSE(test::same_pixels(frame.get(), expected_popup("+1,234", 100.7, 75.2, 255).get()));
     bool yellow = false;
@@ -73,7 +73,7 @@ TEST_F(ScorePopupTest, DrawsThePointsWithoutSeparatorsCentredOnItsPlace) {
     }
     ASSERT_EQ(popup.alpha, 90);
     SurfacePtr faded = test::make_frame(200, 150);
-    popup.draw(faded.get());
+    popup.draw(test::canvas(faded.get()));
     EXPECT_TRUE(
         test::same_pixels(faded.get(), expected_popup("+1234", popup.x, popup.y, 90).get()));
 }
@@ -87,7 +87,7 @@ TEST_F(ScorePopupTest, FontGrowsWithTheDisplay) {
         configure_settings(c.display_height * 16 / 9, c.display_height);
         const ScorePopup popup(100.7, 75.2, 567);
         SurfacePtr frame = test::make_frame(200, 150);
-        popup.draw(frame.get());
+        popup.draw(test::canvas(frame.get()));
         EXPECT_TRUE(test::same_pixels(frame.get(),
                                       expected_popup("+567", 100.7, 75.2, 255, c.font_size).get()))
             << c.display_height << "p";

@@ -145,7 +145,7 @@ TEST_F(StarTest, DrawsItsStreakInItsGrey) {
     star.sy = 30.2;
     star.color = rgb(180, 180, 180);
     star.line_width = 1;
-    star.draw(frame.get());
+    star.draw(test::canvas(frame.get()));
     EXPECT_TRUE(test::same_color(read_pixel(frame.get(), 40, 30), rgb(180, 180, 180)));
     const SDL_Rect lit = test::lit_bounds(frame.get());
     EXPECT_EQ(lit.x, 20);
@@ -155,7 +155,7 @@ TEST_F(StarTest, DrawsItsStreakInItsGrey) {
 
     SurfacePtr untouched = test::make_frame(200, 150);
     star.visible = false;
-    star.draw(untouched.get());
+    star.draw(test::canvas(untouched.get()));
     EXPECT_EQ(test::lit_bounds(untouched.get()).w, 0);
 }
 
@@ -175,7 +175,7 @@ TEST_F(StarTest, FieldUpdatesAndDrawsItsFourHundredStars) {
     EXPECT_GE(field.stars[3].z, 50);
 
     SurfacePtr frame = test::make_frame(1280, 720);
-    field.draw(frame.get());
+    field.draw(test::canvas(frame.get()));
     for (const Star& star : field.stars) {
         if (star.visible) {
             EXPECT_FALSE(test::is_black(

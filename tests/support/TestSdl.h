@@ -1,11 +1,29 @@
 #pragma once
 
+#include "platform/Canvas.h"
 #include "platform/Sdl.h"
 
 #include <random>
 #include <string>
 
 namespace quarlen::test {
+
+// A canvas over a test's surface that records nothing, for one drawing call: it converts to the
+// Canvas& the call takes, and lives to the end of the statement, so a painter or layer that keeps
+// its canvas needs one of its own.
+class OneCallCanvas {
+  public:
+    explicit OneCallCanvas(SDL_Surface* surface) : canvas_(surface) {}
+    operator Canvas&() { return canvas_; }
+
+  private:
+    Canvas canvas_;
+};
+
+// fill(canvas(frame.get()), colour) draws on the frame.
+inline OneCallCanvas canvas(SDL_Surface* surface) {
+    return OneCallCanvas(surface);
+}
 
 // Starts SDL (video, events, joystick) and SDL_ttf once per test program, on the dummy drivers.
 void ensure_sdl();

@@ -1,0 +1,235 @@
+#include "hud/FlightFrame.h"
+
+#include "core/Settings.h"
+#include "hud/AimAssist.h"
+#include "hud/Crosshair.h"
+#include "platform/DotPainter.h"
+#include "platform/Draw.h"
+#include "platform/Fonts.h"
+#include "platform/Image.h"
+#include "platform/WallClock.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace quarlen {
+
+namespace {
+
+OverlayImage load_cockpit(const SDL_Surface* screen) {
+    const SurfacePtr image = load_image("images/cockpit.png");
+    return OverlayImage(scale(image.get(), screen->w, screen->h), screen->format->format);
+}
+
+SurfacePtr load_logo(int width) {
+    const SurfacePtr image = load_image("images/logo_big.png");
+    const int logo_width = static_cast<int>(width * 0.45);
+    const int logo_height = static_cast<int>(static_cast<double>(image->h) * logo_width / image->w);
+    return smooth_scale(image.get(), logo_width, logo_height);
+}
+
+SurfacePtr load_background(const SDL_Surface* screen) {
+    const SurfacePtr image = load_image_opaque("images/background.png", screen->format->format);
+    SurfacePtr scaled_image = smooth_scale(image.get(), screen->w, screen->h);
+    // Copied whole every start-screen frame: keep it opaque and in the frame's own format, and
+    // copied plainly (a blending copy of an image without alpha takes SDL's slowest path).
+    SurfacePtr converted = convert(scaled_image.get(), screen->format->format);
+    SDL_SetSurfaceBlendMode(converted.get(), SDL_BLENDMODE_NONE);
+    return converted;
+}
+
+// Steps the effects and drops the spent ones without drawing them, for frames that hide them.
+template <typename Effect>
+void step_unseen(std::vector<Effect>& effects) {
+    for (Effect& effect : effects) {
+        effect.update();
+    }
+    std::erase_if(effects, [](const Effect& effect) { return effect.life <= 0; });
+}
+
+// Aim assist writes the aim's friction from the asteroids near it, whether or not they are seen.
+void apply_aim_assist(const FlightView& view) {
+    if (AIM_ASSIST_ENABLED && view.gamepad_aim) {
+        view.aim_friction =
+            AimAssist::friction(view.asteroid_field.asteroids, view.aim.x, view.aim.y);
+    }
+}
+
+}  // namespace
+
+FlightFrame::FlightFrame(const SDL_Surface* screen)
+    : cockpit(load_cockpit(screen)),
+      logo(load_logo(screen->w)),
+      background(load_background(screen)),
+      fps_font(game_font(scaled(18))),
+      start_screen(screen->w, screen->h),
+      instruments(screen->w, screen->h),
+      game_over_screen(screen->w, screen->h),
+      exit_confirmation(screen->w, screen->h) {}
+
+void FlightFrame::draw_start_screen(Canvas& canvas, std::vector<DustMote>& motes) {
+    // The start screen covers the whole frame: the next cockpit is drawn whole.
+    cockpit_damage_.reset();
+    start_screen.draw(canvas, background.get(), motes);
+}
+
+void FlightFrame::draw_control_particles(Canvas& canvas, std::vector<DustMote>& motes) {
+    cockpit_damage_.reset();
+    start_screen.draw_control_particles(canvas, motes);
+}
+
+void FlightFrame::draw(Canvas& canvas, const FlightView& view) {
+    // What the last frame drew over the cockpit; it holds only for this frame.
+    std::optional<DamageRecord> damage = std::exchange(cockpit_damage_, std::nullopt);
+    const bool tracked =
+        !view.game_over && redraw_cockpit_damage_only && cockpit.visible_columns(canvas) != nullptr;
+    if (view.game_over) {
+        step_hidden_flight(view);
+        game_over_screen.draw(canvas);
+    } else {
+        draw_flight_view(canvas, view, tracked ? &damage : nullptr);
+    }
+    draw_arrival_fade(canvas, view);
+    instruments.draw_fps(canvas, view.fps);
+    if (view.confirm_exit) {
+        exit_confirmation.draw(canvas);
+    }
+    if (tracked) {
+        cockpit_damage_ = canvas.take_record();
+    }
+}
+
+// The game-over screen covers the whole frame, so the flight under it is only stepped: effects
+// age and expire, the aim friction and the km/h readout keep following.
+void FlightFrame::step_hidden_flight(const FlightView& view) {
+    step_unseen(view.explosions);
+    step_unseen(view.score_popups);
+    apply_aim_assist(view);
+    step_unseen(view.lasers);
+    Instruments::advance_kmh(view.current_kmh, view.display_kmh, view.min_kmh,
+                             view.readings.speed_ratio);
+}
+
+void FlightFrame::draw_flight_view(Canvas& canvas, const FlightView& view,
+                                   std::optional<DamageRecord>* last_damage) {
+    // Computed while the clip rectangle is still the whole frame, which the cockpit is drawn on.
+    canvas.set_overlay_columns(cockpit.visible_columns(canvas));
+    if (last_damage == nullptr) {
+        last_scene_damage_.reset();
+        clear_scene(canvas, view, nullptr);
+        draw_scene(canvas, view);
+        canvas.set_overlay_columns(nullptr);
+        cockpit.draw(canvas);
+    } else {
+        // Outside the cockpit's window everything drawn before the cockpit is covered by it, so
+        // the scene is kept to the window: the cockpit's pixels stay from the last frame, except
+        // where that frame drew over them afterwards or this frame's scene did.
+        const SDL_Rect full_clip = canvas.clip();
+        SDL_Rect scene_clip{};
+        SDL_IntersectRect(&full_clip, &cockpit.window_bounds(), &scene_clip);
+        canvas.set_clip(scene_clip);
+        // What the last frame drew after its fill: only there must the fill be done again.
+        std::optional<DamageRecord> since_fill;
+        if (*last_damage && last_scene_damage_) {
+            since_fill = std::move(last_scene_damage_);
+            since_fill->merge(**last_damage);
+        }
+        clear_scene(canvas, view, since_fill ? &*since_fill : nullptr);
+        canvas.start_record();
+        draw_scene(canvas, view);
+        DamageRecord scene = canvas.take_record();
+        last_scene_damage_ = scene;
+        canvas.set_overlay_columns(nullptr);
+        canvas.set_clip(full_clip);
+        if (*last_damage) {
+            DamageRecord& changed = **last_damage;
+            changed.merge(scene);
+            cockpit.redraw(canvas, changed);
+        } else {
+            cockpit.draw(canvas);
+        }
+        // From here on, what is drawn over the cockpit is what the next frame redraws it under.
+        canvas.start_record();
+    }
+    draw_instruments(canvas, view);
+}
+
+void FlightFrame::clear_scene(Canvas& canvas, const FlightView& view,
+                              const DamageRecord* since_fill) {
+    // Pixels under the cockpit's opaque part, or under the opaque core of the largest rock, are
+    // overwritten later: no need to clear them; nor those nothing drew on since the last fill.
+    const std::optional<FrameDisc> covered =
+        view.asteroid_field.widest_opaque_disc(canvas.surface());
+    cockpit.fill_uncovered(canvas, BLACK, covered ? &*covered : nullptr, since_fill);
+}
+
+void FlightFrame::draw_scene(Canvas& canvas, const FlightView& view) {
+    for (const DeepStar& star : view.deep_stars) {
+        star.draw(canvas);
+    }
+    view.starfield.draw(canvas);
+    if (ENABLE_PLANET) {
+        view.moon.draw(canvas);
+    }
+    // The cockpit is copied over the frame at the end: rock pixels under it are never computed.
+    view.asteroid_field.draw(canvas);
+    if (view.energy_ring) {
+        view.energy_ring->draw(canvas);
+    }
+    effect_pass(canvas, view.explosions);
+    effect_pass(canvas, view.score_popups);
+    apply_aim_assist(view);
+    Crosshair::draw(canvas, view.aim.x, view.aim.y);
+    effect_pass(canvas, view.lasers);
+}
+
+void FlightFrame::draw_instruments(Canvas& canvas, const FlightView& view) {
+    Instruments::advance_kmh(view.current_kmh, view.display_kmh, view.min_kmh,
+                             view.readings.speed_ratio);
+    InstrumentReadings readings = view.readings;
+    readings.display_kmh = view.display_kmh;
+    instruments.draw(canvas, readings);
+    if (const auto countdown = OffCourseWarning::countdown(view.moon_out_time, WallClock::now())) {
+        off_course_warning.draw(canvas, *countdown);
+    }
+}
+
+void FlightFrame::draw_arrival_fade(Canvas& canvas, const FlightView& view) {
+    if (view.fade_alpha > 0) {
+        if (!fade_layer_) {
+            fade_layer_ =
+                create_opaque(canvas.width(), canvas.height(), canvas.surface()->format->format);
+        }
+        blit_alpha(fade_layer_.get(), canvas, 0, 0, view.fade_alpha);
+    }
+    if (view.logo_alpha > 0) {
+        blit_alpha(logo.get(), canvas, canvas.width() / 2 - logo->w / 2,
+                   canvas.height() / 2 - logo->h / 2, view.logo_alpha);
+    }
+}
+
+template <typename Effect>
+void FlightFrame::effect_pass(Canvas& canvas, std::vector<Effect>& effects) {
+    // Stepping and drawing never add effects, so one walk followed by one sweep of the spent ones
+    // is the same as walking a copy and removing each spent effect on the way.
+    for (Effect& effect : effects) {
+        effect.update();
+        effect.draw(canvas);
+    }
+    std::erase_if(effects, [](const Effect& effect) { return effect.life <= 0; });
+}
+
+void FlightFrame::effect_pass(Canvas& canvas, std::vector<ExplosionParticle>& effects) {
+    if (!DotPainter::paints_directly(canvas.surface())) {
+        effect_pass<ExplosionParticle>(canvas, effects);
+        return;
+    }
+    const DotPainter painter(canvas, &debris_layer_);
+    for (ExplosionParticle& effect : effects) {
+        effect.update();
+        effect.draw(painter);
+    }
+    std::erase_if(effects, [](const ExplosionParticle& effect) { return effect.life <= 0; });
+}
+
+}  // namespace quarlen

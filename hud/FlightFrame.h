@@ -1,0 +1,124 @@
+#pragma once
+
+#include "hud/DustMote.h"
+#include "hud/ExitConfirmation.h"
+#include "hud/GameOverScreen.h"
+#include "hud/Instruments.h"
+#include "hud/StartScreen.h"
+#include "platform/Canvas.h"
+#include "platform/DamageRecord.h"
+#include "platform/DotLayer.h"
+#include "platform/OverlayImage.h"
+#include "platform/Sdl.h"
+#include "scene/AsteroidField.h"
+#include "scene/DeepStar.h"
+#include "scene/EnergyRing.h"
+#include "scene/ExplosionParticle.h"
+#include "scene/LaserShot.h"
+#include "scene/Moon.h"
+#include "scene/OffCourseWarning.h"
+#include "scene/ScorePopup.h"
+#include "scene/StarField.h"
+
+#include <optional>
+#include <vector>
+
+namespace quarlen {
+
+// What one flight frame shows, lent by the flight for the frame. Besides drawing, the frame
+// steps the effects (and drops the spent ones), sets the aim friction and smooths the km/h
+// readout: those it writes back through the references.
+struct FlightView {
+    // The scene, back to front, and the effects drawn over it, oldest first.
+    const std::vector<DeepStar>& deep_stars;
+    const StarField& starfield;
+    Moon& moon;
+    AsteroidField& asteroid_field;
+    const std::optional<EnergyRing>& energy_ring;
+    std::vector<ExplosionParticle>& explosions;
+    std::vector<ScorePopup>& score_popups;
+    std::vector<LaserShot>& lasers;
+
+    // The aim point, pixels; while the gamepad aims, the aim assist sets its friction.
+    SDL_Point aim;
+    bool gamepad_aim;
+    double& aim_friction;
+    // The km/h readout, followed once a frame; its lowest value.
+    double& current_kmh;
+    double& display_kmh;
+    int min_kmh;
+    // What the instruments show; their km/h is the readout above once followed.
+    InstrumentReadings readings;
+    // Wall-clock second the planet left the screen, for the off-course warning.
+    std::optional<double> moon_out_time;
+
+    bool game_over;
+    bool confirm_exit;
+    // Opacities of the arrival's black fade and logo, 0 to 255.
+    int fade_alpha;
+    int logo_alpha;
+    // Measured frame rate, frames per second.
+    double fps;
+};
+
+// Composes the frames of a flight: the start screen, and the flight frame with its layers in one
+// order (scene, effects, crosshair, cockpit, instruments, overlays). The frame keeps its pixels
+// between frames, so the cockpit is redrawn only where something was drawn over it since it was
+// last drawn, and the window is filled only where something was drawn since the last fill.
+class FlightFrame {
+  public:
+    // Loads and scales the cockpit, the logo and the start screen's background for frames of the
+    // screen's size and format, and builds the screens and instruments.
+    explicit FlightFrame(const SDL_Surface* screen);
+    FlightFrame(const FlightFrame&) = delete;
+    FlightFrame& operator=(const FlightFrame&) = delete;
+
+    // The start screen, its dust motes stepped and drawn, the spent ones dropped.
+    void draw_start_screen(Canvas& canvas, std::vector<DustMote>& motes);
+    // The start screen's dust motes alone, over what the frame holds.
+    void draw_control_particles(Canvas& canvas, std::vector<DustMote>& motes);
+    // A flight frame: flying, under the exit confirmation or on the game-over screen.
+    void draw(Canvas& canvas, const FlightView& view);
+
+    // Laid over every flight frame; see OverlayImage for why it is not a plain image.
+    OverlayImage cockpit;
+    SurfacePtr logo;
+    // Opaque, in the frame's format, the size of the frame.
+    SurfacePtr background;
+    // The frame-rate counter's font, kept open.
+    TTF_Font* fps_font;
+    StartScreen start_screen;
+    Instruments instruments;
+    GameOverScreen game_over_screen;
+    ExitConfirmation exit_confirmation;
+    OffCourseWarning off_course_warning;
+    // Whether the cockpit is redrawn only where something was drawn over it since the last
+    // frame; off, it is copied whole every frame.
+    bool redraw_cockpit_damage_only = true;
+
+  private:
+    void step_hidden_flight(const FlightView& view);
+    void draw_flight_view(Canvas& canvas, const FlightView& view,
+                          std::optional<DamageRecord>* last_damage);
+    void clear_scene(Canvas& canvas, const FlightView& view, const DamageRecord* since_fill);
+    void draw_scene(Canvas& canvas, const FlightView& view);
+    void draw_instruments(Canvas& canvas, const FlightView& view);
+    void draw_arrival_fade(Canvas& canvas, const FlightView& view);
+    template <typename Effect>
+    void effect_pass(Canvas& canvas, std::vector<Effect>& effects);
+    // Debris comes by the ten thousand: painted through one painter set up once per frame.
+    void effect_pass(Canvas& canvas, std::vector<ExplosionParticle>& effects);
+
+    // Full-screen black of the arrival fade, made on first use.
+    SurfacePtr fade_layer_;
+    // What was drawn over the cockpit's part of the frame after the cockpit, in the last frame,
+    // when that frame was a flight frame composed with the cockpit redrawn from it; otherwise
+    // empty, and the next cockpit is drawn whole.
+    std::optional<DamageRecord> cockpit_damage_;
+    // What the last frame's scene drew, when it kept to the cockpit's window.
+    std::optional<DamageRecord> last_scene_damage_;
+    // The debris's dots on their way to the frame, kept from frame to frame.
+    DotLayer debris_layer_;
+};
+
+}  // namespace quarlen
