@@ -82,8 +82,8 @@ Asteroid& closeup_asteroid(TravelGame& flight) {
 
 }  // namespace
 
-FlightBench::FlightBench(int width, int height) : width_(width), height_(height) {
-    configure_settings(width, height);
+FlightBench::FlightBench(int width, int height)
+    : width_(width), height_(height), settings_(make_settings(width, height)) {
     frame_ = create_opaque(width, height, SDL_PIXELFORMAT_RGB888);
 }
 
@@ -104,7 +104,7 @@ FrameStats FlightBench::floor(int repetitions) {
 }
 
 std::unique_ptr<TravelGame> FlightBench::flying_flight() {
-    auto flight = std::make_unique<TravelGame>(frame_.get(), false, false);
+    auto flight = std::make_unique<TravelGame>(frame_.get(), settings_, false, false);
     flight->frame_cap = 0;
     return flight;
 }
@@ -141,7 +141,7 @@ FrameStats FlightBench::timed_flight(TravelGame& flight, int frames,
 }
 
 FrameStats FlightBench::start(int frames) {
-    auto flight = std::make_unique<TravelGame>(frame_.get(), false, true);
+    auto flight = std::make_unique<TravelGame>(frame_.get(), settings_, false, true);
     flight->frame_cap = 0;
     return timed_flight(*flight, frames);
 }

@@ -3,7 +3,6 @@
 #include "core/ScoreCounters.h"
 #include "core/Settings.h"
 #include "hud/AimAssist.h"
-#include "hud/Crosshair.h"
 #include "platform/DamageLog.h"
 #include "platform/DotPainter.h"
 #include "platform/Draw.h"
@@ -48,11 +47,11 @@ SurfacePtr load_background(SDL_Surface* screen) {
     return converted;
 }
 
-std::vector<DeepStar> make_deep_stars(int width, int height) {
+std::vector<DeepStar> make_deep_stars(int width, int height, const Settings& settings) {
     std::vector<DeepStar> stars;
     stars.reserve(STAR_COUNT);
     for (int i = 0; i < STAR_COUNT; ++i) {
-        stars.emplace_back(width, height);
+        stars.emplace_back(width, height, settings);
     }
     return stars;
 }
@@ -84,22 +83,24 @@ void step_unseen(std::vector<Effect>& effects) {
 }
 
 // Aim assist writes the aim's friction from the asteroids near it, whether or not they are seen.
-void apply_aim_assist(InputFPS& input, const std::vector<Asteroid>& asteroids) {
+void apply_aim_assist(InputFPS& input, const std::vector<Asteroid>& asteroids, int radius) {
     if (AIM_ASSIST_ENABLED && input.using_gamepad_aim()) {
         const SDL_Point aim = input.get_aim_pos();
-        input.aim_friction = AimAssist::friction(asteroids, aim.x, aim.y);
+        input.aim_friction = AimAssist::friction(asteroids, aim.x, aim.y, radius);
     }
 }
 }  // namespace
 
-TravelGame::TravelGame(SDL_Surface* screen_surface, bool mars, bool controls)
+TravelGame::TravelGame(SDL_Surface* screen_surface, const Settings& flight_settings, bool mars,
+                       bool controls)
     : screen(screen_surface),
       width(screen_surface->w),
       height(screen_surface->h),
+      settings(flight_settings),
       mars_on(mars),
       starting_distance(mars ? MARS_DISTANCE : MOON_DISTANCE),
-      starfield(width, height),
-      asteroid_field(width, height),
+      starfield(width, height, flight_settings),
+      asteroid_field(width, height, flight_settings),
       start_time(WallClock::now()),
       cockpit(load_cockpit(screen_surface)),
       moon(width, height, mars),
@@ -114,15 +115,17 @@ TravelGame::TravelGame(SDL_Surface* screen_surface, bool mars, bool controls)
       logo(load_logo(width)),
       sounds(std::make_unique<FlightSounds>()),
       background(load_background(screen_surface)),
-      deep_stars(make_deep_stars(width, height)),
+      deep_stars(make_deep_stars(width, height, flight_settings)),
       show_controls(controls),
-      fps_font(game_font(scaled(18))),
+      fps_font(game_font(scaled(18, flight_settings.UI_SCALE))),
       energy_ring_timer(Random::uniform(30.0, 45.0)),
       total_distance(starting_distance),
-      start_screen(width, height),
-      instruments(width, height),
-      game_over_screen(width, height),
-      exit_confirmation(width, height),
+      start_screen(width, height, flight_settings),
+      instruments(width, height, flight_settings),
+      game_over_screen(width, height, flight_settings),
+      exit_confirmation(width, height, flight_settings),
+      off_course_warning(flight_settings),
+      crosshair(flight_settings),
       input(std::make_unique<InputFPS>(width, height)) {}
 
 double TravelGame::speed_ratio() const {
@@ -275,7 +278,7 @@ void TravelGame::step_energy_ring(double dt) {
     }
     energy_ring_timer -= dt;
     if (energy_ring_timer <= 0) {
-        energy_ring.emplace(width, height);
+        energy_ring.emplace(width, height, settings);
     }
 }
 
@@ -336,7 +339,7 @@ void TravelGame::off_course_timer() {
 }
 
 void TravelGame::arrival_trigger() {
-    const double arrival_height = 0.55 * BASE_HEIGHT * settings().UI_SCALE;
+    const double arrival_height = 0.55 * BASE_HEIGHT * settings.UI_SCALE;
     if (!arrival_sequence && moon.current_height >= arrival_height) {
         arrival_sequence = true;
         arrival_start_time = WallClock::now();
@@ -433,12 +436,12 @@ void TravelGame::fire() {
 }
 
 void TravelGame::fire_laser(SDL_Point aim) {
-    const int gun_offset_x = scaled(65);
-    const int gun_offset_y = scaled(150);
+    const int gun_offset_x = scaled(65, settings.UI_SCALE);
+    const int gun_offset_y = scaled(150, settings.UI_SCALE);
     const SDL_Point left_gun{width / 2 - gun_offset_x, height - gun_offset_y};
     const SDL_Point right_gun{width / 2 + gun_offset_x, height - gun_offset_y};
-    lasers.emplace_back(left_gun, aim);
-    lasers.emplace_back(right_gun, aim);
+    lasers.emplace_back(left_gun, aim, settings);
+    lasers.emplace_back(right_gun, aim, settings);
 
     auto& asteroids = asteroid_field.asteroids;
     for (auto it = asteroids.rbegin(); it != asteroids.rend(); ++it) {
@@ -457,7 +460,7 @@ void TravelGame::fire_laser(SDL_Point aim) {
         totals.score =
             static_cast<long long>(size_score + distance_score + speed_score + ship_speed_score);
         totals.points += totals.score;
-        score_popups.emplace_back(asteroid.sx, asteroid.sy, totals.score);
+        score_popups.emplace_back(asteroid.sx, asteroid.sy, totals.score, settings);
         totals.asteroids_destroyed += 1;
         asteroid.reset();
         return;
@@ -532,7 +535,7 @@ void TravelGame::effect_pass(std::vector<ExplosionParticle>& effects) {
 void TravelGame::step_hidden_flight() {
     step_unseen(explosions);
     step_unseen(score_popups);
-    apply_aim_assist(*input, asteroid_field.asteroids);
+    apply_aim_assist(*input, asteroid_field.asteroids, settings.AIM_ASSIST_RADIUS);
     step_unseen(lasers);
     Instruments::advance_kmh(current_kmh, display_kmh, min_kmh, speed_ratio());
 }
@@ -604,9 +607,9 @@ void TravelGame::draw_scene(const VisibleColumns* visible, const DamageRecord* s
     }
     effect_pass(explosions);
     effect_pass(score_popups);
-    apply_aim_assist(*input, asteroid_field.asteroids);
+    apply_aim_assist(*input, asteroid_field.asteroids, settings.AIM_ASSIST_RADIUS);
     const SDL_Point aim = input->get_aim_pos();
-    Crosshair::draw(screen, aim.x, aim.y);
+    crosshair.draw(screen, aim.x, aim.y);
     effect_pass(lasers);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hud/Crosshair.h"
 #include "hud/ExitConfirmation.h"
 #include "hud/GameOverScreen.h"
 #include "hud/Instruments.h"
@@ -44,7 +45,9 @@ class TravelGame {
     static constexpr double MIN_Z = 150;
     static constexpr double MAX_Z = 1600;
 
-    TravelGame(SDL_Surface* screen, bool mars_on, bool show_controls = true);
+    // A flight on the frame `screen`, laid out with the settings worked out at start-up.
+    TravelGame(SDL_Surface* screen, const Settings& settings, bool mars_on,
+               bool show_controls = true);
     TravelGame(const TravelGame&) = delete;
     TravelGame& operator=(const TravelGame&) = delete;
 
@@ -68,6 +71,8 @@ class TravelGame {
     SDL_Surface* screen;
     int width;
     int height;
+    // The layout's settings, worked out once at start-up.
+    const Settings settings;
     FrameClock clock;
     // Frame-rate cap of the loop; tests and the benchmark lift it (0).
     int frame_cap = 60;
@@ -142,6 +147,7 @@ class TravelGame {
     GameOverScreen game_over_screen;
     ExitConfirmation exit_confirmation;
     OffCourseWarning off_course_warning;
+    Crosshair crosshair;
     // Full-screen black of the arrival fade, made on first use.
     SurfacePtr fade_layer;
     // Built last, so that its aim point starts at the pointer.

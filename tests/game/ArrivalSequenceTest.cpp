@@ -20,11 +20,7 @@ class ArrivalSequenceTest : public FlightFixture {
         }
         WallClock::set_source([this] { return now_; });
     }
-    void TearDown() override {
-        WallClock::reset_source();
-        // Settings are the process's: a test that took another screen size gives it back.
-        configure_settings(WIDTH, HEIGHT);
-    }
+    void TearDown() override { WallClock::reset_source(); }
 
     void at(double seconds) { now_ = START + seconds; }
 
@@ -76,9 +72,9 @@ class ArrivalTriggerTest : public ArrivalSequenceTest,
 
 TEST_P(ArrivalTriggerTest, StartsWhenThePlanetIsTallerThanItsShareOfTheScaledScreen) {
     const TriggerCase c = GetParam();
-    configure_settings(c.screen_width, c.screen_height);
     const SurfacePtr screen = make_frame(c.screen_width, c.screen_height);
-    auto flight = std::make_unique<TravelGame>(screen.get(), false, false);
+    auto flight = std::make_unique<TravelGame>(
+        screen.get(), make_settings(c.screen_width, c.screen_height), false, false);
     // The planet comes 7700 units nearer over each PLANET_DISTANCE metres, down to a depth of
     // 100; the step takes the ship's speed off the distance before it places the planet.
     const double depth = flight->moon.image->h * 1500.0 / c.planet_height;

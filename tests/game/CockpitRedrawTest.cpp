@@ -44,7 +44,7 @@ TEST_F(CockpitRedraw, FramesMatchCopyingTheWholeCockpitEveryFrame) {
     Random::seed(77);
     auto redrawn = make_flight();
     Random::seed(77);
-    auto copied = std::make_unique<TravelGame>(other_frame.get(), false, false);
+    auto copied = std::make_unique<TravelGame>(other_frame.get(), settings(), false, false);
     copied->frame_cap = 0;
     copied->redraw_cockpit_damage_only = false;
     // The score counters are process-wide: each flight keeps its own between its frames.

@@ -21,7 +21,6 @@ class FlightFixture : public ::testing::Test {
     static constexpr int HEIGHT = 720;
 
     void SetUp() override {
-        configure_settings(WIDTH, HEIGHT);
         ensure_sdl();
         static bool audio_open = false;
         if (!audio_open) {
@@ -34,10 +33,13 @@ class FlightFixture : public ::testing::Test {
     }
 
     std::unique_ptr<TravelGame> make_flight(bool show_controls = false, bool mars_on = false) {
-        auto flight = std::make_unique<TravelGame>(frame_.get(), mars_on, show_controls);
+        auto flight = std::make_unique<TravelGame>(frame_.get(), settings_, mars_on, show_controls);
         flight->frame_cap = 0;
         return flight;
     }
+
+    // The settings of the display the flights are laid out for.
+    const Settings& settings() const { return settings_; }
 
     static void push(const SDL_Event& event) {
         SDL_Event copy = event;
@@ -99,6 +101,7 @@ class FlightFixture : public ::testing::Test {
     SDL_Surface* frame() { return frame_.get(); }
 
   private:
+    const Settings settings_ = make_settings(WIDTH, HEIGHT);
     SurfacePtr frame_;
 };
 

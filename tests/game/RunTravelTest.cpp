@@ -106,7 +106,7 @@ TEST_F(RunTravelTest, TwoCrashesEachRestartedThenAnExitShowTheControlsOnlyFirst)
     };
     std::vector<Built> flights;
 
-    const FlightResult result = run_travel(frame(), false, [&](TravelGame& flight) {
+    const FlightResult result = run_travel(frame(), false, settings(), [&](TravelGame& flight) {
         flights.push_back({flight.show_controls, counters()});
         flight.frame_cap = 0;
         flight.input = std::make_unique<InputFPS>(WIDTH, HEIGHT, return_every_frame());

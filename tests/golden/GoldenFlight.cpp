@@ -12,20 +12,17 @@ namespace {
 // Wall-clock seconds at the start of every golden flight.
 constexpr double START_SECONDS = 1000.0;
 
-// The frame, with the settings of a display of its size, which the flight's layout reads.
-SurfacePtr frame_for_display(int width, int height) {
-    configure_settings(width, height);
-    return make_frame(width, height);
-}
 }  // namespace
 
 GoldenFlight::GoldenFlight(int width, int height, bool show_controls)
-    : screen_(frame_for_display(width, height)), now_(START_SECONDS) {
+    : screen_(make_frame(width, height)), now_(START_SECONDS) {
     WallClock::set_source([this] { return now_; });
     counters().clear();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     Random::seed(SEED);
-    flight_ = std::make_unique<TravelGame>(screen_.get(), false, show_controls);
+    // Laid out for a display of the frame's size.
+    flight_ = std::make_unique<TravelGame>(screen_.get(), make_settings(width, height), false,
+                                           show_controls);
     flight_->frame_cap = 0;
     // Where the pointer happens to be is no part of the frame.
     flight_->input->aim_x = width * 0.5;
