@@ -90,8 +90,10 @@ FlightResult play(PlatformSession& session) {
     if (screen == nullptr) {
         throw sdl_failure("cannot get the window surface", "");
     }
+    FlightOptions options;
+    options.presenter = Presenter(window.get());
     const bool mars_on = false;
-    return run_travel(screen, mars_on, settings);
+    return run_travel(screen, mars_on, settings, options);
 }
 }  // namespace
 

@@ -9,9 +9,7 @@
 #include "platform/Fonts.h"
 #include "platform/Image.h"
 #include "platform/OverlayImage.h"
-#include "platform/Presenter.h"
 #include "platform/Random.h"
-#include "platform/WallClock.h"
 #include "scene/OffCourseWarning.h"
 #include "sound/ChannelMap.h"
 
@@ -92,16 +90,19 @@ void apply_aim_assist(InputFPS& input, const std::vector<Asteroid>& asteroids, i
 }  // namespace
 
 TravelGame::TravelGame(SDL_Surface* screen_surface, const Settings& flight_settings, bool mars,
-                       bool controls)
+                       bool controls, FlightOptions options)
     : screen(screen_surface),
       width(screen_surface->w),
       height(screen_surface->h),
       settings(flight_settings),
+      frame_cap(options.frame_cap),
+      wall_clock(std::move(options.wall_clock)),
+      presenter(options.presenter),
       mars_on(mars),
       starting_distance(mars ? MARS_DISTANCE : MOON_DISTANCE),
       starfield(width, height, flight_settings),
       asteroid_field(width, height, flight_settings),
-      start_time(WallClock::now()),
+      start_time(wall_clock.now()),
       cockpit(load_cockpit(screen_surface)),
       moon(width, height, mars),
       turn_factor(TURN_FACTOR),
@@ -161,7 +162,7 @@ std::optional<FlightResult> TravelGame::run_frame() {
     }
     draw();
     if (!running) {
-        return FlightResult::ended(WallClock::now() - start_time);
+        return FlightResult::ended(wall_clock.now() - start_time);
     }
     return std::nullopt;
 }
@@ -329,7 +330,7 @@ void TravelGame::off_course_timer() {
         moon_out_time.reset();
         return;
     }
-    const double now = WallClock::now();
+    const double now = wall_clock.now();
     if (!moon_out_time) {
         moon_out_time = now;
     } else if (now - *moon_out_time >= TIME_TO_BACK) {
@@ -342,7 +343,7 @@ void TravelGame::arrival_trigger() {
     const double arrival_height = 0.55 * BASE_HEIGHT * settings.UI_SCALE;
     if (!arrival_sequence && moon.current_height >= arrival_height) {
         arrival_sequence = true;
-        arrival_start_time = WallClock::now();
+        arrival_start_time = wall_clock.now();
     }
 }
 
@@ -359,7 +360,7 @@ void TravelGame::arrival_timing() {
         min_kmh = 30000;
         return;
     }
-    const double elapsed = WallClock::now() - *arrival_start_time;
+    const double elapsed = wall_clock.now() - *arrival_start_time;
     const double slowing = std::min(elapsed / end_seconds, 1.0);
     min_kmh = static_cast<int>(30000 - 20000 * slowing);
     if (elapsed < end_seconds) {
@@ -486,11 +487,11 @@ void TravelGame::draw() {
     if (show_controls) {
         cockpit_damage_.reset();
         start_screen.draw(screen, background.get(), control_particles);
-        Presenter::present(screen);
+        presenter.present();
         return;
     }
     compose_flight_frame();
-    Presenter::present(screen);
+    presenter.present();
 }
 
 void TravelGame::draw_arrival_fade() {
@@ -583,7 +584,7 @@ void TravelGame::draw_flight_view(std::optional<DamageRecord>* last_damage) {
     instruments.draw(screen, InstrumentReadings{ratio, arrival_sequence, display_kmh,
                                                 display_travelled, laser_charge, max_laser_charge,
                                                 totals.asteroids_destroyed, totals.points});
-    if (const auto countdown = OffCourseWarning::countdown(moon_out_time, WallClock::now())) {
+    if (const auto countdown = OffCourseWarning::countdown(moon_out_time, wall_clock.now())) {
         off_course_warning.draw(screen, *countdown);
     }
 }

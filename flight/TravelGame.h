@@ -1,5 +1,6 @@
 #pragma once
 
+#include "flight/FlightOptions.h"
 #include "hud/Crosshair.h"
 #include "hud/ExitConfirmation.h"
 #include "hud/GameOverScreen.h"
@@ -47,7 +48,7 @@ class TravelGame {
 
     // A flight on the frame `screen`, laid out with the settings worked out at start-up.
     TravelGame(SDL_Surface* screen, const Settings& settings, bool mars_on,
-               bool show_controls = true);
+               bool show_controls = true, FlightOptions options = {});
     TravelGame(const TravelGame&) = delete;
     TravelGame& operator=(const TravelGame&) = delete;
 
@@ -74,8 +75,12 @@ class TravelGame {
     // The layout's settings, worked out once at start-up.
     const Settings settings;
     FrameClock clock;
-    // Frame-rate cap of the loop; tests and the benchmark lift it (0).
-    int frame_cap = 60;
+    // Frame-rate cap of the loop, frames per second; 0 (tests, the benchmark) lifts it.
+    const int frame_cap;
+    // The duration, the off-course timer and the arrival's phases run on it.
+    WallClock wall_clock;
+    // Shows each finished frame.
+    Presenter presenter;
     bool running = true;
     bool confirm_exit = false;
     bool mars_on;

@@ -33,9 +33,16 @@ class FlightFixture : public ::testing::Test {
     }
 
     std::unique_ptr<TravelGame> make_flight(bool show_controls = false, bool mars_on = false) {
-        auto flight = std::make_unique<TravelGame>(frame_.get(), settings_, mars_on, show_controls);
-        flight->frame_cap = 0;
-        return flight;
+        return std::make_unique<TravelGame>(frame_.get(), settings_, mars_on, show_controls,
+                                            flight_options());
+    }
+
+    // What the fixture's flights take: no frame-rate cap, and flight_clock.
+    FlightOptions flight_options() const {
+        FlightOptions options;
+        options.wall_clock = flight_clock;
+        options.frame_cap = 0;
+        return options;
     }
 
     // The settings of the display the flights are laid out for.
@@ -99,6 +106,10 @@ class FlightFixture : public ::testing::Test {
     }
 
     SDL_Surface* frame() { return frame_.get(); }
+
+    // The wall clock of the flights the fixture builds: the system clock unless a test sets one
+    // it moves by hand.
+    WallClock flight_clock;
 
   private:
     const Settings settings_ = make_settings(WIDTH, HEIGHT);

@@ -1,6 +1,5 @@
 #include "hud/Crosshair.h"
 #include "platform/Draw.h"
-#include "platform/WallClock.h"
 #include "tests/game/FlightFixture.h"
 
 #include <vector>
@@ -88,7 +87,7 @@ SurfacePtr compose_reference(TravelGame& flight, Effects& before) {
                                flight.display_travelled, flight.laser_charge,
                                flight.max_laser_charge, totals.asteroids_destroyed, totals.points});
         if (const auto countdown =
-                OffCourseWarning::countdown(flight.moon_out_time, WallClock::now())) {
+                OffCourseWarning::countdown(flight.moon_out_time, flight.wall_clock.now())) {
             flight.off_course_warning.draw(frame.get(), *countdown);
         }
     }
@@ -112,19 +111,9 @@ LaserShot bolt_across(SDL_Point aim, const Settings& settings) {
     return bolt;
 }
 
-// A clock that stands still while it lives, so an off-course countdown reads the same in both
-// frames.
-struct StoppedClock {
-    StoppedClock() {
-        WallClock::set_source([] { return 1000.0; });
-    }
-    StoppedClock(const StoppedClock&) = delete;
-    StoppedClock& operator=(const StoppedClock&) = delete;
-    ~StoppedClock() { WallClock::reset_source(); }
-};
-
 TEST_F(FlightFrameLayers, FrameMatchesTheLayersComposedInOrder) {
-    const StoppedClock stopped;
+    // A clock that stands still, so an off-course countdown reads the same in both frames.
+    flight_clock = WallClock([] { return 1000.0; });
     for (const LayerCase& c : LAYER_CASES) {
         SCOPED_TRACE(c.name);
         auto flight = make_flight();

@@ -1,7 +1,6 @@
 #include "tests/game/FlightFixture.h"
 
 #include "app/RunTravel.h"
-#include "platform/WallClock.h"
 
 #include <string>
 #include <vector>
@@ -61,12 +60,10 @@ TEST_F(RunTravelTest, LeavingTheControlsScreenAndConfirmingTheExitEndsTheRun) {
 }
 
 TEST_F(RunTravelTest, ClosingTheWindowOnTheControlsScreenEndsTheRunWithItsDuration) {
-    double now = 500.0;
-    WallClock::set_source([&now] { return now; });
+    flight_clock = WallClock([] { return 500.0; });
     push_window_close();
     // The clock stands still while the flight is built and run, so the duration is exactly 0.
-    const FlightResult result = run_travel(frame(), true);
-    WallClock::reset_source();
+    const FlightResult result = run_travel(frame(), true, settings(), flight_options());
     ASSERT_TRUE(result.duration.has_value());
     EXPECT_EQ(*result.duration, 0.0);
     EXPECT_EQ(result.to_string(), "{'duration': 0.0}");
@@ -97,7 +94,7 @@ TEST_F(RunTravelTest, ACrashZeroesTheCountersReturnAsksForARestartAndTheNextFlig
 TEST_F(RunTravelTest, TwoCrashesEachRestartedThenAnExitShowTheControlsOnlyFirst) {
     counters() = ScoreCounters{3, 900, 250};
     double now = 100.0;
-    WallClock::set_source([&now] { return now; });
+    flight_clock = WallClock([&now] { return now; });
     scripted_frames = 0;
     // What each flight of the run found when it was built.
     struct Built {
@@ -106,9 +103,8 @@ TEST_F(RunTravelTest, TwoCrashesEachRestartedThenAnExitShowTheControlsOnlyFirst)
     };
     std::vector<Built> flights;
 
-    const FlightResult result = run_travel(frame(), false, settings(), [&](TravelGame& flight) {
+    const auto built = [&](TravelGame& flight) {
         flights.push_back({flight.show_controls, counters()});
-        flight.frame_cap = 0;
         flight.input = std::make_unique<InputFPS>(WIDTH, HEIGHT, return_every_frame());
         if (flights.size() < 3) {
             crash_at_first_world_step(flight);
@@ -118,8 +114,8 @@ TEST_F(RunTravelTest, TwoCrashesEachRestartedThenAnExitShowTheControlsOnlyFirst)
         }
         // Each flight lasts ten seconds of the stopped clock.
         now += 10.0;
-    });
-    WallClock::reset_source();
+    };
+    const FlightResult result = run_travel(frame(), false, settings(), flight_options(), built);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 
     EXPECT_FALSE(result.restart.has_value()) << "a restart is never handed to the caller";

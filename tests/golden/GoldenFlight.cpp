@@ -3,8 +3,9 @@
 #include "core/ScoreCounters.h"
 #include "core/Settings.h"
 #include "platform/Random.h"
-#include "platform/WallClock.h"
 #include "tests/support/TestSdl.h"
+
+#include <utility>
 
 namespace quarlen::test {
 
@@ -16,21 +17,18 @@ constexpr double START_SECONDS = 1000.0;
 
 GoldenFlight::GoldenFlight(int width, int height, bool show_controls)
     : screen_(make_frame(width, height)), now_(START_SECONDS) {
-    WallClock::set_source([this] { return now_; });
     counters().clear();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     Random::seed(SEED);
-    // Laid out for a display of the frame's size.
+    // Laid out for a display of the frame's size, on a wall clock that moves with the frames.
+    FlightOptions options;
+    options.wall_clock = WallClock([this] { return now_; });
+    options.frame_cap = 0;
     flight_ = std::make_unique<TravelGame>(screen_.get(), make_settings(width, height), false,
-                                           show_controls);
-    flight_->frame_cap = 0;
+                                           show_controls, std::move(options));
     // Where the pointer happens to be is no part of the frame.
     flight_->input->aim_x = width * 0.5;
     flight_->input->aim_y = height * 0.42;
-}
-
-GoldenFlight::~GoldenFlight() {
-    WallClock::reset_source();
 }
 
 void GoldenFlight::frame(const std::function<void(TravelGame&)>& script) {
