@@ -2,6 +2,10 @@
 
 #include "app/RunTravel.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +61,63 @@ TEST_F(RunTravelTest, LeavingTheControlsScreenAndConfirmingTheExitEndsTheRun) {
     ASSERT_TRUE(result.duration.has_value());
     EXPECT_GT(*result.duration, 0.0);
     EXPECT_LT(*result.duration, 30.0);
+}
+
+// While this variable is set, the dummy video driver writes each frame it is asked to show to
+// SDL_window<window id>-<number>.bmp in the working folder.
+constexpr const char* SAVE_SHOWN_FRAMES = "SDL_VIDEO_DUMMY_SAVE_FRAMES";
+
+void stop_saving_shown_frames() {
+#ifdef _WIN32
+    _putenv_s(SAVE_SHOWN_FRAMES, "");
+#else
+    unsetenv(SAVE_SHOWN_FRAMES);
+#endif
+}
+
+// The frames the dummy driver saved for the window, removed from the folder as they are read.
+std::vector<SurfacePtr> take_shown_frames(SDL_Window* window) {
+    const std::string prefix = "SDL_window" + std::to_string(SDL_GetWindowID(window)) + "-";
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        if (entry.path().filename().string().starts_with(prefix)) {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<SurfacePtr> frames;
+    for (const auto& file : files) {
+        frames.emplace_back(SDL_LoadBMP(file.string().c_str()));
+        std::filesystem::remove(file);
+    }
+    return frames;
+}
+
+TEST_F(RunTravelTest, AHostsWindowShowsTheFramesDrawnOnItsSurface) {
+    // A host passes only its window's surface: the run finds the window that owns it.
+    const std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window(
+        SDL_CreateWindow("host", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, WIDTH, HEIGHT,
+                         SDL_WINDOW_HIDDEN),
+        SDL_DestroyWindow);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Surface* screen = SDL_GetWindowSurface(window.get());
+    ASSERT_NE(screen, nullptr) << SDL_GetError();
+    ASSERT_EQ(SDL_setenv(SAVE_SHOWN_FRAMES, "1", 1), 0);
+    // The controls screen's one frame is drawn and shown before the close request ends the run.
+    push_window_close();
+    const FlightResult result = run_travel(screen, false);
+    stop_saving_shown_frames();
+
+    EXPECT_TRUE(result.duration.has_value());
+    const std::vector<SurfacePtr> frames = take_shown_frames(window.get());
+    ASSERT_EQ(frames.size(), 1u);
+    const SurfacePtr& shown = frames.front();
+    ASSERT_NE(shown, nullptr) << SDL_GetError();
+    ASSERT_EQ(shown->w, WIDTH);
+    ASSERT_EQ(shown->h, HEIGHT);
+    EXPECT_EQ(first_colour_difference(shown.get(), screen), "");
+    EXPECT_GT(differing_pixels(shown.get(), make_frame(WIDTH, HEIGHT).get()), 0)
+        << "the shown frame must be the controls screen, not a blank one";
 }
 
 TEST_F(RunTravelTest, ClosingTheWindowOnTheControlsScreenEndsTheRunWithItsDuration) {
