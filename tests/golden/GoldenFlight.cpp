@@ -12,7 +12,6 @@ namespace quarlen::test {
 namespace {
 // Wall-clock seconds at the start of every golden flight.
 constexpr double START_SECONDS = 1000.0;
-
 }  // namespace
 
 GoldenFlight::GoldenFlight(int width, int height, bool show_controls)
