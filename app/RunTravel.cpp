@@ -17,10 +17,15 @@ struct FontRelease {
 }  // namespace
 
 FlightResult run_travel(SDL_Surface* screen, bool mars_on) {
-    return run_travel(screen, mars_on, FlightBuilt{});
+    // A host passes only its window's surface: the settings follow the display, and the window is
+    // the one that owns the surface, both found once for the whole run.
+    FlightOptions options;
+    options.presenter = Presenter::for_surface(screen);
+    return run_travel(screen, mars_on, primary_display_settings(), options);
 }
 
-FlightResult run_travel(SDL_Surface* screen, bool mars_on, const FlightBuilt& on_flight_built) {
+FlightResult run_travel(SDL_Surface* screen, bool mars_on, const Settings& settings,
+                        const FlightOptions& options, const FlightBuilt& on_flight_built) {
     const FontRelease font_release;
     bool show_controls = true;
     while (true) {
@@ -28,7 +33,7 @@ FlightResult run_travel(SDL_Surface* screen, bool mars_on, const FlightBuilt& on
         {
             // The flight is dropped before the next one is built, so a restart never holds two
             // flights' images and sounds at once.
-            TravelGame flight(screen, mars_on, show_controls);
+            TravelGame flight(screen, settings, mars_on, show_controls, options);
             if (on_flight_built) {
                 on_flight_built(flight);
             }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Settings.h"
+#include "flight/FlightOptions.h"
 #include "quarlen/run_travel.h"
 
 #include <functional>
@@ -11,8 +13,10 @@ class TravelGame;
 // Called with each flight of a run once it is built, before its first frame.
 using FlightBuilt = std::function<void(TravelGame& flight)>;
 
-// run_travel, handing each flight it builds to on_flight_built first: tests look into the flights
-// of a real run and steer them.
-FlightResult run_travel(SDL_Surface* screen, bool mars_on, const FlightBuilt& on_flight_built);
+// run_travel with the settings worked out once at start-up and what every flight of the run takes
+// from its host (the presenter, the wall clock, the frame-rate cap); on_flight_built, when given,
+// sees each flight first: tests look into the flights of a real run and steer them.
+FlightResult run_travel(SDL_Surface* screen, bool mars_on, const Settings& settings,
+                        const FlightOptions& options, const FlightBuilt& on_flight_built = {});
 
 }  // namespace quarlen

@@ -1,11 +1,11 @@
 #include "app/StandAlone.h"
 
+#include "app/RunTravel.h"
 #include "core/Settings.h"
 #include "platform/Fonts.h"
 #include "platform/GameError.h"
 #include "platform/Sdl.h"
 #include "quarlen/flight_audio.h"
-#include "quarlen/run_travel.h"
 
 #include <iostream>
 
@@ -69,8 +69,7 @@ class PlatformSession {
     bool audio_open_ = false;
 };
 
-WindowPtr open_window() {
-    const Settings& display = settings();
+WindowPtr open_window(const Settings& display) {
     SDL_Window* window =
         SDL_CreateWindow(WINDOW_CAPTION, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                          display.SCREEN_WIDTH, display.SCREEN_HEIGHT, SDL_WINDOW_BORDERLESS);
@@ -83,16 +82,18 @@ WindowPtr open_window() {
 
 FlightResult play(PlatformSession& session) {
     // The settings are read from the display before any window exists.
-    settings();
+    const Settings settings = primary_display_settings();
     session.open_audio();
     SDL_ShowCursor(SDL_DISABLE);
-    const WindowPtr window = open_window();
+    const WindowPtr window = open_window(settings);
     SDL_Surface* screen = SDL_GetWindowSurface(window.get());
     if (screen == nullptr) {
         throw sdl_failure("cannot get the window surface", "");
     }
+    FlightOptions options;
+    options.presenter = Presenter(window.get());
     const bool mars_on = false;
-    return run_travel(screen, mars_on);
+    return run_travel(screen, mars_on, settings, options);
 }
 }  // namespace
 

@@ -73,6 +73,13 @@ void point_blank_hit(TravelGame& flight, SDL_Point aim) {
     flight.fire_laser(aim);
 }
 
+// Frames as fast as they come: the frame-rate cap would time the waits.
+FlightOptions uncapped() {
+    FlightOptions options;
+    options.frame_cap = 0;
+    return options;
+}
+
 Asteroid& closeup_asteroid(TravelGame& flight) {
     auto& asteroids = flight.asteroid_field.asteroids;
     const auto found = std::find_if(asteroids.begin(), asteroids.end(),
@@ -82,8 +89,8 @@ Asteroid& closeup_asteroid(TravelGame& flight) {
 
 }  // namespace
 
-FlightBench::FlightBench(int width, int height) : width_(width), height_(height) {
-    configure_settings(width, height);
+FlightBench::FlightBench(int width, int height)
+    : width_(width), height_(height), settings_(make_settings(width, height)) {
     frame_ = create_opaque(width, height, SDL_PIXELFORMAT_RGB888);
 }
 
@@ -104,9 +111,7 @@ FrameStats FlightBench::floor(int repetitions) {
 }
 
 std::unique_ptr<TravelGame> FlightBench::flying_flight() {
-    auto flight = std::make_unique<TravelGame>(frame_.get(), false, false);
-    flight->frame_cap = 0;
-    return flight;
+    return std::make_unique<TravelGame>(frame_.get(), settings_, false, false, uncapped());
 }
 
 std::vector<double> FlightBench::time_frames(TravelGame& flight, int frames,
@@ -141,8 +146,7 @@ FrameStats FlightBench::timed_flight(TravelGame& flight, int frames,
 }
 
 FrameStats FlightBench::start(int frames) {
-    auto flight = std::make_unique<TravelGame>(frame_.get(), false, true);
-    flight->frame_cap = 0;
+    auto flight = std::make_unique<TravelGame>(frame_.get(), settings_, false, true, uncapped());
     return timed_flight(*flight, frames);
 }
 

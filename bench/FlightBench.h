@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bench/FrameStats.h"
+#include "core/Settings.h"
 #include "platform/Sdl.h"
 
 #include <functional>
@@ -26,8 +27,8 @@ class FlightBench {
     static constexpr int HITS_PER_VOLLEY = 3;
     static constexpr int CLOSEUP_FRAMES = 20;
 
-    // Sets the settings for a w x h display and makes the frame; SDL, SDL_ttf and the mixer must
-    // be up.
+    // Makes the settings for a w x h display and the frame; SDL, SDL_ttf and the mixer must be
+    // up.
     FlightBench(int width, int height);
 
     // One fill of the frame plus one copy of the cockpit image as loaded (per-pixel alpha, not
@@ -59,6 +60,7 @@ class FlightBench {
 
     int width_;
     int height_;
+    Settings settings_;
     SurfacePtr frame_;
 };
 

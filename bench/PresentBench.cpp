@@ -2,6 +2,7 @@
 // configures it. Run it under a real display or Xvfb; it prints
 // `present <W>x<H> median_ms=… p99_ms=… frames=…`.
 #include "bench/FrameStats.h"
+#include "platform/GameError.h"
 #include "platform/Presenter.h"
 #include "platform/Sdl.h"
 
@@ -41,18 +42,23 @@ int main(int, char**) {
     if (screen == nullptr) {
         return fail("cannot get the window surface");
     }
+    const quarlen::Presenter presenter(window);
     std::vector<double> times_ms;
     times_ms.reserve(FRAMES);
-    for (int frame = 0; frame < FRAMES; ++frame) {
-        // A changing grey, so that no layer can skip an unchanged frame.
-        const Uint8 level = static_cast<Uint8>(frame % 64);
-        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, level, level, level));
-        SDL_PumpEvents();
-        const auto start = std::chrono::steady_clock::now();
-        quarlen::Presenter::present(screen);
-        const std::chrono::duration<double, std::milli> took =
-            std::chrono::steady_clock::now() - start;
-        times_ms.push_back(took.count());
+    try {
+        for (int frame = 0; frame < FRAMES; ++frame) {
+            // A changing grey, so that no layer can skip an unchanged frame.
+            const Uint8 level = static_cast<Uint8>(frame % 64);
+            SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, level, level, level));
+            SDL_PumpEvents();
+            const auto start = std::chrono::steady_clock::now();
+            presenter.present();
+            const std::chrono::duration<double, std::milli> took =
+                std::chrono::steady_clock::now() - start;
+            times_ms.push_back(took.count());
+        }
+    } catch (const quarlen::GameError&) {
+        return fail("cannot show the frame");
     }
     const FrameStats stats = FrameStats::of(times_ms);
     std::printf("present %dx%d median_ms=%.3f p99_ms=%.3f frames=%d\n", screen->w, screen->h,

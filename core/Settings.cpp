@@ -2,16 +2,7 @@
 
 #include "core/DisplayMetrics.h"
 
-#include <optional>
-
 namespace quarlen {
-
-namespace {
-std::optional<Settings>& current_settings() {
-    static std::optional<Settings> current;
-    return current;
-}
-}  // namespace
 
 Settings make_settings(int display_width, int display_height) {
     Settings s;
@@ -25,28 +16,20 @@ Settings make_settings(int display_width, int display_height) {
     return s;
 }
 
-const Settings& settings() {
-    auto& current = current_settings();
-    if (!current) {
-        int width = 0;
-        int height = 0;
-        if (!primary_display_size(width, height)) {
-            // Without a display the reference layout serves; opening the window fails later with
-            // a clear message.
-            width = 1280;
-            height = BASE_HEIGHT;
-        }
-        current = make_settings(width, height);
+Settings primary_display_settings() {
+    int width = 0;
+    int height = 0;
+    if (!primary_display_size(width, height)) {
+        // Without a display the reference layout serves; opening the window fails later with a
+        // clear message.
+        width = 1280;
+        height = BASE_HEIGHT;
     }
-    return *current;
+    return make_settings(width, height);
 }
 
-void configure_settings(int display_width, int display_height) {
-    current_settings() = make_settings(display_width, display_height);
-}
-
-int scaled(double n) {
-    return static_cast<int>(n * settings().UI_SCALE);
+int scaled(double n, double ui_scale) {
+    return static_cast<int>(n * ui_scale);
 }
 
 const std::vector<std::string>& asteroid_names() {

@@ -54,13 +54,12 @@ struct Settings {
 // Settings for a display of the given size.
 Settings make_settings(int display_width, int display_height);
 
-// The process-wide settings. The first call reads the primary display's size (the platform layer
-// must be up); configure_settings() sets them explicitly instead (start-up, tests).
-const Settings& settings();
-void configure_settings(int display_width, int display_height);
+// Settings for the primary display, worked out once at start-up before the window opens (the
+// platform layer must be up); the reference 1280 x 720 layout when no display can be queried.
+Settings primary_display_settings();
 
-// n x UI_SCALE truncated toward zero to whole pixels.
-int scaled(double n);
+// n x ui_scale (a Settings' UI_SCALE) truncated toward zero to whole pixels.
+int scaled(double n, double ui_scale);
 
 // The 160 base names of the asteroid labels.
 const std::vector<std::string>& asteroid_names();

@@ -17,11 +17,11 @@ namespace {
 // Speed the ship always returns to, world units per frame.
 constexpr double CRUISE_SPEED = STAR_SPEED;
 
-std::vector<DeepStar> make_deep_stars(int width, int height) {
+std::vector<DeepStar> make_deep_stars(int width, int height, const Settings& settings) {
     std::vector<DeepStar> stars;
     stars.reserve(STAR_COUNT);
     for (int i = 0; i < STAR_COUNT; ++i) {
-        stars.emplace_back(width, height);
+        stars.emplace_back(width, height, settings);
     }
     return stars;
 }
@@ -45,15 +45,20 @@ bool is_button_press(const SDL_Event& event, PadButton button) {
 
 }  // namespace
 
-TravelGame::TravelGame(SDL_Surface* screen_surface, bool mars, bool controls)
+TravelGame::TravelGame(SDL_Surface* screen_surface, const Settings& flight_settings, bool mars,
+                       bool controls, FlightOptions options)
     : screen(screen_surface),
       width(screen_surface->w),
       height(screen_surface->h),
+      settings(flight_settings),
+      frame_cap(options.frame_cap),
+      wall_clock(std::move(options.wall_clock)),
+      presenter(options.presenter),
       mars_on(mars),
       starting_distance(mars ? MARS_DISTANCE : MOON_DISTANCE),
-      starfield(width, height),
-      asteroid_field(width, height),
-      start_time(WallClock::now()),
+      starfield(width, height, flight_settings),
+      asteroid_field(width, height, flight_settings),
+      start_time(wall_clock.now()),
       moon(width, height, mars),
       turn_factor(TURN_FACTOR),
       cruise_speed(CRUISE_SPEED),
@@ -64,11 +69,11 @@ TravelGame::TravelGame(SDL_Surface* screen_surface, bool mars, bool controls)
       logo_seconds(mars ? 1 : 4),
       distance_m(starting_distance),
       sounds(std::make_unique<FlightSounds>()),
-      deep_stars(make_deep_stars(width, height)),
+      deep_stars(make_deep_stars(width, height, flight_settings)),
       show_controls(controls),
       energy_ring_timer(Random::uniform(30.0, 45.0)),
       total_distance(starting_distance),
-      flight_frame(screen_surface),
+      flight_frame(screen_surface, flight_settings),
       input(std::make_unique<InputFPS>(width, height)) {}
 
 double TravelGame::speed_ratio() const {
@@ -104,7 +109,7 @@ std::optional<FlightResult> TravelGame::run_frame() {
     }
     draw();
     if (!running) {
-        return FlightResult::ended(WallClock::now() - start_time);
+        return FlightResult::ended(wall_clock.now() - start_time);
     }
     return std::nullopt;
 }
@@ -221,7 +226,7 @@ void TravelGame::step_energy_ring(double dt) {
     }
     energy_ring_timer -= dt;
     if (energy_ring_timer <= 0) {
-        energy_ring.emplace(width, height);
+        energy_ring.emplace(width, height, settings);
     }
 }
 
@@ -272,7 +277,7 @@ void TravelGame::off_course_timer() {
         moon_out_time.reset();
         return;
     }
-    const double now = WallClock::now();
+    const double now = wall_clock.now();
     if (!moon_out_time) {
         moon_out_time = now;
     } else if (now - *moon_out_time >= TIME_TO_BACK) {
@@ -282,10 +287,10 @@ void TravelGame::off_course_timer() {
 }
 
 void TravelGame::arrival_trigger() {
-    const double arrival_height = 0.55 * BASE_HEIGHT * settings().UI_SCALE;
+    const double arrival_height = 0.55 * BASE_HEIGHT * settings.UI_SCALE;
     if (!arrival_sequence && moon.current_height >= arrival_height) {
         arrival_sequence = true;
-        arrival_start_time = WallClock::now();
+        arrival_start_time = wall_clock.now();
     }
 }
 
@@ -302,7 +307,7 @@ void TravelGame::arrival_timing() {
         min_kmh = 30000;
         return;
     }
-    const double elapsed = WallClock::now() - *arrival_start_time;
+    const double elapsed = wall_clock.now() - *arrival_start_time;
     const double slowing = std::min(elapsed / end_seconds, 1.0);
     min_kmh = static_cast<int>(30000 - 20000 * slowing);
     if (elapsed < end_seconds) {
@@ -379,12 +384,12 @@ void TravelGame::fire() {
 }
 
 void TravelGame::fire_laser(SDL_Point aim) {
-    const int gun_offset_x = scaled(65);
-    const int gun_offset_y = scaled(150);
+    const int gun_offset_x = scaled(65, settings.UI_SCALE);
+    const int gun_offset_y = scaled(150, settings.UI_SCALE);
     const SDL_Point left_gun{width / 2 - gun_offset_x, height - gun_offset_y};
     const SDL_Point right_gun{width / 2 + gun_offset_x, height - gun_offset_y};
-    lasers.emplace_back(left_gun, aim);
-    lasers.emplace_back(right_gun, aim);
+    lasers.emplace_back(left_gun, aim, settings);
+    lasers.emplace_back(right_gun, aim, settings);
 
     auto& asteroids = asteroid_field.asteroids;
     for (auto it = asteroids.rbegin(); it != asteroids.rend(); ++it) {
@@ -403,7 +408,7 @@ void TravelGame::fire_laser(SDL_Point aim) {
         totals.score =
             static_cast<long long>(size_score + distance_score + speed_score + ship_speed_score);
         totals.points += totals.score;
-        score_popups.emplace_back(asteroid.sx, asteroid.sy, totals.score);
+        score_popups.emplace_back(asteroid.sx, asteroid.sy, totals.score, settings);
         totals.asteroids_destroyed += 1;
         asteroid.reset();
         return;
@@ -435,7 +440,7 @@ void TravelGame::draw() {
         }
         flight_frame.draw(canvas, flight_view());
     }
-    Presenter::present(screen);
+    presenter.present();
 }
 
 FlightView TravelGame::flight_view() {
@@ -459,6 +464,7 @@ FlightView TravelGame::flight_view() {
                                        display_travelled, laser_charge, max_laser_charge,
                                        totals.asteroids_destroyed, totals.points},
         .moon_out_time = moon_out_time,
+        .now = wall_clock.now(),
         .game_over = game_over,
         .confirm_exit = confirm_exit,
         .fade_alpha = fade_alpha,

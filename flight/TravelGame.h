@@ -1,5 +1,6 @@
 #pragma once
 
+#include "flight/FlightOptions.h"
 #include "hud/DustMote.h"
 #include "hud/FlightFrame.h"
 #include "input/InputFPS.h"
@@ -39,7 +40,9 @@ class TravelGame {
     static constexpr double MIN_Z = 150;
     static constexpr double MAX_Z = 1600;
 
-    TravelGame(SDL_Surface* screen, bool mars_on, bool show_controls = true);
+    // A flight on the frame `screen`, laid out with the settings worked out at start-up.
+    TravelGame(SDL_Surface* screen, const Settings& settings, bool mars_on,
+               bool show_controls = true, FlightOptions options = {});
     TravelGame(const TravelGame&) = delete;
     TravelGame& operator=(const TravelGame&) = delete;
 
@@ -63,9 +66,15 @@ class TravelGame {
     SDL_Surface* screen;
     int width;
     int height;
+    // The layout's settings, worked out once at start-up.
+    const Settings settings;
     FrameClock clock;
-    // Frame-rate cap of the loop; tests and the benchmark lift it (0).
-    int frame_cap = 60;
+    // Frame-rate cap of the loop, frames per second; 0 (tests, the benchmark) lifts it.
+    const int frame_cap;
+    // The duration, the off-course timer and the arrival's phases run on it.
+    WallClock wall_clock;
+    // Shows each finished frame.
+    Presenter presenter;
     bool running = true;
     bool confirm_exit = false;
     bool mars_on;

@@ -6,8 +6,9 @@
 
 namespace quarlen {
 
-double AimAssist::friction(const std::vector<Asteroid>& asteroids, int mx, int my) {
-    const double radius = settings().AIM_ASSIST_RADIUS;
+double AimAssist::friction(const std::vector<Asteroid>& asteroids, int mx, int my,
+                           int assist_radius) {
+    const double radius = assist_radius;
     if (radius <= 0) {
         return 1.0;
     }

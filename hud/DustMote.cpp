@@ -1,6 +1,5 @@
 #include "hud/DustMote.h"
 
-#include "core/Settings.h"
 #include "platform/Draw.h"
 #include "platform/Random.h"
 
@@ -70,8 +69,8 @@ Uint8 alpha_byte(int value) {
 
 }  // namespace
 
-DustMote DustMote::spawn(int width, int height) {
-    const double s = settings().UI_SCALE;
+DustMote DustMote::spawn(int width, int height, double ui_scale) {
+    const double s = ui_scale;
     const SizeClass& size_class = pick_size_class();
     const double k = size_class.k;
     DustMote mote;
@@ -89,6 +88,7 @@ DustMote DustMote::spawn(int width, int height) {
     mote.noise_speed_x = Random::uniform(0.008, 0.025);
     mote.noise_speed_y = Random::uniform(0.008, 0.025);
     mote.noise_amount = Random::uniform(0.03, 0.16) * k * s;
+    mote.walk = 0.002 * s;
     return mote;
 }
 
@@ -98,7 +98,6 @@ void DustMote::step() {
     noise_y += noise_speed_y;
     x += vx + std::sin(noise_x) * noise_amount;
     y += vy + std::sin(noise_y) * noise_amount;
-    const double walk = 0.002 * settings().UI_SCALE;
     vx += Random::uniform(-walk, walk);
     vy += Random::uniform(-walk, walk);
     vx *= 0.998;

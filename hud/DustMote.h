@@ -28,9 +28,12 @@ struct DustMote {
     double noise_speed_y = 0;
     // Turbulence amplitude, pixels per frame.
     double noise_amount = 0;
+    // Largest random change of the velocity per frame, pixels per frame.
+    double walk = 0.002;
 
-    // A new mote somewhere on a width x height screen, at a random age, of a random size class.
-    static DustMote spawn(int width, int height);
+    // A new mote somewhere on a width x height screen, at a random age, of a random size class;
+    // sizes and speeds grow with the layout scale ui_scale.
+    static DustMote spawn(int width, int height, double ui_scale);
 
     // One frame: ageing, turbulence, drift, random walk and damping.
     void step();

@@ -47,11 +47,17 @@ SDL_Rect find_opaque_body(SDL_Surface* panel, int corner_radius) {
 
 }  // namespace
 
-ExitConfirmation::ExitConfirmation(int width, int height)
-    : corner_radius_(std::max(4, scaled(10))), border_width_(std::max(1, scaled(2))) {
+ExitConfirmation::ExitConfirmation(int width, int height, const Settings& settings)
+    : ui_scale_(settings.UI_SCALE),
+      corner_radius_(std::max(4, scaled(10))),
+      border_width_(std::max(1, scaled(2))) {
     build_panel();
     panel_rect_.x = width / 2 - panel_rect_.w / 2;
     panel_rect_.y = height / 2 - panel_rect_.h / 2;
+}
+
+int ExitConfirmation::scaled(double n) const {
+    return quarlen::scaled(n, ui_scale_);
 }
 
 void ExitConfirmation::build_panel() {

@@ -7,7 +7,6 @@
 #include "platform/Draw.h"
 #include "platform/Fonts.h"
 #include "platform/Image.h"
-#include "platform/WallClock.h"
 
 #include <algorithm>
 #include <utility>
@@ -48,24 +47,27 @@ void step_unseen(std::vector<Effect>& effects) {
 }
 
 // Aim assist writes the aim's friction from the asteroids near it, whether or not they are seen.
-void apply_aim_assist(const FlightView& view) {
+void apply_aim_assist(const FlightView& view, int radius) {
     if (AIM_ASSIST_ENABLED && view.gamepad_aim) {
         view.aim_friction =
-            AimAssist::friction(view.asteroid_field.asteroids, view.aim.x, view.aim.y);
+            AimAssist::friction(view.asteroid_field.asteroids, view.aim.x, view.aim.y, radius);
     }
 }
 
 }  // namespace
 
-FlightFrame::FlightFrame(const SDL_Surface* screen)
+FlightFrame::FlightFrame(const SDL_Surface* screen, const Settings& settings)
     : cockpit(load_cockpit(screen)),
       logo(load_logo(screen->w)),
       background(load_background(screen)),
-      fps_font(game_font(scaled(18))),
-      start_screen(screen->w, screen->h),
-      instruments(screen->w, screen->h),
-      game_over_screen(screen->w, screen->h),
-      exit_confirmation(screen->w, screen->h) {}
+      fps_font(game_font(scaled(18, settings.UI_SCALE))),
+      start_screen(screen->w, screen->h, settings),
+      instruments(screen->w, screen->h, settings),
+      game_over_screen(screen->w, screen->h, settings),
+      exit_confirmation(screen->w, screen->h, settings),
+      off_course_warning(settings),
+      crosshair(settings),
+      aim_assist_radius_(settings.AIM_ASSIST_RADIUS) {}
 
 void FlightFrame::draw_start_screen(Canvas& canvas, std::vector<DustMote>& motes) {
     // The start screen covers the whole frame: the next cockpit is drawn whole.
@@ -104,7 +106,7 @@ void FlightFrame::draw(Canvas& canvas, const FlightView& view) {
 void FlightFrame::step_hidden_flight(const FlightView& view) {
     step_unseen(view.explosions);
     step_unseen(view.score_popups);
-    apply_aim_assist(view);
+    apply_aim_assist(view, aim_assist_radius_);
     step_unseen(view.lasers);
     Instruments::advance_kmh(view.current_kmh, view.display_kmh, view.min_kmh,
                              view.readings.speed_ratio);
@@ -178,8 +180,8 @@ void FlightFrame::draw_scene(Canvas& canvas, const FlightView& view) {
     }
     effect_pass(canvas, view.explosions);
     effect_pass(canvas, view.score_popups);
-    apply_aim_assist(view);
-    Crosshair::draw(canvas, view.aim.x, view.aim.y);
+    apply_aim_assist(view, aim_assist_radius_);
+    crosshair.draw(canvas, view.aim.x, view.aim.y);
     effect_pass(canvas, view.lasers);
 }
 
@@ -189,7 +191,7 @@ void FlightFrame::draw_instruments(Canvas& canvas, const FlightView& view) {
     InstrumentReadings readings = view.readings;
     readings.display_kmh = view.display_kmh;
     instruments.draw(canvas, readings);
-    if (const auto countdown = OffCourseWarning::countdown(view.moon_out_time, WallClock::now())) {
+    if (const auto countdown = OffCourseWarning::countdown(view.moon_out_time, view.now)) {
         off_course_warning.draw(canvas, *countdown);
     }
 }

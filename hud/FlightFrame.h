@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Settings.h"
+#include "hud/Crosshair.h"
 #include "hud/DustMote.h"
 #include "hud/ExitConfirmation.h"
 #include "hud/GameOverScreen.h"
@@ -49,8 +51,10 @@ struct FlightView {
     int min_kmh;
     // What the instruments show; their km/h is the readout above once followed.
     InstrumentReadings readings;
-    // Wall-clock second the planet left the screen, for the off-course warning.
+    // Wall-clock second the planet left the screen, for the off-course warning, and the second
+    // now.
     std::optional<double> moon_out_time;
+    double now;
 
     bool game_over;
     bool confirm_exit;
@@ -68,8 +72,8 @@ struct FlightView {
 class FlightFrame {
   public:
     // Loads and scales the cockpit, the logo and the start screen's background for frames of the
-    // screen's size and format, and builds the screens and instruments.
-    explicit FlightFrame(const SDL_Surface* screen);
+    // screen's size and format, and lays out the screens and instruments by the settings.
+    FlightFrame(const SDL_Surface* screen, const Settings& settings);
     FlightFrame(const FlightFrame&) = delete;
     FlightFrame& operator=(const FlightFrame&) = delete;
 
@@ -92,6 +96,7 @@ class FlightFrame {
     GameOverScreen game_over_screen;
     ExitConfirmation exit_confirmation;
     OffCourseWarning off_course_warning;
+    Crosshair crosshair;
     // Whether the cockpit is redrawn only where something was drawn over it since the last
     // frame; off, it is copied whole every frame.
     bool redraw_cockpit_damage_only = true;
@@ -109,6 +114,8 @@ class FlightFrame {
     // Debris comes by the ten thousand: painted through one painter set up once per frame.
     void effect_pass(Canvas& canvas, std::vector<ExplosionParticle>& effects);
 
+    // Reach of the aim assist, pixels.
+    int aim_assist_radius_;
     // Full-screen black of the arrival fade, made on first use.
     SurfacePtr fade_layer_;
     // What was drawn over the cockpit's part of the frame after the cockpit, in the last frame,

@@ -17,11 +17,12 @@ SDL_Rect centred_on(SDL_Surface* image, int cx, int cy) {
 
 }  // namespace
 
-GameOverScreen::GameOverScreen(int width, int height)
-    : title_(render_text(scaled(60), "GAME OVER", TITLE_COL)),
-      prompt_(render_text(scaled(32), "INVIO PER RIPROVARE", WHITE)),
+GameOverScreen::GameOverScreen(int width, int height, const Settings& settings)
+    : title_(render_text(scaled(60, settings.UI_SCALE), "GAME OVER", TITLE_COL)),
+      prompt_(render_text(scaled(32, settings.UI_SCALE), "INVIO PER RIPROVARE", WHITE)),
       title_rect_(centred_on(title_.get(), width / 2, height / 2)),
-      prompt_rect_(centred_on(prompt_.get(), width / 2, height / 2 + scaled(70))) {}
+      prompt_rect_(
+          centred_on(prompt_.get(), width / 2, height / 2 + scaled(70, settings.UI_SCALE))) {}
 
 void GameOverScreen::draw(Canvas& screen) {
     fill(screen, BLACK);

@@ -5,11 +5,13 @@
 namespace quarlen {
 
 class Canvas;
+struct Settings;
 
 // The black screen after a lost flight, with the title and the prompt to try again.
 class GameOverScreen {
   public:
-    GameOverScreen(int width, int height);
+    // Laid out at the settings' UI_SCALE on a width x height screen.
+    GameOverScreen(int width, int height, const Settings& settings);
 
     // Covers the whole screen with black and the two texts.
     void draw(Canvas& screen);

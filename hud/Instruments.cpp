@@ -50,8 +50,9 @@ SurfacePtr segment_image(int w, int h, int radius, SDL_Color fill_color, SDL_Col
 
 }  // namespace
 
-InstrumentLayout InstrumentLayout::compute(int width, int height) {
-    const double s = settings().UI_SCALE;
+InstrumentLayout InstrumentLayout::compute(int width, int height, double ui_scale) {
+    const double s = ui_scale;
+    const auto scaled = [s](double n) { return quarlen::scaled(n, s); };
     InstrumentLayout layout;
     layout.instrument_font = scaled(14);
     layout.score_font = scaled(26);
@@ -95,9 +96,9 @@ InstrumentLayout InstrumentLayout::compute(int width, int height) {
     return layout;
 }
 
-Instruments::Instruments(int width, int height)
+Instruments::Instruments(int width, int height, const Settings& settings)
     : width_(width),
-      layout_(InstrumentLayout::compute(width, height)),
+      layout_(InstrumentLayout::compute(width, height, settings.UI_SCALE)),
       kmh_text_(layout_.instrument_font, COCKPIT_TEXT_COL),
       odometer_value_(layout_.instrument_font, COCKPIT_TEXT_COL),
       hit_counter_(layout_.instrument_font, LASER_TEXT_COL),

@@ -9,6 +9,7 @@
 namespace quarlen {
 
 class Canvas;
+struct Settings;
 
 // What the cockpit instruments show in one frame.
 struct InstrumentReadings {
@@ -63,14 +64,16 @@ struct InstrumentLayout {
     int fps_margin = 0;
     int fps_shadow_offset = 0;
 
-    static InstrumentLayout compute(int width, int height);
+    // The layout at the layout scale ui_scale (a Settings' UI_SCALE).
+    static InstrumentLayout compute(int width, int height, double ui_scale);
 };
 
 // The cockpit read-outs: speed bar, km/h readout, odometer, hit counter, laser bar, score line,
 // and the FPS counter. Built once per flight; the unchanging images are made here, once.
 class Instruments {
   public:
-    Instruments(int width, int height);
+    // Laid out at the settings' UI_SCALE on a width x height screen.
+    Instruments(int width, int height, const Settings& settings);
 
     const InstrumentLayout& layout() const { return layout_; }
 

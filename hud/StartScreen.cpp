@@ -49,18 +49,19 @@ constexpr int DUST_TILE = 8;
 
 constexpr std::array<const char*, 2> CREDIT_LINES{"Gioco sviluppato da Tenvaro", "versione 1.0.0"};
 
-int title_font() {
-    return scaled(26);
+int title_font(double ui_scale) {
+    return scaled(26, ui_scale);
 }
-int body_font() {
-    return scaled(22);
+int body_font(double ui_scale) {
+    return scaled(22, ui_scale);
 }
 
 }  // namespace
 
-StartScreen::StartScreen(int width, int height)
+StartScreen::StartScreen(int width, int height, const Settings& settings)
     : width_(width),
       height_(height),
+      ui_scale_(settings.UI_SCALE),
       shadow_offset_(std::max(1, scaled(2))),
       dust_layer_(create_transparent(width, height)),
       dust_tiles_(width, height, DUST_TILE) {
@@ -68,6 +69,10 @@ StartScreen::StartScreen(int width, int height)
     build_prompt();
     build_credits();
     build_overlays();
+}
+
+int StartScreen::scaled(double n) const {
+    return quarlen::scaled(n, ui_scale_);
 }
 
 void StartScreen::build_panel() {
@@ -92,7 +97,7 @@ void StartScreen::build_panel() {
         if (line.text[0] == '\0') {
             continue;
         }
-        const int size = i == 0 ? title_font() : body_font();
+        const int size = i == 0 ? title_font(ui_scale_) : body_font(ui_scale_);
         SurfacePtr shadow = render_text(size, line.text, SHADOW_COL);
         SurfacePtr text = render_text(size, line.text, line.color);
         const int left = panel_w / 2 - text->w / 2;
@@ -103,8 +108,8 @@ void StartScreen::build_panel() {
 
 void StartScreen::build_prompt() {
     const ControlLine& line = CONTROL_LINES[LINE_COUNT - 1];
-    prompt_shadow_ = render_text(body_font(), line.text, SHADOW_COL);
-    prompt_ = render_text(body_font(), line.text, line.color);
+    prompt_shadow_ = render_text(body_font(ui_scale_), line.text, SHADOW_COL);
+    prompt_ = render_text(body_font(ui_scale_), line.text, line.color);
     const int below_panel = panel_rect_.y + panel_rect_.h + scaled(12);
     // On a very short display it still stays wholly on screen, shadow included.
     const int lowest = height_ - prompt_->h - shadow_offset_;
@@ -204,7 +209,7 @@ void StartScreen::draw_control_particles(Canvas& screen, std::vector<DustMote>& 
 
 void StartScreen::layer_motes(std::vector<DustMote>& motes) {
     while (motes.size() < TARGET_PARTICLES) {
-        motes.push_back(DustMote::spawn(width_, height_));
+        motes.push_back(DustMote::spawn(width_, height_, ui_scale_));
     }
     // Shapes write straight into the layer, so a later mote replaces an earlier one where they
     // overlap; only the finished layer blends over the screen.

@@ -11,6 +11,7 @@
 namespace quarlen {
 
 class Canvas;
+struct Settings;
 
 // The screen that opens the first flight of a run: the background with drifting dust, the panel
 // of controls, the start prompt and the credits. Everything that never changes is built once.
@@ -21,7 +22,8 @@ class StartScreen {
     // Lines of the controls list, the start prompt being the last.
     static constexpr std::size_t LINE_COUNT = 17;
 
-    StartScreen(int width, int height);
+    // Laid out at the settings' UI_SCALE on a width x height screen.
+    StartScreen(int width, int height, const Settings& settings);
 
     // Draws the whole screen: background (opaque, width x height), dust, panel, prompt, credits.
     // The background is composed with everything still once and kept: pass the same, unchanged
@@ -61,9 +63,12 @@ class StartScreen {
     void blend_dust_run(Canvas& screen, const SDL_Rect& run);
     void draw_overlays_within(Canvas& screen, const SDL_Rect& area) const;
     bool under_overlay(const SDL_Rect& area) const;
+    // n x the layout scale, truncated to whole pixels.
+    int scaled(double n) const;
 
     int width_;
     int height_;
+    double ui_scale_;
     int shadow_offset_;
     // Transparent between frames: only the tiles the motes used are blended, then cleared.
     SurfacePtr dust_layer_;

@@ -4,12 +4,25 @@
 
 namespace quarlen {
 
-// Shows a finished frame. The flight only knows the window's surface (a host passes nothing
-// else), so the window that owns it is looked up among the process's windows; a surface that no
-// window owns (tests, benchmarks) is left as it is.
+// Shows finished frames in the window whose surface they are drawn on. Built without a window it
+// shows nothing: frames drawn on a surface of their own (tests, benchmarks) stay where they are.
 class Presenter {
   public:
-    static void present(SDL_Surface* screen);
+    Presenter() = default;
+    explicit Presenter(SDL_Window* window) : window_(window) {}
+
+    // The presenter of the process's window that owns the surface, or one that shows nothing when
+    // no window does. For a host that passes only the surface: looked up once, not every frame.
+    static Presenter for_surface(SDL_Surface* screen);
+
+    // Copies the window surface to the window. Throws GameError when SDL cannot.
+    void present() const;
+
+    // The window the frames are shown in; null for none.
+    SDL_Window* window() const { return window_; }
+
+  private:
+    SDL_Window* window_ = nullptr;
 };
 
 }  // namespace quarlen

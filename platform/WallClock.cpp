@@ -12,21 +12,12 @@ double system_seconds() {
 }
 }  // namespace
 
-std::function<double()>& WallClock::source() {
-    static std::function<double()> current = system_seconds;
-    return current;
-}
+WallClock::WallClock() : source_(system_seconds) {}
 
-double WallClock::now() {
-    return source()();
-}
+WallClock::WallClock(std::function<double()> source) : source_(std::move(source)) {}
 
-void WallClock::set_source(std::function<double()> new_source) {
-    source() = std::move(new_source);
-}
-
-void WallClock::reset_source() {
-    source() = system_seconds;
+double WallClock::now() const {
+    return source_();
 }
 
 }  // namespace quarlen

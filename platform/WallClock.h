@@ -4,16 +4,17 @@
 
 namespace quarlen {
 
-// Wall-clock seconds since a fixed epoch, as a real. Tests replace the source with a clock they
-// advance by hand; reset_source() goes back to the system clock.
+// Wall-clock seconds since a fixed epoch, as a real. Built plain it reads the system clock; a test
+// builds one over a clock it moves by hand.
 class WallClock {
   public:
-    static double now();
-    static void set_source(std::function<double()> source);
-    static void reset_source();
+    WallClock();
+    explicit WallClock(std::function<double()> source);
+
+    double now() const;
 
   private:
-    static std::function<double()>& source();
+    std::function<double()> source_;
 };
 
 }  // namespace quarlen

@@ -64,7 +64,8 @@ double draw_rotation_speed(double scale_factor) {
 
 }  // namespace
 
-Asteroid::Asteroid(int width, int height) : width(width), height(height) {
+Asteroid::Asteroid(int width, int height, const Settings& settings)
+    : width(width), height(height), fov_(settings.FOV), ui_scale_(settings.UI_SCALE) {
     if (IMAGE_CACHE.empty()) {
         fill_image_cache();
     }
@@ -121,8 +122,8 @@ void Asteroid::update(double speed, double camera_x, double camera_y, double cam
         }
         return;
     }
-    sx = Projection::to_screen(x, camera_x, width, z);
-    sy = Projection::to_screen(y, camera_y, height, z);
+    sx = Projection::to_screen(x, camera_x, width, z, fov_);
+    sy = Projection::to_screen(y, camera_y, height, z, fov_);
     visible = is_visible(sx, sy, width, height);
     size = std::max(MIN_SIZE, static_cast<int>(6000 / z * scale_factor));
     rotation += rotation_speed;
@@ -177,7 +178,7 @@ std::optional<FrameDisc> Asteroid::opaque_disc(SDL_Surface* screen) const {
 void Asteroid::draw_label(Canvas& screen, const SDL_Rect& box) {
     const int label_x = box.x + box.w + LABEL_GAP;
     const int center_y = box.y + box.h / 2;
-    const int font_size = label_font_size(box.w);
+    const int font_size = label_font_size(box.w, ui_scale_);
     const int right = label_visible_right(screen, center_y, font_size);
     if (label_x >= right) {
         // Right of everything that shows, whatever its size: a near rock's label would be
@@ -230,8 +231,8 @@ bool Asteroid::is_visible(double sx, double sy, int width, int height) {
            sy < height + VISIBLE_MARGIN;
 }
 
-int Asteroid::label_font_size(int box_width) {
-    return std::max(MIN_LABEL_SIZE, static_cast<int>(box_width * 0.15 * settings().UI_SCALE));
+int Asteroid::label_font_size(int box_width, double ui_scale) {
+    return std::max(MIN_LABEL_SIZE, static_cast<int>(box_width * 0.15 * ui_scale));
 }
 
 }  // namespace quarlen

@@ -9,6 +9,8 @@
 
 namespace quarlen {
 
+struct Settings;
+
 // A named, tumbling rock that approaches the ship and is placed anew far ahead once it has come
 // too close or has been shot.
 class Asteroid {
@@ -25,8 +27,9 @@ class Asteroid {
     inline static std::vector<SpriteShape> SPRITE_SHAPES;
 
     // Fills the sprite cache if it is empty (throws GameError naming a missing file), then places
-    // the asteroid at random.
-    Asteroid(int width, int height);
+    // the asteroid at random. Width and height of the screen, pixels; the projection takes the
+    // settings' FOV and the label their UI_SCALE.
+    Asteroid(int width, int height, const Settings& settings);
 
     // Places the asteroid anew far ahead with a new sprite, name, size class and spin. The screen
     // position, size, visibility and hit box of the last update and draw stay as they were.
@@ -48,8 +51,8 @@ class Asteroid {
 
     // Inside the screen and its 200-pixel margin, strictly on all four sides.
     static bool is_visible(double sx, double sy, int width, int height);
-    // Font size of the label of a sprite box w pixels wide.
-    static int label_font_size(int box_width);
+    // Font size of the label of a sprite box w pixels wide, at the layout scale ui_scale.
+    static int label_font_size(int box_width, double ui_scale);
 
     // Screen size, pixels.
     int width;
@@ -111,6 +114,9 @@ class Asteroid {
     // Leading columns of label_image_ that match the whole name's rendering: all of them, or
     // only those that were visible when just the start of the name was rendered.
     int label_columns_ = 0;
+    // Focal length of the projection, pixels, and the layout scale of the label.
+    int fov_;
+    double ui_scale_;
 };
 
 }  // namespace quarlen

@@ -6,10 +6,10 @@
 
 namespace quarlen {
 
-AsteroidField::AsteroidField(int width, int height) {
+AsteroidField::AsteroidField(int width, int height, const Settings& settings) {
     asteroids.reserve(ASTEROID_COUNT);
     for (int i = 0; i < ASTEROID_COUNT; ++i) {
-        asteroids.emplace_back(width, height);
+        asteroids.emplace_back(width, height, settings);
     }
 }
 

@@ -7,10 +7,12 @@
 
 namespace quarlen {
 
+struct Settings;
+
 // The ASTEROID_COUNT asteroids of a flight. They are never added or removed, only placed anew.
 class AsteroidField {
   public:
-    AsteroidField(int width, int height);
+    AsteroidField(int width, int height, const Settings& settings);
 
     // Updates every asteroid with the same arguments, in order.
     void update(double speed, double camera_x, double camera_y, double camera_dx, double camera_dy,

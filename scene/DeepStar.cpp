@@ -19,7 +19,8 @@ constexpr double VISIBLE_MARGIN = 5;
 const std::vector<int> SIZES = {1, 1, 1, 1, 1, 2};
 }  // namespace
 
-DeepStar::DeepStar(int width, int height) : width(width), height(height) {
+DeepStar::DeepStar(int width, int height, const Settings& settings)
+    : width(width), height(height), fov_(settings.FOV) {
     reset();
     visible = false;
     sx = 0;
@@ -38,8 +39,8 @@ void DeepStar::reset(double camera_x, double camera_y) {
 void DeepStar::update(double camera_x, double camera_y, double camera_dx, double camera_dy,
                       double turn_factor) {
     Projection::drift(x, y, z, camera_dx, camera_dy, turn_factor);
-    sx = Projection::to_screen(x, camera_x, width, z);
-    sy = Projection::to_screen(y, camera_y, height, z);
+    sx = Projection::to_screen(x, camera_x, width, z, fov_);
+    sy = Projection::to_screen(y, camera_y, height, z, fov_);
     visible = is_visible(sx, sy, width, height);
     wrap_around();
 }
@@ -47,7 +48,7 @@ void DeepStar::update(double camera_x, double camera_y, double camera_dx, double
 void DeepStar::wrap_around() {
     // Each shift is one screen size plus the margin on screen; the star shows at its new place
     // from the next update on.
-    const double fov = settings().FOV;
+    const double fov = fov_;
     const double shift_x = width * z / fov + WRAP_MARGIN * z / fov;
     const double shift_y = height * z / fov + WRAP_MARGIN * z / fov;
     if (sx < -WRAP_MARGIN) {

@@ -5,12 +5,14 @@
 namespace quarlen {
 
 class Canvas;
+struct Settings;
 
 // A far star of the background: never comes nearer, only slides across the screen when the
 // player steers, and wraps around to the opposite edge once it has drifted well out of view.
 class DeepStar {
   public:
-    DeepStar(int width, int height);
+    // Width and height of the screen, pixels; the projection takes the settings' FOV.
+    DeepStar(int width, int height, const Settings& settings);
 
     // Places the star at random around the camera, 10000 to 30000 units deep.
     void reset(double camera_x = 0, double camera_y = 0);
@@ -41,6 +43,9 @@ class DeepStar {
 
   private:
     void wrap_around();
+
+    // Focal length of the projection, pixels.
+    int fov_;
 };
 
 }  // namespace quarlen

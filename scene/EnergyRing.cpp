@@ -1,5 +1,6 @@
 #include "scene/EnergyRing.h"
 
+#include "core/Settings.h"
 #include "platform/Draw.h"
 #include "platform/Image.h"
 #include "platform/Random.h"
@@ -24,8 +25,12 @@ constexpr double PICKUP_FAR = 25;
 constexpr double TWO_PI = 2 * std::numbers::pi;
 }  // namespace
 
-EnergyRing::EnergyRing(int width, int height)
-    : width(width), height(height), radius(0), pulse_time(Random::uniform(0, TWO_PI)) {
+EnergyRing::EnergyRing(int width, int height, const Settings& settings)
+    : width(width),
+      height(height),
+      radius(0),
+      pulse_time(Random::uniform(0, TWO_PI)),
+      fov_(settings.FOV) {
     if (!IMAGE_CACHE) {
         IMAGE_CACHE = load_image(IMAGE_PATH);
     }
@@ -65,8 +70,8 @@ void EnergyRing::update(double speed, double camera_x, double camera_y, double c
         return;
     }
     Projection::drift(x, y, z, camera_dx, camera_dy, turn_factor);
-    sx = Projection::to_screen(x, camera_x, width, z);
-    sy = Projection::to_screen(y, camera_y, height, z);
+    sx = Projection::to_screen(x, camera_x, width, z, fov_);
+    sy = Projection::to_screen(y, camera_y, height, z, fov_);
     visible = is_visible(sx, sy, width, height);
     const double pulse = 1.0 + 0.08 * std::sin(pulse_time);
     size = std::max(MIN_SIZE, static_cast<int>(6000 / z * pulse));

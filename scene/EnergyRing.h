@@ -5,6 +5,7 @@
 namespace quarlen {
 
 class Canvas;
+struct Settings;
 
 // The pickup that refills the laser charge: a spinning, pulsing, flickering ring that approaches
 // slowly and is collected by steering it over the screen centre while it is close.
@@ -18,8 +19,9 @@ class EnergyRing {
     inline static SurfacePtr IMAGE_CACHE;
 
     // Loads the image cache if it is empty (throws GameError naming the file), then places the
-    // ring far ahead with a random spin and random pulse and flicker phases.
-    EnergyRing(int width, int height);
+    // ring far ahead with a random spin and random pulse and flicker phases. Width and height of
+    // the screen, pixels; the projection takes the settings' FOV.
+    EnergyRing(int width, int height, const Settings& settings);
 
     // Places the ring anew far ahead; spin and phases stay.
     void reset();
@@ -61,6 +63,10 @@ class EnergyRing {
     double x = 0;
     double y = 0;
     double z = 0;
+
+  private:
+    // Focal length of the projection, pixels.
+    int fov_;
 };
 
 }  // namespace quarlen

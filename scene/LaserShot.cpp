@@ -15,13 +15,14 @@ constexpr SDL_Color GLOW_COLOR{80, 170, 255, 255};
 constexpr SDL_Color CORE_COLOR{170, 220, 255, 255};
 constexpr SDL_Color WHITE_COLOR{245, 250, 255, 255};
 
-// max(minimum, int(n * UI_SCALE)).
-int scaled_at_least(int minimum, double n) {
-    return std::max(minimum, scaled(n));
+// max(minimum, int(n * ui_scale)).
+int scaled_at_least(int minimum, double n, double ui_scale) {
+    return std::max(minimum, scaled(n, ui_scale));
 }
 }  // namespace
 
-LaserShot::LaserShot(SDL_Point start, SDL_Point target) : x(start.x), y(start.y) {
+LaserShot::LaserShot(SDL_Point start, SDL_Point target, const Settings& settings)
+    : x(start.x), y(start.y), ui_scale_(settings.UI_SCALE) {
     const double dx = target.x - start.x;
     const double dy = target.y + AIM_DROP - start.y;
     const double dist = std::sqrt(dx * dx + dy * dy);
@@ -45,11 +46,11 @@ void LaserShot::update() {
 void LaserShot::draw(Canvas& screen) const {
     // 0 just out of the gun, 1 at the aim point, a little above 1 on an overshooting last step.
     const double progress = 1 - life / max_life;
-    const int glow_radius = scaled_at_least(1, 5 - progress * 4);
-    const int core_radius = scaled_at_least(1, 3 - progress * 2);
-    const int white_radius = scaled_at_least(1, 1);
-    const int trail = scaled_at_least(6, 24 - progress * 18);
-    const int trail_width = scaled_at_least(1, 3 - progress * 2);
+    const int glow_radius = scaled_at_least(1, 5 - progress * 4, ui_scale_);
+    const int core_radius = scaled_at_least(1, 3 - progress * 2, ui_scale_);
+    const int white_radius = scaled_at_least(1, 1, ui_scale_);
+    const int trail = scaled_at_least(6, 24 - progress * 18, ui_scale_);
+    const int trail_width = scaled_at_least(1, 3 - progress * 2, ui_scale_);
 
     const double speed = std::hypot(vx, vy);
     const double ux = speed > 0 ? vx / speed : 0;
@@ -57,7 +58,7 @@ void LaserShot::draw(Canvas& screen) const {
     const double tail_x = x - ux * trail;
     const double tail_y = y - uy * trail;
 
-    draw_line(screen, GLOW_COLOR, tail_x, tail_y, x, y, trail_width + scaled(3));
+    draw_line(screen, GLOW_COLOR, tail_x, tail_y, x, y, trail_width + scaled(3, ui_scale_));
     draw_line(screen, CORE_COLOR, tail_x, tail_y, x, y, trail_width);
     const int head_x = static_cast<int>(x);
     const int head_y = static_cast<int>(y);

@@ -5,6 +5,7 @@
 namespace quarlen {
 
 class Canvas;
+struct Settings;
 
 // A laser bolt flying from a gun toward the point 20 pixels below the aim point, 45 pixels per
 // frame, shrinking as if moving away. Lives in screen pixels only.
@@ -14,8 +15,9 @@ class LaserShot {
     static constexpr double SPEED = 45;
 
     // A bolt whose path has length zero (aim point exactly 20 pixels above the gun) has no
-    // velocity and lives one frame: a flash at the muzzle.
-    LaserShot(SDL_Point start, SDL_Point target);
+    // velocity and lives one frame: a flash at the muzzle. The bolt is drawn at the settings'
+    // UI_SCALE.
+    LaserShot(SDL_Point start, SDL_Point target, const Settings& settings);
 
     // One frame: moves the head and ages the bolt by one frame.
     void update();
@@ -32,6 +34,9 @@ class LaserShot {
     double life = 0;
     // life when built, frames; always above 0.
     double max_life = 0;
+
+  private:
+    double ui_scale_;
 };
 
 }  // namespace quarlen

@@ -19,6 +19,8 @@ constexpr int RAISE = 100;
 constexpr int SHADOW_OFFSET = 3;
 }  // namespace
 
+OffCourseWarning::OffCourseWarning(const Settings& settings) : settings_(settings) {}
+
 std::optional<int> OffCourseWarning::countdown(std::optional<double> moon_out_time, double now) {
     if (!moon_out_time) {
         return std::nullopt;
@@ -35,13 +37,13 @@ void OffCourseWarning::draw(Canvas& screen, int countdown) {
     if (rendered_countdown_ != countdown) {
         std::string text = "TORNA IN TRAIETTORIA... ";
         text += std::to_string(countdown);
-        const int size = scaled(TEXT_SIZE);
+        const int size = scaled(TEXT_SIZE, settings_.UI_SCALE);
         shadow_ = render_text(size, text, BLACK);
         warning_ = render_text(size, text, WARNING_COLOR);
         rendered_countdown_ = countdown;
     }
-    const int left = settings().WIDTH / 2 - warning_->w / 2;
-    const int top = settings().HEIGHT / 2 - RAISE - warning_->h / 2;
+    const int left = settings_.WIDTH / 2 - warning_->w / 2;
+    const int top = settings_.HEIGHT / 2 - RAISE - warning_->h / 2;
     blit(shadow_.get(), screen, left + SHADOW_OFFSET, top + SHADOW_OFFSET);
     blit(warning_.get(), screen, left, top);
 }

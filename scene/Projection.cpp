@@ -1,11 +1,9 @@
 #include "scene/Projection.h"
 
-#include "core/Settings.h"
-
 namespace quarlen {
 
-double Projection::to_screen(double world, double camera, int screen_size, double z) {
-    return screen_size / 2.0 + (world - camera) / z * settings().FOV;
+double Projection::to_screen(double world, double camera, int screen_size, double z, int fov) {
+    return screen_size / 2.0 + (world - camera) / z * fov;
 }
 
 void Projection::drift(double& x, double& y, double z, double camera_dx, double camera_dy,

@@ -17,7 +17,8 @@ constexpr double RISE = 1.2;
 constexpr int FADE_PER_FRAME = 6;
 }  // namespace
 
-ScorePopup::ScorePopup(double x, double y, long long points) : x(x), y(y), points(points) {}
+ScorePopup::ScorePopup(double x, double y, long long points, const Settings& settings)
+    : x(x), y(y), points(points), text_size_(scaled(26, settings.UI_SCALE)) {}
 
 void ScorePopup::update() {
     y -= RISE;
@@ -30,7 +31,7 @@ void ScorePopup::draw(Canvas& surface) const {
         // Appended rather than concatenated: GCC 12 warns falsely on "+" + std::string.
         std::string text = "+";
         text += std::to_string(points);
-        text_image_ = render_text(scaled(26), text, TEXT_COLOR);
+        text_image_ = render_text(text_size_, text, TEXT_COLOR);
     }
     const int left = static_cast<int>(x) - text_image_->w / 2;
     const int top = static_cast<int>(y) - text_image_->h / 2;

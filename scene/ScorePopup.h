@@ -5,11 +5,13 @@
 namespace quarlen {
 
 class Canvas;
+struct Settings;
 
 // The score of a hit as a text that rises from the asteroid and fades out over 45 frames.
 class ScorePopup {
   public:
-    ScorePopup(double x, double y, long long points);
+    // The text is drawn at the settings' UI_SCALE.
+    ScorePopup(double x, double y, long long points, const Settings& settings);
 
     // One frame: rises 1.2 pixels, ages by one frame, fades.
     void update();
@@ -26,6 +28,8 @@ class ScorePopup {
     int alpha = 255;
 
   private:
+    // Font size of the text, pixels.
+    int text_size_;
     // The text never changes, so it is rendered once, on first drawing.
     mutable SurfacePtr text_image_;
 };

@@ -16,7 +16,8 @@ constexpr double AREA = 4000;
 constexpr double RESPAWN_DEPTH = 1;
 }  // namespace
 
-Star::Star(int width, int height) : width(width), height(height) {
+Star::Star(int width, int height, const Settings& settings)
+    : width(width), height(height), fov_(settings.FOV) {
     reset();
     visible = false;
     sx = 0;
@@ -41,16 +42,16 @@ void Star::update(double speed, double camera_x, double camera_y, double camera_
     if (z <= RESPAWN_DEPTH) {
         reset(camera_x, camera_y);
     }
-    sx = Projection::to_screen(x, camera_x, width, z);
-    sy = Projection::to_screen(y, camera_y, height, z);
+    sx = Projection::to_screen(x, camera_x, width, z, fov_);
+    sy = Projection::to_screen(y, camera_y, height, z, fov_);
     visible = is_visible(sx, sy, width, height);
     if (!visible) {
         return;
     }
     // The tail shows the approach alone, so steering never stretches the streak.
     const double previous_z = z + speed;
-    px = Projection::to_screen(x, camera_x, width, previous_z);
-    py = Projection::to_screen(y, camera_y, height, previous_z);
+    px = Projection::to_screen(x, camera_x, width, previous_z, fov_);
+    py = Projection::to_screen(y, camera_y, height, previous_z, fov_);
     const auto grey = static_cast<Uint8>(brightness_at(z));
     color = rgb(grey, grey, grey);
     line_width = line_width_at(z);

@@ -5,12 +5,14 @@
 namespace quarlen {
 
 class Canvas;
+struct Settings;
 
 // A near star: rushes toward the ship and is drawn as a streak that grows longer, brighter and
 // wider as it comes close. Respawns far ahead once it has passed.
 class Star {
   public:
-    Star(int width, int height);
+    // Width and height of the screen, pixels; the projection takes the settings' FOV.
+    Star(int width, int height, const Settings& settings);
 
     // Places the star anew at random around the camera, 50 to width units ahead.
     void reset(double camera_x = 0, double camera_y = 0);
@@ -43,6 +45,10 @@ class Star {
     SDL_Color color{255, 255, 255, 255};
     // Pixels.
     int line_width = 1;
+
+  private:
+    // Focal length of the projection, pixels.
+    int fov_;
 };
 
 }  // namespace quarlen

@@ -4,10 +4,10 @@
 
 namespace quarlen {
 
-StarField::StarField(int width, int height) {
+StarField::StarField(int width, int height, const Settings& settings) {
     stars.reserve(STAR_COUNT);
     for (int i = 0; i < STAR_COUNT; ++i) {
-        stars.emplace_back(width, height);
+        stars.emplace_back(width, height, settings);
     }
 }
 

@@ -33,18 +33,40 @@ TEST(Settings, FollowTheDisplayHeight) {
 }
 
 TEST(Settings, ScaledTruncatesEachProductTowardZero) {
-    configure_settings(1024, 768);
-    EXPECT_EQ(settings().HEIGHT, 768);
-    EXPECT_EQ(scaled(10), 10);    // 10.67
-    EXPECT_EQ(scaled(15), 16);    // exactly 16
-    EXPECT_EQ(scaled(595), 634);  // 634.67
-    EXPECT_EQ(scaled(0.5), 0);
-    EXPECT_EQ(scaled(-10), -10);  // -10.67 toward zero
-    configure_settings(1920, 1080);
-    EXPECT_EQ(scaled(3), 4);
-    EXPECT_EQ(scaled(628), 942);
-    configure_settings(1280, 720);
-    EXPECT_EQ(scaled(26), 26);
+    struct Case {
+        int display_height;
+        double n;
+        int pixels;
+    };
+    const Case cases[] = {
+        {768, 10, 10},                      // 10.67
+        {768, 15, 16},                      // exactly 16
+        {768, 595, 634},                    // 634.67
+        {768, 0.5, 0},    {768, -10, -10},  // -10.67 toward zero
+        {1080, 3, 4},                       // 4.5
+        {1080, 628, 942}, {720, 26, 26},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display_height);
+        SCOPED_TRACE(c.n);
+        const Settings s = make_settings(c.display_height * 4 / 3, c.display_height);
+        EXPECT_EQ(scaled(c.n, s.UI_SCALE), c.pixels);
+    }
+}
+
+TEST(Settings, PrimaryDisplaySettingsReadTheDisplayOrFallBackToTheReferenceLayout) {
+    // Without the video subsystem no display can be queried.
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    const Settings fallback = primary_display_settings();
+    EXPECT_EQ(fallback.WIDTH, 1280);
+    EXPECT_EQ(fallback.HEIGHT, 720);
+    // The dummy driver always reports a 1024 x 768 display.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    const Settings display = primary_display_settings();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EXPECT_EQ(display.WIDTH, 1024);
+    EXPECT_EQ(display.HEIGHT, 768);
+    EXPECT_DOUBLE_EQ(display.UI_SCALE, 768.0 / 720.0);
 }
 
 TEST(Settings, AsteroidNamesAreTheHundredSixtyDistinctNames) {

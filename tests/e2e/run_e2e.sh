@@ -46,8 +46,11 @@ make_game_copy() {
   echo "$copy"
 }
 
-launch() {  # launch <folder>: starts the game there, output into out/err files
-  (cd "$1" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ./quarlen-fps >"$1/out.txt" 2>"$1/err.txt") &
+launch() {  # launch <folder> [NAME=value ...]: starts the game there with the extra environment
+  local folder="$1"
+  shift
+  (cd "$folder" && env "$@" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ./quarlen-fps \
+    >"$folder/out.txt" 2>"$folder/err.txt") &
   GAME_PID=$!
 }
 
@@ -96,6 +99,33 @@ play_session() {  # play_session <WxH>
   stop_display
 }
 
+# With the window surface presented through SDL's own renderer the frames must still show.
+accelerated_session() {
+  start_display 1280x720
+  local folder
+  folder="$(make_game_copy accelerated)"
+  launch "$folder" SDL_FRAMEBUFFER_ACCELERATION=1
+  xdotool search --sync --onlyvisible --class quarlen-fps >/dev/null
+  local brightness=0
+  for _ in $(seq 20); do
+    sleep 0.5
+    screenshot "start-accelerated"
+    brightness="$(convert "$SHOTS_DIR/start-accelerated.png" -format '%[fx:mean]' info:)"
+    awk -v b="$brightness" 'BEGIN { exit !(b > 0.02) }' && break
+  done
+  awk -v b="$brightness" 'BEGIN { exit !(b > 0.02) }' ||
+    fail "no frame shown with framebuffer acceleration (mean brightness $brightness)"
+  xdotool key Return
+  sleep 1
+  xdotool key Escape
+  sleep 1
+  xdotool key Return
+  wait_for_exit 15
+  [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS with acceleration: $(cat "$folder/err.txt")"
+  echo "ok: frames shown with framebuffer acceleration, run printed $(cat "$folder/out.txt")"
+  stop_display
+}
+
 missing_sound_session() {
   start_display 1280x720
   local folder
@@ -113,5 +143,6 @@ missing_sound_session() {
 
 play_session 1280x720
 play_session 1920x1080
+accelerated_session
 missing_sound_session
 echo "screenshots in $SHOTS_DIR"

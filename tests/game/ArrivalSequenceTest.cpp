@@ -1,5 +1,4 @@
 #include "platform/Draw.h"
-#include "platform/WallClock.h"
 #include "sound/ChannelMap.h"
 #include "sound/MixerLevels.h"
 #include "tests/game/FlightFixture.h"
@@ -18,12 +17,7 @@ class ArrivalSequenceTest : public FlightFixture {
         if (!ENABLE_PLANET || !ENABLE_ARRIVAL_SEQUENCE) {
             GTEST_SKIP() << "needs ENABLE_PLANET and ENABLE_ARRIVAL_SEQUENCE";
         }
-        WallClock::set_source([this] { return now_; });
-    }
-    void TearDown() override {
-        WallClock::reset_source();
-        // Settings are the process's: a test that took another screen size gives it back.
-        configure_settings(WIDTH, HEIGHT);
+        flight_clock = WallClock([this] { return now_; });
     }
 
     void at(double seconds) { now_ = START + seconds; }
@@ -76,9 +70,10 @@ class ArrivalTriggerTest : public ArrivalSequenceTest,
 
 TEST_P(ArrivalTriggerTest, StartsWhenThePlanetIsTallerThanItsShareOfTheScaledScreen) {
     const TriggerCase c = GetParam();
-    configure_settings(c.screen_width, c.screen_height);
     const SurfacePtr screen = make_frame(c.screen_width, c.screen_height);
-    auto flight = std::make_unique<TravelGame>(screen.get(), false, false);
+    auto flight =
+        std::make_unique<TravelGame>(screen.get(), make_settings(c.screen_width, c.screen_height),
+                                     false, false, flight_options());
     // The planet comes 7700 units nearer over each PLANET_DISTANCE metres, down to a depth of
     // 100; the step takes the ship's speed off the distance before it places the planet.
     const double depth = flight->moon.image->h * 1500.0 / c.planet_height;

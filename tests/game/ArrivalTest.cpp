@@ -1,7 +1,5 @@
 #include "tests/game/FlightFixture.h"
 
-#include "platform/WallClock.h"
-
 #include <string>
 
 namespace quarlen::test {
@@ -12,9 +10,8 @@ class ArrivalTest : public FlightFixture {
   protected:
     void SetUp() override {
         FlightFixture::SetUp();
-        WallClock::set_source([this] { return now_; });
+        flight_clock = WallClock([this] { return now_; });
     }
-    void TearDown() override { WallClock::reset_source(); }
 
     void at(double seconds) { now_ = START + seconds; }
 

@@ -1,5 +1,6 @@
 #include "tests/game/ChildProcess.h"
 
+#include "core/Settings.h"
 #include "platform/GameError.h"
 #include "scene/EnergyRing.h"
 #include "scene/Moon.h"
@@ -288,7 +289,7 @@ class AssetLateLoadTest : public ::testing::TestWithParam<Fault> {
 TEST_P(AssetLateLoadTest, EnergyRingImage) {
     folder_.spoil("images/energy.png", GetParam());
     try {
-        EnergyRing ring(1280, 720);
+        EnergyRing ring(1280, 720, make_settings(1280, 720));
         FAIL() << "a spoiled ring image was accepted";
     } catch (const GameError& error) {
         EXPECT_NE(std::string(error.what()).find("images/energy.png"), std::string::npos)

@@ -44,8 +44,8 @@ TEST_F(CockpitRedraw, FramesMatchCopyingTheWholeCockpitEveryFrame) {
     Random::seed(77);
     auto redrawn = make_flight();
     Random::seed(77);
-    auto copied = std::make_unique<TravelGame>(other_frame.get(), false, false);
-    copied->frame_cap = 0;
+    auto copied =
+        std::make_unique<TravelGame>(other_frame.get(), settings(), false, false, flight_options());
     copied->flight_frame.redraw_cockpit_damage_only = false;
     // The score counters are process-wide: each flight keeps its own between its frames.
     ScoreCounters redrawn_counters = counters();

@@ -18,7 +18,7 @@ TEST_F(EffectPassTest, AFlightFrameDrawsEachEffectWhereItsStepTookIt) {
         asteroid.visible = false;
     }
     // A bolt flying right along row 250 (it heads 20 pixels below its target), from x 300.
-    flight->lasers.emplace_back(SDL_Point{300, 250}, SDL_Point{700, 230});
+    flight->lasers.emplace_back(SDL_Point{300, 250}, SDL_Point{700, 230}, settings());
     // A piece of debris flying right along the same row, from x 900.
     ExplosionParticle& debris = flight->explosions.emplace_back(900, 250, 0.0);
     debris.x = 900;

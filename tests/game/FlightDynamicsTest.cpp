@@ -116,7 +116,7 @@ TEST_F(FlightDynamicsTest, CrashAndRingPickupInTheSameFrameBothTakeEffect) {
     rock.z = 34;  // 30 after this frame's approach of 60 / 15
     rock.speed_factor = 1.0;
     rock.real_radius = 60;
-    flight->energy_ring.emplace(WIDTH, HEIGHT);
+    flight->energy_ring.emplace(WIDTH, HEIGHT, settings());
     flight->energy_ring->x = 0;
     flight->energy_ring->y = 0;
     flight->energy_ring->z = 22;  // 20 after this frame's approach of 60 / 30

@@ -21,7 +21,6 @@ class FlightFixture : public ::testing::Test {
     static constexpr int HEIGHT = 720;
 
     void SetUp() override {
-        configure_settings(WIDTH, HEIGHT);
         ensure_sdl();
         static bool audio_open = false;
         if (!audio_open) {
@@ -34,10 +33,20 @@ class FlightFixture : public ::testing::Test {
     }
 
     std::unique_ptr<TravelGame> make_flight(bool show_controls = false, bool mars_on = false) {
-        auto flight = std::make_unique<TravelGame>(frame_.get(), mars_on, show_controls);
-        flight->frame_cap = 0;
-        return flight;
+        return std::make_unique<TravelGame>(frame_.get(), settings_, mars_on, show_controls,
+                                            flight_options());
     }
+
+    // What the fixture's flights take: no frame-rate cap, and flight_clock.
+    FlightOptions flight_options() const {
+        FlightOptions options;
+        options.wall_clock = flight_clock;
+        options.frame_cap = 0;
+        return options;
+    }
+
+    // The settings of the display the flights are laid out for.
+    const Settings& settings() const { return settings_; }
 
     static void push(const SDL_Event& event) {
         SDL_Event copy = event;
@@ -98,7 +107,12 @@ class FlightFixture : public ::testing::Test {
 
     SDL_Surface* frame() { return frame_.get(); }
 
+    // The wall clock of the flights the fixture builds: the system clock unless a test sets one
+    // it moves by hand.
+    WallClock flight_clock;
+
   private:
+    const Settings settings_ = make_settings(WIDTH, HEIGHT);
     SurfacePtr frame_;
 };
 

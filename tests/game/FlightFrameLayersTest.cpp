@@ -1,6 +1,5 @@
 #include "hud/Crosshair.h"
 #include "platform/Draw.h"
-#include "platform/WallClock.h"
 #include "tests/game/FlightFixture.h"
 
 #include <vector>
@@ -39,7 +38,8 @@ struct Effects {
 Effects copy_of(const TravelGame& flight) {
     Effects copy{flight.explosions, {}, flight.lasers};
     for (const ScorePopup& popup : flight.score_popups) {
-        ScorePopup& twin = copy.score_popups.emplace_back(popup.x, popup.y, popup.points);
+        ScorePopup& twin =
+            copy.score_popups.emplace_back(popup.x, popup.y, popup.points, flight.settings);
         twin.life = popup.life;
         twin.alpha = popup.alpha;
     }
@@ -77,7 +77,7 @@ SurfacePtr compose_reference(TravelGame& flight, Effects& before) {
         step_and_draw(before.explosions, frame.get());
         step_and_draw(before.score_popups, frame.get());
         const SDL_Point aim = flight.input->get_aim_pos();
-        Crosshair::draw(test::canvas(frame.get()), aim.x, aim.y);
+        Crosshair(flight.settings).draw(test::canvas(frame.get()), aim.x, aim.y);
         step_and_draw(before.lasers, frame.get());
         flight.flight_frame.cockpit.draw(test::canvas(frame.get()));
         const ScoreCounters& totals = counters();
@@ -87,7 +87,7 @@ SurfacePtr compose_reference(TravelGame& flight, Effects& before) {
                                flight.display_travelled, flight.laser_charge,
                                flight.max_laser_charge, totals.asteroids_destroyed, totals.points});
         if (const auto countdown =
-                OffCourseWarning::countdown(flight.moon_out_time, WallClock::now())) {
+                OffCourseWarning::countdown(flight.moon_out_time, flight.wall_clock.now())) {
             flight.flight_frame.off_course_warning.draw(test::canvas(frame.get()), *countdown);
         }
     }
@@ -100,8 +100,8 @@ SurfacePtr compose_reference(TravelGame& flight, Effects& before) {
 
 // A bolt whose next step puts its head just right of and below the aim point, flying right: its
 // trail crosses the crosshair's lower right stroke.
-LaserShot bolt_across(SDL_Point aim) {
-    LaserShot bolt(SDL_Point{aim.x - 100, aim.y}, SDL_Point{aim.x, aim.y - 20});
+LaserShot bolt_across(SDL_Point aim, const Settings& settings) {
+    LaserShot bolt(SDL_Point{aim.x - 100, aim.y}, SDL_Point{aim.x, aim.y - 20}, settings);
     bolt.x = aim.x + 12 - LaserShot::SPEED;
     bolt.y = aim.y + 7;
     bolt.vx = LaserShot::SPEED;
@@ -111,19 +111,9 @@ LaserShot bolt_across(SDL_Point aim) {
     return bolt;
 }
 
-// A clock that stands still while it lives, so an off-course countdown reads the same in both
-// frames.
-struct StoppedClock {
-    StoppedClock() {
-        WallClock::set_source([] { return 1000.0; });
-    }
-    StoppedClock(const StoppedClock&) = delete;
-    StoppedClock& operator=(const StoppedClock&) = delete;
-    ~StoppedClock() { WallClock::reset_source(); }
-};
-
 TEST_F(FlightFrameLayers, FrameMatchesTheLayersComposedInOrder) {
-    const StoppedClock stopped;
+    // A clock that stands still, so an off-course countdown reads the same in both frames.
+    flight_clock = WallClock([] { return 1000.0; });
     for (const LayerCase& c : LAYER_CASES) {
         SCOPED_TRACE(c.name);
         auto flight = make_flight();
@@ -140,8 +130,8 @@ TEST_F(FlightFrameLayers, FrameMatchesTheLayersComposedInOrder) {
             read_pixel(flight->flight_frame.cockpit.image(), c.aim.x, c.aim.y).a;
         ASSERT_EQ(cockpit_alpha, c.aim_under_cockpit ? 255 : 0);
         flight->create_explosion(c.aim.x - 40, c.aim.y + 30, 0.8, 3);
-        flight->score_popups.emplace_back(c.aim.x, c.aim.y, 1234);
-        flight->lasers.push_back(bolt_across(c.aim));
+        flight->score_popups.emplace_back(c.aim.x, c.aim.y, 1234, settings());
+        flight->lasers.push_back(bolt_across(c.aim, settings()));
         flight->fire_laser(c.aim);
         flight->confirm_exit = c.confirm_exit;
         flight->game_over = c.game_over;

@@ -13,8 +13,10 @@ namespace {
 using FrameComposition = test::FlightFixture;
 
 // The field drawn the straightforward way: every visible rock, far to near, as its whole
-// rotozoomed sprite and then its label, each copied onto the frame.
-void draw_field_straightforwardly(const std::vector<Asteroid>& field, SDL_Surface* frame) {
+// rotozoomed sprite and then its label, each copied onto the frame. ui_scale is the settings'
+// UI_SCALE.
+void draw_field_straightforwardly(const std::vector<Asteroid>& field, double ui_scale,
+                                  SDL_Surface* frame) {
     std::vector<const Asteroid*> asteroids;
     for (const Asteroid& a : field) {
         asteroids.push_back(&a);
@@ -33,8 +35,8 @@ void draw_field_straightforwardly(const std::vector<Asteroid>& field, SDL_Surfac
         const int left = cx - sprite->w / 2;
         const int top = cy - sprite->h / 2;
         blit(sprite.get(), test::canvas(frame), left, top);
-        const SurfacePtr label =
-            render_text(Asteroid::label_font_size(sprite->w), a.name, SDL_Color{255, 255, 0, 255});
+        const SurfacePtr label = render_text(Asteroid::label_font_size(sprite->w, ui_scale), a.name,
+                                             SDL_Color{255, 255, 0, 255});
         blit(label.get(), test::canvas(frame), left + sprite->w + 5,
              top + sprite->h / 2 - label->h / 2);
     }
@@ -77,7 +79,8 @@ void fly_to_near_rocks(TravelGame& flight, SDL_Surface* frame, NearRockFrames& f
     place_near_rocks(flight.asteroid_field.asteroids);
     frames.expected = convert(frame, frame->format->format);
     frames.drawn = convert(frame, frame->format->format);
-    draw_field_straightforwardly(flight.asteroid_field.asteroids, frames.expected.get());
+    draw_field_straightforwardly(flight.asteroid_field.asteroids, flight.settings.UI_SCALE,
+                                 frames.expected.get());
 }
 
 TEST_F(FrameComposition, NearRocksOverAFlightFrameMatchTheWholeSpritesCopied) {

@@ -1,8 +1,11 @@
 #include "tests/game/FlightFixture.h"
 
 #include "app/RunTravel.h"
-#include "platform/WallClock.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,13 +63,68 @@ TEST_F(RunTravelTest, LeavingTheControlsScreenAndConfirmingTheExitEndsTheRun) {
     EXPECT_LT(*result.duration, 30.0);
 }
 
+// While this variable is set, the dummy video driver writes each frame it is asked to show to
+// SDL_window<window id>-<number>.bmp in the working folder.
+constexpr const char* SAVE_SHOWN_FRAMES = "SDL_VIDEO_DUMMY_SAVE_FRAMES";
+
+void stop_saving_shown_frames() {
+#ifdef _WIN32
+    _putenv_s(SAVE_SHOWN_FRAMES, "");
+#else
+    unsetenv(SAVE_SHOWN_FRAMES);
+#endif
+}
+
+// The frames the dummy driver saved for the window, removed from the folder as they are read.
+std::vector<SurfacePtr> take_shown_frames(SDL_Window* window) {
+    const std::string prefix = "SDL_window" + std::to_string(SDL_GetWindowID(window)) + "-";
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        if (entry.path().filename().string().starts_with(prefix)) {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<SurfacePtr> frames;
+    for (const auto& file : files) {
+        frames.emplace_back(SDL_LoadBMP(file.string().c_str()));
+        std::filesystem::remove(file);
+    }
+    return frames;
+}
+
+TEST_F(RunTravelTest, AHostsWindowShowsTheFramesDrawnOnItsSurface) {
+    // A host passes only its window's surface: the run finds the window that owns it.
+    const std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window(
+        SDL_CreateWindow("host", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, WIDTH, HEIGHT,
+                         SDL_WINDOW_HIDDEN),
+        SDL_DestroyWindow);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Surface* screen = SDL_GetWindowSurface(window.get());
+    ASSERT_NE(screen, nullptr) << SDL_GetError();
+    ASSERT_EQ(SDL_setenv(SAVE_SHOWN_FRAMES, "1", 1), 0);
+    // The controls screen's one frame is drawn and shown before the close request ends the run.
+    push_window_close();
+    const FlightResult result = run_travel(screen, false);
+    stop_saving_shown_frames();
+
+    EXPECT_TRUE(result.duration.has_value());
+    const std::vector<SurfacePtr> frames = take_shown_frames(window.get());
+    ASSERT_EQ(frames.size(), 1u);
+    const SurfacePtr& shown = frames.front();
+    ASSERT_NE(shown, nullptr) << SDL_GetError();
+    ASSERT_EQ(shown->w, WIDTH);
+    ASSERT_EQ(shown->h, HEIGHT);
+    EXPECT_EQ(first_colour_difference(shown.get(), screen), "");
+    EXPECT_GT(differing_pixels(shown.get(), make_frame(WIDTH, HEIGHT).get()), 0)
+        << "the shown frame must be the controls screen, not a blank one";
+}
+
 TEST_F(RunTravelTest, ClosingTheWindowOnTheControlsScreenEndsTheRunWithItsDuration) {
-    double now = 500.0;
-    WallClock::set_source([&now] { return now; });
+    flight_clock = WallClock([] { return 500.0; });
     push_window_close();
     // The clock stands still while the flight is built and run, so the duration is exactly 0.
-    const FlightResult result = run_travel(frame(), true);
-    WallClock::reset_source();
+    const FlightResult result = run_travel(frame(), true, settings(), flight_options());
     ASSERT_TRUE(result.duration.has_value());
     EXPECT_EQ(*result.duration, 0.0);
     EXPECT_EQ(result.to_string(), "{'duration': 0.0}");
@@ -97,7 +155,7 @@ TEST_F(RunTravelTest, ACrashZeroesTheCountersReturnAsksForARestartAndTheNextFlig
 TEST_F(RunTravelTest, TwoCrashesEachRestartedThenAnExitShowTheControlsOnlyFirst) {
     counters() = ScoreCounters{3, 900, 250};
     double now = 100.0;
-    WallClock::set_source([&now] { return now; });
+    flight_clock = WallClock([&now] { return now; });
     scripted_frames = 0;
     // What each flight of the run found when it was built.
     struct Built {
@@ -106,9 +164,8 @@ TEST_F(RunTravelTest, TwoCrashesEachRestartedThenAnExitShowTheControlsOnlyFirst)
     };
     std::vector<Built> flights;
 
-    const FlightResult result = run_travel(frame(), false, [&](TravelGame& flight) {
+    const auto built = [&](TravelGame& flight) {
         flights.push_back({flight.show_controls, counters()});
-        flight.frame_cap = 0;
         flight.input = std::make_unique<InputFPS>(WIDTH, HEIGHT, return_every_frame());
         if (flights.size() < 3) {
             crash_at_first_world_step(flight);
@@ -118,8 +175,8 @@ TEST_F(RunTravelTest, TwoCrashesEachRestartedThenAnExitShowTheControlsOnlyFirst)
         }
         // Each flight lasts ten seconds of the stopped clock.
         now += 10.0;
-    });
-    WallClock::reset_source();
+    };
+    const FlightResult result = run_travel(frame(), false, settings(), flight_options(), built);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 
     EXPECT_FALSE(result.restart.has_value()) << "a restart is never handed to the caller";

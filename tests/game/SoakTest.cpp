@@ -323,7 +323,7 @@ TEST_F(SoakTest, ManyFlightsUnderEventStormsKeepEveryInvariant) {
     flight = build_flight(false);
     flight->fire();
     flight->create_explosion(WIDTH / 2.0, HEIGHT / 2.0, 1.0, 40);
-    flight->score_popups.emplace_back(WIDTH / 2.0, HEIGHT / 2.0, 100);
+    flight->score_popups.emplace_back(WIDTH / 2.0, HEIGHT / 2.0, 100, settings());
     for (int frame = 0; frame < 120 && !flight->game_over; ++frame) {
         ASSERT_FALSE(flight->run_frame().has_value());
     }

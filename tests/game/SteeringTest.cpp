@@ -33,11 +33,11 @@ std::vector<Before> before_step(const Objects& objects, Step approach_step) {
 }
 
 // Every object the step did not place anew shows where its approach alone puts it, slid by the
-// steering: the same number of pixels at any depth. Returns how many objects were looked at.
+// steering: the same number of pixels at any depth; fov is the settings' FOV. Returns how many
+// objects were looked at.
 template <typename Objects>
 int expect_slid(const std::vector<Before>& before, const Objects& after, double respawn_depth,
-                Slide slide, const char* layer) {
-    const double fov = settings().FOV;
+                Slide slide, double fov, const char* layer) {
     int looked_at = 0;
     int misplaced = 0;
     std::ostringstream first_misplaced;
@@ -78,7 +78,7 @@ class SteeringTest : public FlightFixture, public ::testing::WithParamInterface<
 TEST_P(SteeringTest, EveryLayerSlidesByTheViewDriftAndThePlanetByTheLookAngles) {
     const SteerCase c = GetParam();
     auto flight = make_flight();
-    flight->energy_ring.emplace(WIDTH, HEIGHT);
+    flight->energy_ring.emplace(WIDTH, HEIGHT, settings());
     flight->cruise_speed = c.speed;
     flight->speed = c.speed;
     flight->camera_yaw = 20;
@@ -103,13 +103,14 @@ TEST_P(SteeringTest, EveryLayerSlidesByTheViewDriftAndThePlanetByTheLookAngles) 
     const double fov = settings().FOV;
     const Slide slide{flight->view_dx * flight->turn_factor * fov,
                       flight->view_dy * flight->turn_factor * fov};
-    EXPECT_GT(expect_slid(stars, flight->starfield.stars, 1.0, slide, "star"), STAR_COUNT / 2);
-    EXPECT_EQ(expect_slid(deep_stars, flight->deep_stars, 0.0, slide, "deep star"), STAR_COUNT);
+    EXPECT_GT(expect_slid(stars, flight->starfield.stars, 1.0, slide, fov, "star"), STAR_COUNT / 2);
+    EXPECT_EQ(expect_slid(deep_stars, flight->deep_stars, 0.0, slide, fov, "deep star"),
+              STAR_COUNT);
     EXPECT_EQ(expect_slid(asteroids, flight->asteroid_field.asteroids, Asteroid::RESPAWN_DEPTH,
-                          slide, "asteroid"),
+                          slide, fov, "asteroid"),
               ASTEROID_COUNT);
     ASSERT_TRUE(flight->energy_ring.has_value());
-    EXPECT_EQ(expect_slid(ring_before, ring, EnergyRing::RESPAWN_DEPTH, slide, "ring"), 1);
+    EXPECT_EQ(expect_slid(ring_before, ring, EnergyRing::RESPAWN_DEPTH, slide, fov, "ring"), 1);
 
     if (ENABLE_PLANET) {
         // Looking right and up moves the planet left and down, by the parallax of its depth.

@@ -21,7 +21,6 @@ class GoldenFlight {
 
     // A flight to the Moon, on the controls screen when show_controls.
     GoldenFlight(int width, int height, bool show_controls);
-    ~GoldenFlight();
     GoldenFlight(const GoldenFlight&) = delete;
     GoldenFlight& operator=(const GoldenFlight&) = delete;
 

@@ -44,7 +44,7 @@ struct WorldPoint {
 
 // Where, at depth z, a point projects to the given shares of the screen's width and height.
 WorldPoint world_at(const TravelGame& flight, double share_x, double share_y, double z) {
-    const double fov = settings().FOV;
+    const double fov = flight.settings.FOV;
     return {(share_x - 0.5) * flight.width * z / fov, (share_y - 0.5) * flight.height * z / fov};
 }
 

@@ -19,7 +19,7 @@ std::vector<Asteroid> asteroids_at(const std::vector<std::tuple<double, double, 
     }
     std::vector<Asteroid> asteroids;
     for (const auto& [sx, sy, visible] : places) {
-        Asteroid asteroid(1920, 1080);
+        Asteroid asteroid(1920, 1080, make_settings(1920, 1080));
         asteroid.sx = sx;
         asteroid.sy = sy;
         asteroid.visible = visible;
@@ -35,8 +35,8 @@ struct FrictionCase {
 };
 
 TEST(AimAssist, FrictionByNearestVisibleAsteroid) {
-    use_display(1920, 1080);
-    ASSERT_EQ(settings().AIM_ASSIST_RADIUS, 150);
+    const Settings display = use_display(1920, 1080);
+    ASSERT_EQ(display.AIM_ASSIST_RADIUS, 150);
     // Aim point (500, 400) in every case.
     const std::vector<FrictionCase> cases = {
         {"no asteroids", {}, 1.0},
@@ -53,15 +53,18 @@ TEST(AimAssist, FrictionByNearestVisibleAsteroid) {
     };
     for (const FrictionCase& c : cases) {
         const std::vector<Asteroid> asteroids = asteroids_at(c.asteroids);
-        EXPECT_NEAR(AimAssist::friction(asteroids, 500, 400), c.expected, 1e-12) << c.name;
+        EXPECT_NEAR(AimAssist::friction(asteroids, 500, 400, display.AIM_ASSIST_RADIUS), c.expected,
+                    1e-12)
+            << c.name;
     }
 }
 
 TEST(AimAssist, OffScreenAsteroidNearTheEdgeCounts) {
-    use_display(1280, 720);
+    const Settings display = use_display(1280, 720);
     // Centre 40 pixels left of the screen, aim point on the left edge.
     const std::vector<Asteroid> asteroids = asteroids_at({{-40, 300, true}});
-    EXPECT_NEAR(AimAssist::friction(asteroids, 0, 300), 0.3 + 0.4 * 0.7, 1e-12);
+    EXPECT_NEAR(AimAssist::friction(asteroids, 0, 300, display.AIM_ASSIST_RADIUS), 0.3 + 0.4 * 0.7,
+                1e-12);
 }
 
 }  // namespace

@@ -16,11 +16,11 @@ struct CrosshairSize {
 TEST(Crosshair, SizesFollowTheDisplayHeight) {
     for (const CrosshairSize c : {CrosshairSize{720, 6, 4, 1, 3}, CrosshairSize{1080, 9, 6, 1, 3},
                                   CrosshairSize{2880, 24, 16, 2, 4}}) {
-        use_display(c.height * 16 / 9, c.height);
-        EXPECT_EQ(Crosshair::stroke_length(), c.length) << c.height;
-        EXPECT_EQ(Crosshair::gap(), c.gap) << c.height;
-        EXPECT_EQ(Crosshair::stroke_width(), c.stroke) << c.height;
-        EXPECT_EQ(Crosshair::glow_width(), c.glow) << c.height;
+        const Crosshair crosshair(use_display(c.height * 16 / 9, c.height));
+        EXPECT_EQ(crosshair.stroke_length(), c.length) << c.height;
+        EXPECT_EQ(crosshair.gap(), c.gap) << c.height;
+        EXPECT_EQ(crosshair.stroke_width(), c.stroke) << c.height;
+        EXPECT_EQ(crosshair.glow_width(), c.glow) << c.height;
     }
 }
 
@@ -30,13 +30,13 @@ TEST(Crosshair, BrightStrokesOverGlowAndNothingAtTheAimPoint) {
     const std::string black = rgb_text(0, 0, 0);
     for (const int height : {720, 1080}) {
         const int width = height * 16 / 9;
-        use_display(width, height);
+        const Crosshair crosshair(use_display(width, height));
         SurfacePtr frame = make_frame(width, height);
         const int mx = 300;
         const int my = 200;
-        Crosshair::draw(test::canvas(frame.get()), mx, my);
-        const int gap = Crosshair::gap();
-        const int mid = gap + Crosshair::stroke_length() / 2;
+        crosshair.draw(test::canvas(frame.get()), mx, my);
+        const int gap = crosshair.gap();
+        const int mid = gap + crosshair.stroke_length() / 2;
 
         // Up: the stroke on the column of the aim point, glow on both sides of it.
         EXPECT_EQ(rgb_at(frame.get(), mx, my - mid), stroke) << height;
@@ -60,10 +60,10 @@ TEST(Crosshair, BrightStrokesOverGlowAndNothingAtTheAimPoint) {
 }
 
 TEST(Crosshair, PartlyOffScreenIsClipped) {
-    use_display(1280, 720);
+    const Crosshair crosshair(use_display(1280, 720));
     SurfacePtr frame = make_frame(1280, 720);
-    Crosshair::draw(test::canvas(frame.get()), 0, 0);
-    Crosshair::draw(test::canvas(frame.get()), 1279, 719);
+    crosshair.draw(test::canvas(frame.get()), 0, 0);
+    crosshair.draw(test::canvas(frame.get()), 1279, 719);
     EXPECT_EQ(rgb_at(frame.get(), 5, 5), rgb_text(245, 250, 255));
 }
 

@@ -22,13 +22,13 @@ DustMote still_mote(double x, double y, double size, int max_alpha, double life,
 }
 
 TEST(DustMote, SpawnDrawsEveryFieldInItsRange) {
-    use_display(1920, 1080);
+    ensure_sdl();
     const double s = 1.5;
     Random::seed(7);
     int large = 0;
     const int count = 4000;
     for (int i = 0; i < count; ++i) {
-        const DustMote m = DustMote::spawn(1920, 1080);
+        const DustMote m = DustMote::spawn(1920, 1080, s);
         ASSERT_GE(m.x, 0);
         ASSERT_LE(m.x, 1920);
         ASSERT_GE(m.y, 0);
@@ -47,6 +47,7 @@ TEST(DustMote, SpawnDrawsEveryFieldInItsRange) {
         ASSERT_LE(m.noise_x, 2 * std::numbers::pi);
         ASSERT_GE(m.noise_speed_y, 0.008);
         ASSERT_LE(m.noise_speed_y, 0.025);
+        ASSERT_DOUBLE_EQ(m.walk, 0.002 * s);
         if (m.size >= 3.0 * s) {
             // Large: full speed factor, and never the medium class's brighter peak.
             ++large;
@@ -66,7 +67,7 @@ TEST(DustMote, SpawnDrawsEveryFieldInItsRange) {
 }
 
 TEST(DustMote, AlphaFadesInAndOut) {
-    use_display(1280, 720);
+    ensure_sdl();
     struct Case {
         double life;
         int alpha;
@@ -84,7 +85,7 @@ TEST(DustMote, AlphaFadesInAndOut) {
 }
 
 TEST(DustMote, StepMovesAgesAndTurbulence) {
-    use_display(1280, 720);
+    ensure_sdl();
     DustMote mote = still_mote(100, 100, 1, 50, 10, 500);
     mote.vx = 0.5;
     mote.vy = -0.25;
@@ -103,7 +104,7 @@ TEST(DustMote, StepMovesAgesAndTurbulence) {
 }
 
 TEST(DustMote, ExpiresAtTheEndOfLifeOrFortyPixelsOut) {
-    use_display(1280, 720);
+    ensure_sdl();
     struct Case {
         double x, y, life;
         bool expired;
@@ -119,7 +120,7 @@ TEST(DustMote, ExpiresAtTheEndOfLifeOrFortyPixelsOut) {
 }
 
 TEST(DustMote, SmallSizesAreDotsLargerOnesEllipsesWithGlow) {
-    use_display(1920, 1080);
+    ensure_sdl();
     // Drawn size 2 (2.9 truncated): a round dot of radius 2.
     SurfacePtr layer = create_transparent(200, 200);
     still_mote(50.7, 50.2, 2.9, 75, 500, 1000).draw(test::canvas(layer.get()));

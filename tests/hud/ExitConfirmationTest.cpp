@@ -16,8 +16,8 @@ class ExitConfirmationFrame : public ::testing::TestWithParam<ExitLayout> {};
 
 TEST_P(ExitConfirmationFrame, DimmedFrameWithARoundedOpaquePanel) {
     const ExitLayout& l = GetParam();
-    use_display(l.width, l.height);
-    ExitConfirmation overlay(l.width, l.height);
+    const Settings display = use_display(l.width, l.height);
+    ExitConfirmation overlay(l.width, l.height, display);
     EXPECT_EQ(overlay.panel_rect().x, l.panel.x);
     EXPECT_EQ(overlay.panel_rect().y, l.panel.y);
     EXPECT_EQ(overlay.panel_rect().w, l.panel.w);
@@ -71,8 +71,8 @@ TEST_P(ExitConfirmationFrame, DimmedFrameWithARoundedOpaquePanel) {
 // at 100 over the whole frame, then the panel blended over it.
 TEST_P(ExitConfirmationFrame, SameFrameAsBlendingBlackThenThePanel) {
     const ExitLayout& l = GetParam();
-    use_display(l.width, l.height);
-    ExitConfirmation overlay(l.width, l.height);
+    const Settings display = use_display(l.width, l.height);
+    ExitConfirmation overlay(l.width, l.height, display);
     SurfacePtr frame = make_frame(l.width, l.height);
     for (int y = 0; y < l.height; ++y) {
         for (int x = 0; x < l.width; x += 7) {

@@ -16,8 +16,8 @@ struct GameOverLayout {
 TEST(GameOverScreen, OnlyBlackAndTheTwoTextsRemain) {
     for (const GameOverLayout& l : {GameOverLayout{1280, 720, 60, {640, 360}, 32, {640, 430}},
                                     GameOverLayout{1920, 1080, 90, {960, 540}, 48, {960, 645}}}) {
-        use_display(l.width, l.height);
-        GameOverScreen screen(l.width, l.height);
+        const Settings display = use_display(l.width, l.height);
+        GameOverScreen screen(l.width, l.height, display);
         // Whatever the flight drew before is covered.
         SurfacePtr frame = filled_frame(l.width, l.height, SDL_Color{90, 140, 30, 255});
         screen.draw(test::canvas(frame.get()));

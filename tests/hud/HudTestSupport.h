@@ -12,10 +12,10 @@
 
 namespace quarlen::test {
 
-// SDL up and the settings of a display of w x h.
-inline void use_display(int w, int h) {
+// SDL up, and the settings of a display of w x h.
+[[nodiscard]] inline Settings use_display(int w, int h) {
     ensure_sdl();
-    configure_settings(w, h);
+    return make_settings(w, h);
 }
 
 // Opaque colour of a frame pixel as text, so failures print it.

@@ -39,8 +39,8 @@ void expect_point(SDL_Point actual, SDL_Point expected, const char* what, int he
 
 TEST(Instruments, LayoutMatchesTheWorkedLayouts) {
     for (const WorkedLayout& w : {LAYOUT_720, LAYOUT_1080}) {
-        use_display(w.width, w.height);
-        const InstrumentLayout l = InstrumentLayout::compute(w.width, w.height);
+        const Settings display = use_display(w.width, w.height);
+        const InstrumentLayout l = InstrumentLayout::compute(w.width, w.height, display.UI_SCALE);
         EXPECT_EQ(l.instrument_font, w.instrument_font);
         EXPECT_EQ(l.score_font, w.score_font);
         EXPECT_EQ(l.fps_font, w.fps_font);
@@ -75,8 +75,8 @@ TEST(Instruments, LayoutMatchesTheWorkedLayouts) {
 }
 
 TEST(Instruments, ShortDisplayHasEqualSpeedSegments) {
-    use_display(1024, 600);
-    const InstrumentLayout l = InstrumentLayout::compute(1024, 600);
+    const Settings display = use_display(1024, 600);
+    const InstrumentLayout l = InstrumentLayout::compute(1024, 600, display.UI_SCALE);
     for (const SDL_Rect& r : l.speed_segments) {
         EXPECT_EQ(r.h, l.speed_segments.front().h);
     }
@@ -155,8 +155,8 @@ void expect_text_at(SDL_Surface* frame, int width, int height, int size, const s
 
 TEST_P(InstrumentsFrame, TextsAtTheirAnchors) {
     const WorkedLayout& w = GetParam();
-    use_display(w.width, w.height);
-    Instruments instruments(w.width, w.height);
+    const Settings display = use_display(w.width, w.height);
+    Instruments instruments(w.width, w.height, display);
     SurfacePtr frame = make_frame(w.width, w.height);
     InstrumentReadings readings;
     readings.speed_ratio = 0.5;
@@ -201,8 +201,8 @@ TEST_P(InstrumentsFrame, TextsAtTheirAnchors) {
 
 TEST_P(InstrumentsFrame, SpeedBarStandsOnItsBaseLine) {
     const WorkedLayout& w = GetParam();
-    use_display(w.width, w.height);
-    Instruments instruments(w.width, w.height);
+    const Settings display = use_display(w.width, w.height);
+    Instruments instruments(w.width, w.height, display);
     SurfacePtr frame = make_frame(w.width, w.height);
     InstrumentReadings readings;
     readings.speed_ratio = 0.5;  // 6 lit while flying
@@ -227,8 +227,8 @@ TEST_P(InstrumentsFrame, SpeedBarStandsOnItsBaseLine) {
 
 TEST_P(InstrumentsFrame, LaserSegmentsShowTheCharge) {
     const WorkedLayout& w = GetParam();
-    use_display(w.width, w.height);
-    Instruments instruments(w.width, w.height);
+    const Settings display = use_display(w.width, w.height);
+    Instruments instruments(w.width, w.height, display);
     SurfacePtr frame = make_frame(w.width, w.height);
     InstrumentReadings readings;
     readings.laser_charge = 99.9;
@@ -246,8 +246,8 @@ TEST_P(InstrumentsFrame, LaserSegmentsShowTheCharge) {
 
 TEST_P(InstrumentsFrame, FpsCounterKeepsItsMarginFromTheRightEdge) {
     const WorkedLayout& w = GetParam();
-    use_display(w.width, w.height);
-    Instruments instruments(w.width, w.height);
+    const Settings display = use_display(w.width, w.height);
+    Instruments instruments(w.width, w.height, display);
     SurfacePtr frame = make_frame(w.width, w.height);
     instruments.draw_fps(test::canvas(frame.get()), 59.97);
     const int margin = w.height == 720 ? 10 : 15;

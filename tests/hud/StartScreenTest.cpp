@@ -40,8 +40,8 @@ bool is_yellow(SDL_Color c) {
 }
 
 TEST(StartScreen, PanelAndLineTopsOfTheWorkedLayout) {
-    use_display(1920, 1080);
-    StartScreen screen(1920, 1080);
+    const Settings display = use_display(1920, 1080);
+    StartScreen screen(1920, 1080, display);
     const SDL_Rect& panel = screen.panel_rect();
     EXPECT_EQ(panel.x, 514);
     EXPECT_EQ(panel.y, 120);
@@ -56,8 +56,8 @@ TEST(StartScreen, PanelAndLineTopsOfTheWorkedLayout) {
     }
     EXPECT_EQ(tops[16], 892);
 
-    use_display(1280, 720);
-    StartScreen small(1280, 720);
+    const Settings small_display = use_display(1280, 720);
+    StartScreen small(1280, 720, small_display);
     EXPECT_EQ(small.panel_rect().x, 343);
     EXPECT_EQ(small.panel_rect().y, 80);
     EXPECT_EQ(small.panel_rect().w, 595);
@@ -70,16 +70,20 @@ class StartScreenFrame : public ::testing::TestWithParam<int> {
     void SetUp() override {
         height = GetParam();
         width = height * 16 / 9;
-        use_display(width, height);
+        display = use_display(width, height);
         background = filled_frame(width, height, GREY);
     }
+    // n at the display's layout scale, as the screen lays it out.
+    int scaled(double n) const { return quarlen::scaled(n, display.UI_SCALE); }
+
     int width = 0;
     int height = 0;
+    Settings display;
     SurfacePtr background;
 };
 
 TEST_P(StartScreenFrame, PanelIsTranslucentWithARoundedBlueFrame) {
-    StartScreen screen(width, height);
+    StartScreen screen(width, height, display);
     SurfacePtr frame = make_frame(width, height);
     std::vector<DustMote> motes = quiet_motes();
     screen.draw(test::canvas(frame.get()), background.get(), motes);
@@ -154,7 +158,7 @@ TEST_P(StartScreenFrame, PanelLinesAreCentredOverTheirShadows) {
         {"ESC / START : Esci", WHITE_TEXT},
         {"", WHITE_TEXT},
     };
-    StartScreen screen(width, height);
+    StartScreen screen(width, height, display);
     SurfacePtr frame = make_frame(width, height);
     std::vector<DustMote> motes = quiet_motes();
     screen.draw(test::canvas(frame.get()), background.get(), motes);
@@ -186,7 +190,7 @@ TEST_P(StartScreenFrame, PanelLinesAreCentredOverTheirShadows) {
 }
 
 TEST_P(StartScreenFrame, StartPromptShowsBelowThePanelClearOfTheCredits) {
-    StartScreen screen(width, height);
+    StartScreen screen(width, height, display);
     const SDL_Rect& p = screen.panel_rect();
     const SDL_Rect& prompt = screen.prompt_rect();
     const int o = screen.shadow_offset();
@@ -215,7 +219,7 @@ TEST_P(StartScreenFrame, StartPromptShowsBelowThePanelClearOfTheCredits) {
 }
 
 TEST_P(StartScreenFrame, CreditsEndAtTheBottomRightMargin) {
-    StartScreen screen(width, height);
+    StartScreen screen(width, height, display);
     SurfacePtr frame = make_frame(width, height);
     std::vector<DustMote> motes = quiet_motes();
     screen.draw(test::canvas(frame.get()), background.get(), motes);
@@ -245,9 +249,9 @@ INSTANTIATE_TEST_SUITE_P(Heights, StartScreenFrame, ::testing::Values(720, 1080)
                          [](const auto& info) { return std::to_string(info.param) + "p"; });
 
 TEST(StartScreenDust, TopsUpToExactly180) {
-    use_display(1280, 720);
+    const Settings display = use_display(1280, 720);
     Random::seed(11);
-    StartScreen screen(1280, 720);
+    StartScreen screen(1280, 720, display);
     SurfacePtr frame = make_frame(1280, 720);
     std::vector<DustMote> motes;
     screen.draw_control_particles(test::canvas(frame.get()), motes);
@@ -265,8 +269,8 @@ TEST(StartScreenDust, TopsUpToExactly180) {
 }
 
 TEST(StartScreenDust, LayerBlendsOnceAndIsClearedEveryFrame) {
-    use_display(1280, 720);
-    StartScreen screen(1280, 720);
+    const Settings display = use_display(1280, 720);
+    StartScreen screen(1280, 720, display);
     std::vector<DustMote> motes = quiet_motes();
     // Two dots on the same pixel: the later one replaces the earlier in the layer, so the screen
     // gets one blend of alpha 61, not two.
@@ -286,12 +290,12 @@ TEST(StartScreenDust, LayerBlendsOnceAndIsClearedEveryFrame) {
 }
 
 TEST(StartScreenDust, SameFramesAsBlendingTheWholeLayer) {
-    use_display(1920, 1080);
-    StartScreen screen(1920, 1080);
+    const Settings display = use_display(1920, 1080);
+    StartScreen screen(1920, 1080, display);
     Random::seed(3);
     std::vector<DustMote> motes;
     for (std::size_t i = 0; i < StartScreen::TARGET_PARTICLES; ++i) {
-        DustMote mote = DustMote::spawn(1920, 1080);
+        DustMote mote = DustMote::spawn(1920, 1080, display.UI_SCALE);
         // Old enough to show at once, some of them near the edges.
         mote.life = mote.max_life / 2;
         if (i % 30 == 0) {
@@ -338,13 +342,14 @@ SurfacePtr patterned_frame(int w, int h, int seed) {
 
 // Live motes scattered over the screen, a third of them over the panel and some over the prompt
 // and the credits, where the dust lies under translucent images.
-std::vector<DustMote> motes_over_everything(const StartScreen& screen, int w, int h) {
+std::vector<DustMote> motes_over_everything(const StartScreen& screen, int w, int h,
+                                            double ui_scale) {
     std::vector<DustMote> motes;
     const SDL_Rect& panel = screen.panel_rect();
     const SDL_Rect& prompt = screen.prompt_rect();
     const SDL_Rect& credit = screen.credit_rects()[0];
     for (std::size_t i = 0; i < StartScreen::TARGET_PARTICLES; ++i) {
-        DustMote mote = DustMote::spawn(w, h);
+        DustMote mote = DustMote::spawn(w, h, ui_scale);
         mote.life = mote.max_life / 2;
         if (i % 3 == 0) {
             mote.x = panel.x + Random::uniform(-20, panel.w + 20);
@@ -363,10 +368,10 @@ std::vector<DustMote> motes_over_everything(const StartScreen& screen, int w, in
 
 // The straightforward order the composed screen must match: background, dust, overlays.
 TEST_P(StartScreenFrame, SameFramesAsComposingEveryLayerInOrder) {
-    StartScreen screen(width, height);
-    StartScreen reference(width, height);
+    StartScreen screen(width, height, display);
+    StartScreen reference(width, height, display);
     Random::seed(5);
-    std::vector<DustMote> motes = motes_over_everything(screen, width, height);
+    std::vector<DustMote> motes = motes_over_everything(screen, width, height, display.UI_SCALE);
     std::vector<DustMote> reference_motes = motes;
     SurfacePtr backgrounds[2] = {patterned_frame(width, height, 1),
                                  patterned_frame(width, height, 90)};

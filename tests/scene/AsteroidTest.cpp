@@ -20,17 +20,19 @@
 namespace quarlen {
 namespace {
 
+// The layout of a 1280 x 720 display.
+const Settings SETTINGS = make_settings(1280, 720);
+
 class AsteroidTest : public ::testing::Test {
   protected:
     void SetUp() override {
         test::ensure_sdl();
-        configure_settings(1280, 720);
         Random::seed(3);
     }
 
     // An asteroid that moves exactly one unit per frame at speed 15.
     static Asteroid asteroid_at(double x, double y, double z) {
-        Asteroid asteroid(1280, 720);
+        Asteroid asteroid(1280, 720, SETTINGS);
         asteroid.x = x;
         asteroid.y = y;
         asteroid.z = z;
@@ -40,14 +42,14 @@ class AsteroidTest : public ::testing::Test {
 };
 
 TEST_F(AsteroidTest, FirstAsteroidFillsTheSpriteCacheOnce) {
-    const Asteroid first(1280, 720);
+    const Asteroid first(1280, 720, SETTINGS);
     ASSERT_EQ(Asteroid::IMAGE_CACHE.size(), 5u);
     for (const SurfacePtr& sprite : Asteroid::IMAGE_CACHE) {
         EXPECT_EQ(sprite->w, Asteroid::BASE_SIZE);
         EXPECT_EQ(sprite->h, Asteroid::BASE_SIZE);
     }
     const SDL_Surface* cached = Asteroid::IMAGE_CACHE[0].get();
-    const Asteroid second(1280, 720);
+    const Asteroid second(1280, 720, SETTINGS);
     EXPECT_EQ(Asteroid::IMAGE_CACHE[0].get(), cached);
     for (const Asteroid* asteroid : {&first, &second}) {
         EXPECT_TRUE(std::any_of(Asteroid::IMAGE_CACHE.begin(), Asteroid::IMAGE_CACHE.end(),
@@ -56,7 +58,7 @@ TEST_F(AsteroidTest, FirstAsteroidFillsTheSpriteCacheOnce) {
 }
 
 TEST_F(AsteroidTest, MissingSpritesStopTheBuildAndLeaveNoHalfCache) {
-    const Asteroid warm_up(1280, 720);
+    const Asteroid warm_up(1280, 720, SETTINGS);
     std::vector<SurfacePtr> saved = std::move(Asteroid::IMAGE_CACHE);
     Asteroid::IMAGE_CACHE.clear();
     const std::filesystem::path game_dir = std::filesystem::current_path();
@@ -68,7 +70,7 @@ TEST_F(AsteroidTest, MissingSpritesStopTheBuildAndLeaveNoHalfCache) {
                                empty_dir / "images/asteroid_01.png");
     std::filesystem::current_path(empty_dir);
     try {
-        const Asteroid asteroid(1280, 720);
+        const Asteroid asteroid(1280, 720, SETTINGS);
         ADD_FAILURE() << "built an asteroid without its sprites";
     } catch (const GameError& error) {
         EXPECT_NE(std::string(error.what()).find("images/asteroid_02.png"), std::string::npos)
@@ -81,7 +83,7 @@ TEST_F(AsteroidTest, MissingSpritesStopTheBuildAndLeaveNoHalfCache) {
 }
 
 TEST_F(AsteroidTest, AFreshAsteroidCannotBeHitOrCrashedInto) {
-    const Asteroid asteroid(1280, 720);
+    const Asteroid asteroid(1280, 720, SETTINGS);
     EXPECT_FALSE(asteroid.visible);
     EXPECT_EQ(asteroid.size, 1);
     EXPECT_EQ(asteroid.sx, 0);
@@ -95,7 +97,7 @@ TEST_F(AsteroidTest, AFreshAsteroidCannotBeHitOrCrashedInto) {
 TEST_F(AsteroidTest, ResetDrawsAFreshLookWithinItsRanges) {
     const std::regex label("([A-Za-z]+)-([0-9]{4})");
     const auto& names = asteroid_names();
-    Asteroid asteroid(1280, 720);
+    Asteroid asteroid(1280, 720, SETTINGS);
     int per_class[4] = {0, 0, 0, 0};
     constexpr int COUNT = 4000;
     for (int i = 0; i < COUNT; ++i) {
@@ -238,7 +240,7 @@ TEST_F(AsteroidTest, ArrivalArgumentsOnlyMatterWithTheArrivalSwitch) {
 
 TEST_F(AsteroidTest, HitboxCoversTheInnerPartOfTheBoxWithHalfOpenEdges) {
     SurfacePtr frame = test::make_frame(400, 300);
-    Asteroid asteroid(400, 300);
+    Asteroid asteroid(400, 300, SETTINGS);
     asteroid.visible = true;
     asteroid.sx = 200.9;
     asteroid.sy = 150.4;
@@ -267,7 +269,7 @@ TEST_F(AsteroidTest, HitboxCoversTheInnerPartOfTheBoxWithHalfOpenEdges) {
 
 TEST_F(AsteroidTest, ARotatedBoxGrowsAndStaysCentred) {
     SurfacePtr frame = test::make_frame(400, 300);
-    Asteroid asteroid(400, 300);
+    Asteroid asteroid(400, 300, SETTINGS);
     asteroid.visible = true;
     asteroid.sx = 200;
     asteroid.sy = 150;
@@ -284,13 +286,11 @@ TEST_F(AsteroidTest, ARotatedBoxGrowsAndStaysCentred) {
 }
 
 TEST_F(AsteroidTest, LabelFontSizeHasAFloorAndScalesWithTheScreen) {
-    EXPECT_EQ(Asteroid::label_font_size(8), 12);
-    EXPECT_EQ(Asteroid::label_font_size(86), 12);
-    EXPECT_EQ(Asteroid::label_font_size(100), 15);
-    EXPECT_EQ(Asteroid::label_font_size(1000), 150);
-    configure_settings(1920, 1080);
-    EXPECT_EQ(Asteroid::label_font_size(100), 22);
-    configure_settings(1280, 720);
+    EXPECT_EQ(Asteroid::label_font_size(8, 1.0), 12);
+    EXPECT_EQ(Asteroid::label_font_size(86, 1.0), 12);
+    EXPECT_EQ(Asteroid::label_font_size(100, 1.0), 15);
+    EXPECT_EQ(Asteroid::label_font_size(1000, 1.0), 150);
+    EXPECT_EQ(Asteroid::label_font_size(100, 1.5), 22);
 }
 
 // The sprite rotated and scaled into its box, and the yellow name to the right of the box.
@@ -301,14 +301,14 @@ SurfacePtr expected_drawing(const Asteroid& asteroid, int w, int h) {
     const int cy = static_cast<int>(asteroid.sy);
     const int left = cx - sprite->w / 2;
     blit(sprite.get(), test::canvas(frame.get()), left, cy - sprite->h / 2);
-    SurfacePtr label =
-        render_text(Asteroid::label_font_size(sprite->w), asteroid.name, rgb(255, 255, 0));
+    SurfacePtr label = render_text(Asteroid::label_font_size(sprite->w, SETTINGS.UI_SCALE),
+                                   asteroid.name, rgb(255, 255, 0));
     blit(label.get(), test::canvas(frame.get()), left + sprite->w + 5, cy - label->h / 2);
     return frame;
 }
 
 TEST_F(AsteroidTest, DrawsItsSpriteAndAYellowLabelThatFollowsNameAndSize) {
-    Asteroid asteroid(200, 150);
+    Asteroid asteroid(200, 150, SETTINGS);
     asteroid.visible = true;
     asteroid.sx = 60.8;
     asteroid.sy = 75.3;
@@ -342,7 +342,7 @@ TEST_F(AsteroidTest, DrawsItsSpriteAndAYellowLabelThatFollowsNameAndSize) {
 }
 
 TEST_F(AsteroidTest, AnInvisibleAsteroidDrawsNothingAndKeepsItsHitbox) {
-    Asteroid asteroid(200, 150);
+    Asteroid asteroid(200, 150, SETTINGS);
     asteroid.sx = 100;
     asteroid.sy = 75;
     asteroid.size = 50;
@@ -353,7 +353,7 @@ TEST_F(AsteroidTest, AnInvisibleAsteroidDrawsNothingAndKeepsItsHitbox) {
 }
 
 TEST_F(AsteroidTest, FieldDrawsFarToNearAndKeepsTheOrderOfEqualDepths) {
-    AsteroidField field(1280, 720);
+    AsteroidField field(1280, 720, SETTINGS);
     ASSERT_EQ(field.asteroids.size(), static_cast<std::size_t>(ASTEROID_COUNT));
     const double depths[] = {500, 900, 500, 300, 900, 500, 100, 300,
                              700, 500, 900, 200, 500, 300, 650};
@@ -373,7 +373,7 @@ TEST_F(AsteroidTest, FieldDrawsFarToNearAndKeepsTheOrderOfEqualDepths) {
 }
 
 TEST_F(AsteroidTest, FieldForwardsUpdatesAndNearerRocksCoverFartherOnes) {
-    AsteroidField field(400, 300);
+    AsteroidField field(400, 300, SETTINGS);
     for (Asteroid& asteroid : field.asteroids) {
         asteroid.x = 0;
         asteroid.y = 0;

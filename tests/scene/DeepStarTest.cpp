@@ -11,17 +11,19 @@
 namespace quarlen {
 namespace {
 
+// The layout of a 1280 x 720 display.
+const Settings SETTINGS = make_settings(1280, 720);
+
 class DeepStarTest : public ::testing::Test {
   protected:
     void SetUp() override {
         test::ensure_sdl();
-        configure_settings(1280, 720);
         Random::seed(5);
     }
 
     // A star at depth 13000, where one world unit sideways is 1/100 of a pixel on screen.
     static DeepStar star_at_screen(double sx, double sy) {
-        DeepStar star(1280, 720);
+        DeepStar star(1280, 720, SETTINGS);
         star.z = 13000;
         star.x = (sx - 640) * 100;
         star.y = (sy - 360) * 100;
@@ -33,7 +35,7 @@ TEST_F(DeepStarTest, BuiltFarAwayWithAFixedGreyAndMostlySmallDots) {
     int large = 0;
     constexpr int COUNT = 3000;
     for (int i = 0; i < COUNT; ++i) {
-        const DeepStar star(1280, 720);
+        const DeepStar star(1280, 720, SETTINGS);
         EXPECT_GE(star.z, 10000);
         EXPECT_LE(star.z, 30000);
         EXPECT_LE(std::abs(star.x), 80000);
@@ -86,7 +88,7 @@ TEST_F(DeepStarTest, AWrappedStarShowsNearTheOppositeEdge) {
 
 TEST_F(DeepStarTest, StandsStillWithoutSteering) {
     for (int i = 0; i < 50; ++i) {
-        DeepStar star(1280, 720);
+        DeepStar star(1280, 720, SETTINGS);
         // The first update may bring a star placed far out back toward the screen.
         star.update(0, 0, 0, 0, TURN_FACTOR);
         star.update(0, 0, 0, 0, TURN_FACTOR);
@@ -105,7 +107,7 @@ TEST_F(DeepStarTest, StandsStillWithoutSteering) {
 
 TEST_F(DeepStarTest, DrawsADotOfItsSize) {
     SurfacePtr frame = test::make_frame(200, 150);
-    DeepStar star(200, 150);
+    DeepStar star(200, 150, SETTINGS);
     star.visible = true;
     star.sx = 100.9;
     star.sy = 50.6;

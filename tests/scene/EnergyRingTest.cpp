@@ -14,19 +14,21 @@
 namespace quarlen {
 namespace {
 
+// The layout of a 1280 x 720 display.
+const Settings SETTINGS = make_settings(1280, 720);
+
 constexpr double TWO_PI = 2 * std::numbers::pi;
 
 class EnergyRingTest : public ::testing::Test {
   protected:
     void SetUp() override {
         test::ensure_sdl();
-        configure_settings(1280, 720);
         Random::seed(13);
     }
 
     // A ring over the screen centre at the given depth, picked up by a ship aiming at the centre.
     static EnergyRing ring_at_centre(double z) {
-        EnergyRing ring(1280, 720);
+        EnergyRing ring(1280, 720, SETTINGS);
         ring.visible = true;
         ring.sx = 640;
         ring.sy = 360;
@@ -38,7 +40,7 @@ class EnergyRingTest : public ::testing::Test {
 
 TEST_F(EnergyRingTest, BuiltFarAheadWithItsOwnSpinAndPhases) {
     for (int i = 0; i < 200; ++i) {
-        const EnergyRing ring(1280, 720);
+        const EnergyRing ring(1280, 720, SETTINGS);
         EXPECT_EQ(ring.image, EnergyRing::IMAGE_CACHE.get());
         EXPECT_LE(std::abs(ring.x), 2500);
         EXPECT_LE(std::abs(ring.y), 2500);
@@ -176,7 +178,7 @@ TEST_F(EnergyRingTest, AlphaIsLimitedAtTheDepthExtremes) {
 }
 
 TEST_F(EnergyRingTest, DrawsFainterWhenFarAway) {
-    EnergyRing ring(200, 150);
+    EnergyRing ring(200, 150, SETTINGS);
     ring.visible = true;
     ring.sx = 100.6;
     ring.sy = 75.9;
@@ -236,7 +238,7 @@ TEST_F(EnergyRingTest, DrawsItsImageAtItsSizeTurnedAndCentred) {
     };
     const Case cases[] = {{120, 0, 300}, {240, 37.5, 1200}, {24, 200, 600}};
     for (const Case& c : cases) {
-        EnergyRing ring(400, 300);
+        EnergyRing ring(400, 300, SETTINGS);
         ring.visible = true;
         ring.sx = 200.8;
         ring.sy = 150.3;

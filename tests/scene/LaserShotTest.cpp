@@ -13,12 +13,12 @@
 namespace quarlen {
 namespace {
 
+// The layout of a 1280 x 720 display.
+const Settings SETTINGS = make_settings(1280, 720);
+
 class LaserShotTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        test::ensure_sdl();
-        configure_settings(1280, 720);
-    }
+    void SetUp() override { test::ensure_sdl(); }
 };
 
 // Head positions of every drawing of a bolt, stepped and removed the way its owner does it.
@@ -52,7 +52,7 @@ TEST_F(LaserShotTest, FliesFortyFivePixelsAFrameTowardBelowTheAimPoint) {
     };
     SurfacePtr frame = test::make_frame(1280, 720);
     for (const auto& c : cases) {
-        const LaserShot shot(c.start, c.target);
+        const LaserShot shot(c.start, c.target, SETTINGS);
         EXPECT_NEAR(std::hypot(shot.vx, shot.vy), 45, 1e-9);
         EXPECT_NEAR(shot.life, c.dist / 45, 1e-9);
         EXPECT_EQ(shot.life, shot.max_life);
@@ -77,7 +77,7 @@ TEST_F(LaserShotTest, FliesFortyFivePixelsAFrameTowardBelowTheAimPoint) {
 TEST_F(LaserShotTest, TwoGunsConvergeOnOnePoint) {
     const SDL_Point aim{640, 300};
     for (const SDL_Point gun : {SDL_Point{300, 700}, SDL_Point{980, 700}}) {
-        const LaserShot shot(gun, aim);
+        const LaserShot shot(gun, aim, SETTINGS);
         // The velocity points from the gun at (640, 320).
         const double cross = shot.vx * (320 - gun.y) - shot.vy * (640 - gun.x);
         EXPECT_NEAR(cross, 0, 1e-6);
@@ -87,7 +87,7 @@ TEST_F(LaserShotTest, TwoGunsConvergeOnOnePoint) {
 }
 
 TEST_F(LaserShotTest, AZeroLengthPathIsAOneFrameFlashAtTheMuzzle) {
-    LaserShot shot(SDL_Point{100, 100}, SDL_Point{100, 80});
+    LaserShot shot(SDL_Point{100, 100}, SDL_Point{100, 80}, SETTINGS);
     EXPECT_EQ(shot.vx, 0);
     EXPECT_EQ(shot.vy, 0);
     EXPECT_EQ(shot.life, 1);
@@ -109,7 +109,7 @@ TEST_F(LaserShotTest, AZeroLengthPathIsAOneFrameFlashAtTheMuzzle) {
 
 TEST_F(LaserShotTest, DrawsAWhiteCoreAheadOfABlueTrail) {
     // Straight up over 90 pixels: after one step the bolt is halfway, progress 0.5.
-    LaserShot shot(SDL_Point{100, 140}, SDL_Point{100, 30});
+    LaserShot shot(SDL_Point{100, 140}, SDL_Point{100, 30}, SETTINGS);
     shot.update();
     ASSERT_DOUBLE_EQ(shot.y, 95);
     SurfacePtr frame = test::make_frame(200, 150);
@@ -144,8 +144,8 @@ TEST_F(LaserShotTest, SizesShrinkAlongThePathAndGrowWithTheDisplay) {
     constexpr SDL_Color CORE{170, 220, 255, 255};
     constexpr SDL_Color WHITE_CORE{245, 250, 255, 255};
     for (const Case& c : cases) {
-        configure_settings(c.display_height * 16 / 9, c.display_height);
-        LaserShot shot(SDL_Point{100, 300}, SDL_Point{100, 100});
+        const Settings display = make_settings(c.display_height * 16 / 9, c.display_height);
+        LaserShot shot(SDL_Point{100, 300}, SDL_Point{100, 100}, display);
         for (int step = 0; step < c.steps; ++step) {
             shot.update();
         }
@@ -167,7 +167,7 @@ TEST_F(LaserShotTest, SizesShrinkAlongThePathAndGrowWithTheDisplay) {
 
 TEST_F(LaserShotTest, OvershootingLastStepKeepsEverySizeAtItsFloor) {
     // Path of 50 pixels: the second drawing lies 40 pixels beyond the aim point.
-    LaserShot shot(SDL_Point{100, 140}, SDL_Point{100, 70});
+    LaserShot shot(SDL_Point{100, 140}, SDL_Point{100, 70}, SETTINGS);
     SurfacePtr frame = test::make_frame(200, 150);
     shot.update();
     shot.update();

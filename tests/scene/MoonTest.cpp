@@ -50,10 +50,7 @@ SurfacePtr textured_disc(int side) {
 
 class MoonTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        test::ensure_sdl();
-        configure_settings(SCREEN_W, SCREEN_H);
-    }
+    void SetUp() override { test::ensure_sdl(); }
 };
 
 TEST_F(MoonTest, BuiltCentredFarAheadWithASoftenedCopy) {
@@ -480,16 +477,16 @@ SDL_Rect bounds_where(SDL_Surface* frame, Test test) {
 
 TEST(OffCourseWarningTest, ANewCountdownIsShownAtOnce) {
     test::ensure_sdl();
-    configure_settings(1280, 720);
+    const Settings display = make_settings(1280, 720);
     const auto draw_on_fresh_frame = [](OffCourseWarning& warning, int countdown) {
         SurfacePtr frame = test::make_frame(1280, 720);
         warning.draw(test::canvas(frame.get()), countdown);
         return frame;
     };
-    OffCourseWarning counting;
+    OffCourseWarning counting(display);
     const SurfacePtr three = draw_on_fresh_frame(counting, 3);
     const SurfacePtr two = draw_on_fresh_frame(counting, 2);
-    OffCourseWarning fresh;
+    OffCourseWarning fresh(display);
     const SurfacePtr expected_two = draw_on_fresh_frame(fresh, 2);
     EXPECT_EQ(test::first_colour_difference(two.get(), expected_two.get()), "");
     EXPECT_GT(test::differing_pixels(two.get(), three.get()), 0)
@@ -503,14 +500,14 @@ TEST(OffCourseWarningTest, RedTextAboveTheCentreOverAShadow) {
         int display_h;
     };
     for (const Case c : {Case{1280, 720}, Case{1920, 1080}}) {
-        configure_settings(c.display_w, c.display_h);
+        const Settings display = make_settings(c.display_w, c.display_h);
         const SurfacePtr frame = test::make_frame(c.display_w, c.display_h);
         fill(test::canvas(frame.get()), rgb(100, 100, 100));
-        OffCourseWarning warning;
+        OffCourseWarning warning(display);
         warning.draw(test::canvas(frame.get()), 3);
 
         const std::string text = "TORNA IN TRAIETTORIA... 3";
-        const SDL_Point size = text_size(scaled(60), text);
+        const SDL_Point size = text_size(scaled(60, display.UI_SCALE), text);
         const SDL_Rect box{c.display_w / 2 - size.x / 2, c.display_h / 2 - 100 - size.y / 2, size.x,
                            size.y};
         const SDL_Rect red = bounds_where(

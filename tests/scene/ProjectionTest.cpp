@@ -16,22 +16,26 @@
 namespace quarlen {
 namespace {
 
+// The layout of a 1280 x 720 display.
+const Settings SETTINGS = make_settings(1280, 720);
+
 class ProjectionTest : public ::testing::Test {
   protected:
     void SetUp() override {
         test::ensure_sdl();
-        configure_settings(1280, 720);
         Random::seed(7);
     }
 };
 
 TEST_F(ProjectionTest, CentreOfTheScreenForAPointAheadOfTheCamera) {
-    EXPECT_DOUBLE_EQ(Projection::to_screen(250, 250, 1280, 400), 640);
+    EXPECT_DOUBLE_EQ(Projection::to_screen(250, 250, 1280, 400, SETTINGS.FOV), 640);
     // An odd width keeps the half pixel.
-    EXPECT_DOUBLE_EQ(Projection::to_screen(0, 0, 1281, 400), 640.5);
+    EXPECT_DOUBLE_EQ(Projection::to_screen(0, 0, 1281, 400, SETTINGS.FOV), 640.5);
     // Positive offsets land right of (below) the centre, scaled by FOV / z.
-    EXPECT_DOUBLE_EQ(Projection::to_screen(100, 0, 1280, 130), 740);
-    EXPECT_DOUBLE_EQ(Projection::to_screen(-100, 0, 720, 260), 310);
+    EXPECT_DOUBLE_EQ(Projection::to_screen(100, 0, 1280, 130, SETTINGS.FOV), 740);
+    EXPECT_DOUBLE_EQ(Projection::to_screen(-100, 0, 720, 260, SETTINGS.FOV), 310);
+    // The focal length of a 1080-line display.
+    EXPECT_DOUBLE_EQ(Projection::to_screen(100, 0, 1280, 130, 195), 790);
 }
 
 TEST_F(ProjectionTest, DriftShiftsFarObjectsFartherInTheWorld) {
@@ -107,7 +111,7 @@ struct EdgeCase {
 bool visible_after_update(const EdgeCase& c) {
     constexpr double Z = 640;
     if (c.kind == "star") {
-        Star star(c.width, 720);
+        Star star(c.width, 720, SETTINGS);
         star.x = c.k * Z;
         star.y = 0;
         star.z = Z;
@@ -115,7 +119,7 @@ bool visible_after_update(const EdgeCase& c) {
         return star.visible;
     }
     if (c.kind == "deep star") {
-        DeepStar star(c.width, 720);
+        DeepStar star(c.width, 720, SETTINGS);
         star.x = c.k * 10240;
         star.y = 0;
         star.z = 10240;
@@ -123,14 +127,14 @@ bool visible_after_update(const EdgeCase& c) {
         return star.visible;
     }
     if (c.kind == "asteroid") {
-        Asteroid asteroid(c.width, 720);
+        Asteroid asteroid(c.width, 720, SETTINGS);
         asteroid.x = c.k * Z;
         asteroid.y = 0;
         asteroid.z = Z;
         asteroid.update(0, 0, 0, 0, 0, 0);
         return asteroid.visible;
     }
-    EnergyRing ring(c.width, 720);
+    EnergyRing ring(c.width, 720, SETTINGS);
     ring.x = c.k * Z;
     ring.y = 0;
     ring.z = Z;
@@ -164,7 +168,7 @@ TEST_F(ProjectionTest, SteeringShiftsEveryKindEquallyAtEveryDepth) {
     const std::pair<std::string, SteeredUpdate> kinds[] = {
         {"star",
          [](double depth, double camera_dx) {
-             Star star(1280, 720);
+             Star star(1280, 720, SETTINGS);
              star.x = 40;
              star.y = -30;
              star.z = depth;
@@ -173,7 +177,7 @@ TEST_F(ProjectionTest, SteeringShiftsEveryKindEquallyAtEveryDepth) {
          }},
         {"deep star",
          [](double depth, double camera_dx) {
-             DeepStar star(1280, 720);
+             DeepStar star(1280, 720, SETTINGS);
              star.x = 40;
              star.y = -30;
              star.z = depth * 20;
@@ -182,7 +186,7 @@ TEST_F(ProjectionTest, SteeringShiftsEveryKindEquallyAtEveryDepth) {
          }},
         {"asteroid",
          [](double depth, double camera_dx) {
-             Asteroid asteroid(1280, 720);
+             Asteroid asteroid(1280, 720, SETTINGS);
              asteroid.x = 40;
              asteroid.y = -30;
              asteroid.z = depth;
@@ -192,7 +196,7 @@ TEST_F(ProjectionTest, SteeringShiftsEveryKindEquallyAtEveryDepth) {
          }},
         {"ring",
          [](double depth, double camera_dx) {
-             EnergyRing ring(1280, 720);
+             EnergyRing ring(1280, 720, SETTINGS);
              ring.x = 40;
              ring.y = -30;
              ring.z = depth;
@@ -208,8 +212,57 @@ TEST_F(ProjectionTest, SteeringShiftsEveryKindEquallyAtEveryDepth) {
     }
 }
 
+TEST_F(ProjectionTest, EveryKindProjectsWithTheFocalLengthOfItsSettings) {
+    // A host's 1280 x 720 window on a 1080-line display: the display's FOV (195), not the
+    // window's, sets how far from the centre a point lands.
+    const Settings display = make_settings(1920, 1080);
+    ASSERT_EQ(display.FOV, 195);
+    constexpr double Z = 650;
+    const std::pair<std::string, std::function<double()>> kinds[] = {
+        {"star",
+         [&display] {
+             Star star(1280, 720, display);
+             star.x = Z;
+             star.y = 0;
+             star.z = Z;
+             star.update(0, 0, 0, 0, 0, 0);
+             return star.sx;
+         }},
+        {"deep star",
+         [&display] {
+             DeepStar star(1280, 720, display);
+             star.x = Z;
+             star.y = 0;
+             star.z = Z;
+             star.update(0, 0, 0, 0, 0);
+             return star.sx;
+         }},
+        {"asteroid",
+         [&display] {
+             Asteroid asteroid(1280, 720, display);
+             asteroid.x = Z;
+             asteroid.y = 0;
+             asteroid.z = Z;
+             asteroid.update(0, 0, 0, 0, 0, 0);
+             return asteroid.sx;
+         }},
+        {"ring",
+         [&display] {
+             EnergyRing ring(1280, 720, display);
+             ring.x = Z;
+             ring.y = 0;
+             ring.z = Z;
+             ring.update(0, 0, 0, 0, 0, 0);
+             return ring.sx;
+         }},
+    };
+    for (const auto& [kind, projected_x] : kinds) {
+        EXPECT_DOUBLE_EQ(projected_x(), 640 + 195) << kind;
+    }
+}
+
 TEST_F(ProjectionTest, UpwardSteeringMovesTheSceneUp) {
-    Star star(1280, 720);
+    Star star(1280, 720, SETTINGS);
     star.x = 0;
     star.y = 0;
     star.z = 500;
@@ -219,7 +272,7 @@ TEST_F(ProjectionTest, UpwardSteeringMovesTheSceneUp) {
 }
 
 TEST_F(ProjectionTest, WithoutSteeringObjectsOnlyMoveAwayFromTheCentre) {
-    Asteroid asteroid(1280, 720);
+    Asteroid asteroid(1280, 720, SETTINGS);
     asteroid.x = -300;
     asteroid.y = 200;
     asteroid.z = 1000;

@@ -11,16 +11,16 @@
 namespace quarlen {
 namespace {
 
+// The layout of a 1280 x 720 display.
+const Settings SETTINGS = make_settings(1280, 720);
+
 class ScorePopupTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        test::ensure_sdl();
-        configure_settings(1280, 720);
-    }
+    void SetUp() override { test::ensure_sdl(); }
 };
 
 TEST_F(ScorePopupTest, RisesAndFadesOverFortyFiveFrames) {
-    ScorePopup popup(300, 400, 120);
+    ScorePopup popup(300, 400, 120, SETTINGS);
     EXPECT_EQ(popup.life, 45);
     EXPECT_EQ(popup.alpha, 255);
     std::vector<int> drawn_alphas;
@@ -54,7 +54,7 @@ SurfacePtr expected_popup(const std::string& text, double x, double y, int alpha
 }
 
 TEST_F(ScorePopupTest, DrawsThePointsWithoutSeparatorsCentredOnItsPlace) {
-    ScorePopup popup(100.7, 75.2, 1234);
+    ScorePopup popup(100.7, 75.2, 1234, SETTINGS);
     SurfacePtr frame = test::make_frame(200, 150);
     popup.draw(test::canvas(frame.get()));
     EXPECT_TRUE(test::same_pixels(frame.get(), expected_popup("+1234", 100.7, 75.2, 255).get()));
@@ -84,8 +84,8 @@ TEST_F(ScorePopupTest, FontGrowsWithTheDisplay) {
         int font_size;
     };
     for (const Case c : {Case{720, 26}, Case{1080, 39}, Case{600, 21}}) {
-        configure_settings(c.display_height * 16 / 9, c.display_height);
-        const ScorePopup popup(100.7, 75.2, 567);
+        const Settings display = make_settings(c.display_height * 16 / 9, c.display_height);
+        const ScorePopup popup(100.7, 75.2, 567, display);
         SurfacePtr frame = test::make_frame(200, 150);
         popup.draw(test::canvas(frame.get()));
         EXPECT_TRUE(test::same_pixels(frame.get(),

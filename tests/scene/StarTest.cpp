@@ -13,17 +13,19 @@
 namespace quarlen {
 namespace {
 
+// The layout of a 1280 x 720 display.
+const Settings SETTINGS = make_settings(1280, 720);
+
 class StarTest : public ::testing::Test {
   protected:
     void SetUp() override {
         test::ensure_sdl();
-        configure_settings(1280, 720);
         Random::seed(11);
     }
 
     // A star on the line of sight at the given depth.
     static Star star_at(double x, double y, double z) {
-        Star star(1280, 720);
+        Star star(1280, 720, SETTINGS);
         star.x = x;
         star.y = y;
         star.z = z;
@@ -33,7 +35,7 @@ class StarTest : public ::testing::Test {
 
 TEST_F(StarTest, BuiltWithinItsBoxAndNotYetShown) {
     for (int i = 0; i < 200; ++i) {
-        const Star star(1280, 720);
+        const Star star(1280, 720, SETTINGS);
         EXPECT_GE(star.x, -4000);
         EXPECT_LE(star.x, 4000);
         EXPECT_GE(star.y, -4000);
@@ -89,16 +91,17 @@ TEST_F(StarTest, RespawnsWhenTheStepReachesDepthOneAndShowsAtOnce) {
         ASSERT_GE(star.z, 50);
         ASSERT_LE(star.z, 1280);
         // Projected at its new place in the same update.
-        EXPECT_DOUBLE_EQ(star.sx, Projection::to_screen(star.x, 0, 1280, star.z));
-        EXPECT_DOUBLE_EQ(star.sy, Projection::to_screen(star.y, 0, 720, star.z));
+        EXPECT_DOUBLE_EQ(star.sx, Projection::to_screen(star.x, 0, 1280, star.z, SETTINGS.FOV));
+        EXPECT_DOUBLE_EQ(star.sy, Projection::to_screen(star.y, 0, 720, star.z, SETTINGS.FOV));
         EXPECT_EQ(star.visible, Star::is_visible(star.sx, star.sy, 1280, 720));
         if (!star.visible) {
             continue;
         }
         ++shown;
         // Its streak at once, the tail from the new depth plus the speed.
-        EXPECT_DOUBLE_EQ(star.px, Projection::to_screen(star.x, 0, 1280, star.z + 60));
-        EXPECT_DOUBLE_EQ(star.py, Projection::to_screen(star.y, 0, 720, star.z + 60));
+        EXPECT_DOUBLE_EQ(star.px,
+                         Projection::to_screen(star.x, 0, 1280, star.z + 60, SETTINGS.FOV));
+        EXPECT_DOUBLE_EQ(star.py, Projection::to_screen(star.y, 0, 720, star.z + 60, SETTINGS.FOV));
         EXPECT_EQ(star.color.r, Star::brightness_at(star.z));
         EXPECT_EQ(star.line_width, Star::line_width_at(star.z));
     }
@@ -137,7 +140,7 @@ TEST_F(StarTest, AStarOffScreenKeepsItsLastStreak) {
 
 TEST_F(StarTest, DrawsItsStreakInItsGrey) {
     SurfacePtr frame = test::make_frame(200, 150);
-    Star star(200, 150);
+    Star star(200, 150, SETTINGS);
     star.visible = true;
     star.px = 20.9;
     star.py = 30.9;
@@ -160,7 +163,7 @@ TEST_F(StarTest, DrawsItsStreakInItsGrey) {
 }
 
 TEST_F(StarTest, FieldUpdatesAndDrawsItsFourHundredStars) {
-    StarField field(1280, 720);
+    StarField field(1280, 720, SETTINGS);
     ASSERT_EQ(field.stars.size(), static_cast<std::size_t>(STAR_COUNT));
     for (Star& star : field.stars) {
         star.z = 500;

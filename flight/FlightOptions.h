@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/Settings.h"
+#include "platform/Presenter.h"
+#include "platform/WallClock.h"
+
+namespace quarlen {
+
+// What a flight takes from whoever runs it besides the frame and the settings. The defaults suit
+// the game; tests and the benchmark lift the frame-rate cap and move time by hand.
+struct FlightOptions {
+    // Shows each finished frame; the default shows nothing (a frame of its own).
+    Presenter presenter;
+    // Wall-clock seconds: the flight's duration, the off-course timer and the arrival's phases.
+    WallClock wall_clock;
+    // Frame-rate cap of the loop, frames per second; 0 lifts it.
+    int frame_cap = FPS;
+};
+
+}  // namespace quarlen
