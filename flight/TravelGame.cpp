@@ -291,14 +291,14 @@ void TravelGame::step_odometer(double dt) {
 }
 
 void TravelGame::move_scene() {
-    starfield.update(speed, camera_x, camera_y, view_dx, view_dy, turn_factor);
+    const ViewStep step{speed, camera_x, camera_y, view_dx, view_dy, turn_factor};
+    starfield.update(step);
     for (DeepStar& star : deep_stars) {
-        star.update(camera_x, camera_y, view_dx, view_dy, turn_factor);
+        star.update(step);
     }
-    asteroid_field.update(speed, camera_x, camera_y, view_dx, view_dy, turn_factor,
-                          arrival_sequence, distance_m);
+    asteroid_field.update(step, arrival_sequence, distance_m);
     if (energy_ring) {
-        energy_ring->update(speed, camera_x, camera_y, view_dx, view_dy, turn_factor);
+        energy_ring->update(step);
     }
 }
 
