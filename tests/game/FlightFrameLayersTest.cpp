@@ -36,9 +36,10 @@ struct Effects {
 };
 
 // A popup keeps its rendered text to itself: the copy renders its own.
-Effects copy_of(const TravelGame& flight) {
-    Effects copy{flight.explosions, {}, flight.lasers};
-    for (const ScorePopup& popup : flight.score_popups) {
+Effects copy_of(TravelGame& flight) {
+    FlightSeam seam(flight);
+    Effects copy{seam.explosions(), {}, seam.lasers()};
+    for (const ScorePopup& popup : seam.score_popups()) {
         ScorePopup& twin = copy.score_popups.emplace_back(popup.x, popup.y, popup.points);
         twin.life = popup.life;
         twin.alpha = popup.alpha;
@@ -58,42 +59,43 @@ void step_and_draw(std::vector<Effect>& effects, SDL_Surface* frame) {
 // frame: fill, scene, debris, popups, crosshair, bolts, cockpit, instruments, off-course warning,
 // FPS counter, exit confirmation. Only the game-over screen replaces the layers under it.
 SurfacePtr compose_reference(TravelGame& flight, Effects& before) {
-    SurfacePtr frame = test::make_frame(flight.width, flight.height);
+    FlightSeam seam(flight);
+    SurfacePtr frame = test::make_frame(seam.width(), seam.height());
     fill(frame.get(), SDL_Color{0, 0, 0, 255});
-    if (flight.game_over) {
-        flight.game_over_screen.draw(frame.get());
+    if (test::is_game_over(flight)) {
+        seam.game_over_screen().draw(frame.get());
     } else {
-        for (const DeepStar& star : flight.deep_stars) {
+        for (const DeepStar& star : seam.deep_stars()) {
             star.draw(frame.get());
         }
-        flight.starfield.draw(frame.get());
+        seam.starfield().draw(frame.get());
         if (ENABLE_PLANET) {
-            flight.moon.draw(frame.get());
+            seam.moon().draw(frame.get());
         }
-        flight.asteroid_field.draw(frame.get());
-        if (flight.energy_ring) {
-            flight.energy_ring->draw(frame.get());
+        seam.asteroid_field().draw(frame.get());
+        if (seam.energy_ring()) {
+            seam.energy_ring()->draw(frame.get());
         }
         step_and_draw(before.explosions, frame.get());
         step_and_draw(before.score_popups, frame.get());
-        const SDL_Point aim = flight.input->get_aim_pos();
+        const SDL_Point aim = seam.input()->get_aim_pos();
         Crosshair::draw(frame.get(), aim.x, aim.y);
         step_and_draw(before.lasers, frame.get());
-        flight.cockpit.draw(frame.get());
+        seam.cockpit().draw(frame.get());
         const ScoreCounters& totals = counters();
-        flight.instruments.draw(
+        seam.instruments().draw(
             frame.get(),
-            InstrumentReadings{flight.speed_ratio(), flight.arrival_sequence, flight.display_kmh,
-                               flight.display_travelled, flight.laser_charge,
-                               flight.max_laser_charge, totals.asteroids_destroyed, totals.points});
+            InstrumentReadings{flight.speed_ratio(), seam.arrival_sequence(), seam.display_kmh(),
+                               seam.display_travelled(), seam.laser_charge(),
+                               seam.max_laser_charge(), totals.asteroids_destroyed, totals.points});
         if (const auto countdown =
-                OffCourseWarning::countdown(flight.moon_out_time, WallClock::now())) {
-            flight.off_course_warning.draw(frame.get(), *countdown);
+                OffCourseWarning::countdown(seam.moon_out_time(), WallClock::now())) {
+            seam.off_course_warning().draw(frame.get(), *countdown);
         }
     }
-    flight.instruments.draw_fps(frame.get(), flight.clock.get_fps());
-    if (flight.confirm_exit) {
-        flight.exit_confirmation.draw(frame.get());
+    seam.instruments().draw_fps(frame.get(), seam.clock().get_fps());
+    if (test::confirms_exit(flight)) {
+        seam.exit_confirmation().draw(frame.get());
     }
     return frame;
 }
@@ -127,6 +129,7 @@ TEST_F(FlightFrameLayers, FrameMatchesTheLayersComposedInOrder) {
     for (const LayerCase& c : LAYER_CASES) {
         SCOPED_TRACE(c.name);
         auto flight = make_flight();
+        FlightSeam seam(*flight);
         for (int i = 0; i < 30; ++i) {
             flight->update();
         }
@@ -134,16 +137,15 @@ TEST_F(FlightFrameLayers, FrameMatchesTheLayersComposedInOrder) {
         flight->draw();
         flight->draw();
 
-        flight->input->aim_x = c.aim.x;
-        flight->input->aim_y = c.aim.y;
-        const Uint8 cockpit_alpha = read_pixel(flight->cockpit.image(), c.aim.x, c.aim.y).a;
+        seam.input()->aim_x = c.aim.x;
+        seam.input()->aim_y = c.aim.y;
+        const Uint8 cockpit_alpha = read_pixel(seam.cockpit().image(), c.aim.x, c.aim.y).a;
         ASSERT_EQ(cockpit_alpha, c.aim_under_cockpit ? 255 : 0);
         flight->create_explosion(c.aim.x - 40, c.aim.y + 30, 0.8, 3);
-        flight->score_popups.emplace_back(c.aim.x, c.aim.y, 1234);
-        flight->lasers.push_back(bolt_across(c.aim));
+        seam.score_popups().emplace_back(c.aim.x, c.aim.y, 1234);
+        seam.lasers().push_back(bolt_across(c.aim));
         flight->fire_laser(c.aim);
-        flight->confirm_exit = c.confirm_exit;
-        flight->game_over = c.game_over;
+        seam.set_state(test::state_showing(c.confirm_exit, c.game_over));
         Effects before = copy_of(*flight);
 
         flight->draw();

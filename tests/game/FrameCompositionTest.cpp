@@ -68,22 +68,24 @@ struct NearRockFrames {
 };
 
 void fly_to_near_rocks(TravelGame& flight, SDL_Surface* frame, NearRockFrames& frames) {
+    FlightSeam seam(flight);
     for (int i = 0; i < 200; ++i) {
         flight.update();
     }
     flight.draw();
-    ASSERT_GE(flight.asteroid_field.asteroids.size(), 3u);
-    place_near_rocks(flight.asteroid_field.asteroids);
+    ASSERT_GE(seam.asteroid_field().asteroids.size(), 3u);
+    place_near_rocks(seam.asteroid_field().asteroids);
     frames.expected = convert(frame, frame->format->format);
     frames.drawn = convert(frame, frame->format->format);
-    draw_field_straightforwardly(flight.asteroid_field.asteroids, frames.expected.get());
+    draw_field_straightforwardly(seam.asteroid_field().asteroids, frames.expected.get());
 }
 
 TEST_F(FrameComposition, NearRocksOverAFlightFrameMatchTheWholeSpritesCopied) {
     auto flight = make_flight();
+    FlightSeam seam(*flight);
     NearRockFrames frames;
     ASSERT_NO_FATAL_FAILURE(fly_to_near_rocks(*flight, frame(), frames));
-    flight->asteroid_field.draw(frames.drawn.get());
+    seam.asteroid_field().draw(frames.drawn.get());
     EXPECT_EQ(test::first_colour_difference(frames.expected.get(), frames.drawn.get()), "");
     // The near rock really covers the frame: the flight's own frame shows through nowhere.
     EXPECT_NE(test::first_colour_difference(frame(), frames.drawn.get()), "");
@@ -93,15 +95,16 @@ TEST_F(FrameComposition, NearRocksOverAFlightFrameMatchTheWholeSpritesCopied) {
 // over, the frame is the one of whole sprites with the cockpit over them.
 TEST_F(FrameComposition, RocksSkippedUnderTheCockpitLeaveTheSameFrameOnceItIsOver) {
     auto flight = make_flight();
+    FlightSeam seam(*flight);
     NearRockFrames frames;
     ASSERT_NO_FATAL_FAILURE(fly_to_near_rocks(*flight, frame(), frames));
-    const VisibleColumns* visible = flight->cockpit.visible_columns(frames.drawn.get());
+    const VisibleColumns* visible = seam.cockpit().visible_columns(frames.drawn.get());
     ASSERT_NE(visible, nullptr);
-    flight->asteroid_field.draw(frames.drawn.get(), visible);
+    seam.asteroid_field().draw(frames.drawn.get(), visible);
     EXPECT_NE(test::first_colour_difference(frames.expected.get(), frames.drawn.get()), "")
         << "nothing was skipped";
-    flight->cockpit.draw(frames.expected.get());
-    flight->cockpit.draw(frames.drawn.get());
+    seam.cockpit().draw(frames.expected.get());
+    seam.cockpit().draw(frames.drawn.get());
     EXPECT_EQ(test::first_colour_difference(frames.expected.get(), frames.drawn.get()), "");
 }
 
@@ -109,20 +112,21 @@ TEST_F(FrameComposition, RocksSkippedUnderTheCockpitLeaveTheSameFrameOnceItIsOve
 // anyway: over a frame of noise, the composed frame is the one of a full fill.
 TEST_F(FrameComposition, TheFillLeftOutUnderANearRockLeavesTheSameFrame) {
     auto flight = make_flight();
+    FlightSeam seam(*flight);
     NearRockFrames frames;
     ASSERT_NO_FATAL_FAILURE(fly_to_near_rocks(*flight, frame(), frames));
     std::mt19937 rng(8);
     const SurfacePtr noise = test::noise_frame(frame()->w, frame()->h, rng);
     SurfacePtr expected = convert(noise.get(), noise->format->format);
     SurfacePtr drawn = convert(noise.get(), noise->format->format);
-    const std::optional<FrameDisc> disc = flight->asteroid_field.widest_opaque_disc(drawn.get());
+    const std::optional<FrameDisc> disc = seam.asteroid_field().widest_opaque_disc(drawn.get());
     ASSERT_TRUE(disc);
-    flight->cockpit.fill_uncovered(expected.get(), SDL_Color{0, 0, 0, 255});
-    flight->cockpit.fill_uncovered(drawn.get(), SDL_Color{0, 0, 0, 255}, &*disc);
+    seam.cockpit().fill_uncovered(expected.get(), SDL_Color{0, 0, 0, 255});
+    seam.cockpit().fill_uncovered(drawn.get(), SDL_Color{0, 0, 0, 255}, &*disc);
     EXPECT_GT(test::differing_pixels(expected.get(), drawn.get()), 10000) << "nothing was left out";
     for (SDL_Surface* composed : {expected.get(), drawn.get()}) {
-        flight->asteroid_field.draw(composed, flight->cockpit.visible_columns(composed));
-        flight->cockpit.draw(composed);
+        seam.asteroid_field().draw(composed, seam.cockpit().visible_columns(composed));
+        seam.cockpit().draw(composed);
     }
     EXPECT_EQ(test::first_colour_difference(expected.get(), drawn.get()), "");
 }

@@ -26,10 +26,11 @@ GoldenFlight::GoldenFlight(int width, int height, bool show_controls)
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     Random::seed(SEED);
     flight_ = std::make_unique<TravelGame>(screen_.get(), false, show_controls);
-    flight_->frame_cap = 0;
+    FlightSeam seam(*flight_);
+    seam.frame_cap() = 0;
     // Where the pointer happens to be is no part of the frame.
-    flight_->input->aim_x = width * 0.5;
-    flight_->input->aim_y = height * 0.42;
+    seam.input()->aim_x = width * 0.5;
+    seam.input()->aim_y = height * 0.42;
 }
 
 GoldenFlight::~GoldenFlight() {
@@ -38,12 +39,13 @@ GoldenFlight::~GoldenFlight() {
 
 void GoldenFlight::frame(const std::function<void(TravelGame&)>& script) {
     TravelGame& game = *flight_;
-    game.clock.record(FRAME_MS);
+    FlightSeam(game).clock().record(FRAME_MS);
     now_ += FRAME_MS / 1000.0;
     if (script) {
         script(game);
     }
-    if (!game.game_over) {
+    if (game.state() != FlightState::game_over &&
+        game.state() != FlightState::exit_over_game_over) {
         game.handle_input();
         game.update();
     }
