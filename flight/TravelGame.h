@@ -53,11 +53,13 @@ class TravelGame {
     void fire_laser(SDL_Point aim);
     // Runs frames until the flight ends; returns a restart request or the duration.
     FlightResult loop();
-    // One turn of the loop; a result once the flight has ended or asks for a restart.
+    // One turn of the loop; a result once the flight has ended or asks for a restart. An ended
+    // flight runs no more frames: it gives its duration again at once.
     std::optional<FlightResult> run_frame();
 
     // Speed ratio of the current speed: 0 at cruise speed, 1 at the top.
     double speed_ratio() const;
+    // Where the flight stands; ended only once the frame that ended it is finished.
     FlightState state() const { return state_; }
 
   private:
