@@ -1,6 +1,7 @@
 #include "bench/FlightBench.h"
 
 #include "core/Settings.h"
+#include "flight/FlightSeam.h"
 #include "flight/TravelGame.h"
 #include "platform/Draw.h"
 #include "platform/Image.h"
@@ -32,19 +33,30 @@ constexpr int HIT_SIZE = 2000;
 // Approach multiplier that marks the close-up asteroid: it holds still while the bench moves it.
 constexpr double HELD_STILL = 0.0;
 
+bool is_game_over(const TravelGame& flight) {
+    return flight.state() == FlightState::game_over ||
+           flight.state() == FlightState::exit_over_game_over;
+}
+
 // A seeded crash would otherwise turn a flying scenario into the game-over screen.
 void keep_flying(TravelGame& flight) {
-    flight.crashed = false;
-    flight.game_over = false;
+    FlightSeam seam(flight);
+    seam.crashed() = false;
+    if (flight.state() == FlightState::game_over) {
+        seam.set_state(FlightState::flying);
+    } else if (flight.state() == FlightState::exit_over_game_over) {
+        seam.set_state(FlightState::exit_over_flying);
+    }
 }
 
 void no_energy_ring(TravelGame& flight) {
-    flight.energy_ring.reset();
-    flight.energy_ring_timer = 1e9;
+    FlightSeam seam(flight);
+    seam.energy_ring().reset();
+    seam.energy_ring_timer() = 1e9;
 }
 
 void world_step(TravelGame& flight) {
-    if (!flight.game_over) {
+    if (!is_game_over(flight)) {
         flight.handle_input();
         flight.update();
     }
@@ -63,7 +75,7 @@ void settle(TravelGame& flight, const std::function<void(TravelGame&, int)>& bef
 // Puts a large asteroid point-blank under the aim point and shoots it.
 void point_blank_hit(TravelGame& flight, SDL_Point aim) {
     // The field is drawn far to near, so the last asteroid is the first a shot tests.
-    Asteroid& target = flight.asteroid_field.asteroids.back();
+    Asteroid& target = FlightSeam(flight).asteroid_field().asteroids.back();
     target.visible = true;
     target.z = HIT_DEPTH;
     target.size = HIT_SIZE;
@@ -81,7 +93,7 @@ FlightOptions uncapped() {
 }
 
 Asteroid& closeup_asteroid(TravelGame& flight) {
-    auto& asteroids = flight.asteroid_field.asteroids;
+    auto& asteroids = FlightSeam(flight).asteroid_field().asteroids;
     const auto found = std::find_if(asteroids.begin(), asteroids.end(),
                                     [](const Asteroid& a) { return a.speed_factor == HELD_STILL; });
     return found != asteroids.end() ? *found : asteroids.front();
@@ -121,7 +133,7 @@ std::vector<double> FlightBench::time_frames(TravelGame& flight, int frames,
     times.reserve(static_cast<std::size_t>(frames));
     for (int i = 0; i < frames; ++i) {
         // The loop's own tick, untimed: it feeds the frame interval and the FPS readout.
-        flight.clock.tick(0);
+        FlightSeam(flight).clock().tick(0);
         if (before) {
             before(flight, i);
         }
@@ -130,7 +142,7 @@ std::vector<double> FlightBench::time_frames(TravelGame& flight, int frames,
             inside(flight, i);
         }
         world_step(flight);
-        if (flight.crashed) {
+        if (FlightSeam(flight).crashed()) {
             keep_flying(flight);
         }
         flight.draw();
@@ -161,8 +173,9 @@ FrameStats FlightBench::topspeed(int frames) {
     auto flight = flying_flight();
     const auto flat_out = [](TravelGame& f, int) {
         no_energy_ring(f);
-        f.cruise_speed = TOP_SPEED;
-        f.speed = TOP_SPEED;
+        ShipDynamics& ship = FlightSeam(f).ship();
+        ship.cruise_speed = TOP_SPEED;
+        ship.speed = TOP_SPEED;
     };
     settle(*flight, flat_out);
     return timed_flight(*flight, frames, flat_out);
@@ -189,7 +202,7 @@ FrameStats FlightBench::closeup() {
     const auto calm = [](TravelGame& f, int) { no_energy_ring(f); };
     settle(*flight, calm);
     time_frames(*flight, WARMUP_FRAMES, calm, {});
-    Asteroid& rock = flight->asteroid_field.asteroids.front();
+    Asteroid& rock = FlightSeam(*flight).asteroid_field().asteroids.front();
     rock.speed_factor = HELD_STILL;
     rock.scale_factor = CLOSEUP_SCALE;
     rock.rotation_speed = CLOSEUP_SPIN;
@@ -207,7 +220,7 @@ FrameStats FlightBench::exit(int frames) {
     auto flight = flying_flight();
     const auto calm = [](TravelGame& f, int) { no_energy_ring(f); };
     settle(*flight, calm);
-    flight->confirm_exit = true;
+    FlightSeam(*flight).set_state(FlightState::exit_over_flying);
     return timed_flight(*flight, frames, calm);
 }
 
@@ -215,7 +228,7 @@ FrameStats FlightBench::gameover(int frames) {
     auto flight = flying_flight();
     const auto calm = [](TravelGame& f, int) { no_energy_ring(f); };
     settle(*flight, calm);
-    flight->game_over = true;
+    FlightSeam(*flight).set_state(FlightState::game_over);
     return timed_flight(*flight, frames, calm);
 }
 

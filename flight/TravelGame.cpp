@@ -14,9 +14,6 @@
 namespace quarlen {
 
 namespace {
-// Speed the ship always returns to, world units per frame.
-constexpr double CRUISE_SPEED = STAR_SPEED;
-
 std::vector<DeepStar> make_deep_stars(int width, int height, const Settings& settings) {
     std::vector<DeepStar> stars;
     stars.reserve(STAR_COUNT);
@@ -35,14 +32,6 @@ std::vector<SDL_Event> take_events() {
     return events;
 }
 
-bool is_key_press(const SDL_Event& event, SDL_Keycode key) {
-    return event.type == SDL_KEYDOWN && event.key.repeat == 0 && event.key.keysym.sym == key;
-}
-
-bool is_button_press(const SDL_Event& event, PadButton button) {
-    return InputFPS::pad_button_pressed(event) == button;
-}
-
 }  // namespace
 
 TravelGame::TravelGame(SDL_Surface* screen_surface, const Settings& flight_settings, bool mars,
@@ -54,31 +43,38 @@ TravelGame::TravelGame(SDL_Surface* screen_surface, const Settings& flight_setti
       frame_cap(options.frame_cap),
       wall_clock(std::move(options.wall_clock)),
       presenter(options.presenter),
+      state_(controls ? FlightState::controls : FlightState::flying),
       mars_on(mars),
       starting_distance(mars ? MARS_DISTANCE : MOON_DISTANCE),
       starfield(width, height, flight_settings),
       asteroid_field(width, height, flight_settings),
       start_time(wall_clock.now()),
       moon(width, height, mars),
-      turn_factor(TURN_FACTOR),
-      cruise_speed(CRUISE_SPEED),
-      max_cruise_speed(STAR_SPEED * 6.0),
-      speed(cruise_speed),
       end_seconds(mars ? 4 : 8),
       fade_seconds(mars ? 1 : 3),
       logo_seconds(mars ? 1 : 4),
       distance_m(starting_distance),
       sounds(std::make_unique<FlightSounds>()),
       deep_stars(make_deep_stars(width, height, flight_settings)),
-      show_controls(controls),
       energy_ring_timer(Random::uniform(30.0, 45.0)),
       total_distance(starting_distance),
       flight_frame(screen_surface, flight_settings),
       input(std::make_unique<InputFPS>(width, height)) {}
 
 double TravelGame::speed_ratio() const {
-    const double ratio = (speed - STAR_SPEED) / (max_cruise_speed - STAR_SPEED);
-    return std::clamp(ratio, 0.0, 1.0);
+    return ship_.speed_ratio();
+}
+
+bool TravelGame::confirm_exit() const {
+    return state_ == FlightState::exit_over_flying || state_ == FlightState::exit_over_game_over;
+}
+
+bool TravelGame::game_over() const {
+    return state_ == FlightState::game_over || state_ == FlightState::exit_over_game_over;
+}
+
+void TravelGame::lose_flight() {
+    state_ = confirm_exit() ? FlightState::exit_over_game_over : FlightState::game_over;
 }
 
 // ---- Frame loop and events ----
@@ -92,78 +88,61 @@ FlightResult TravelGame::loop() {
 }
 
 std::optional<FlightResult> TravelGame::run_frame() {
+    if (state_ == FlightState::ended) {
+        return FlightResult::ended(wall_clock.now() - start_time);
+    }
     clock.tick(frame_cap);
     const std::vector<SDL_Event> events = take_events();
     input->update(events);
     for (const SDL_Event& event : events) {
-        if (handle_event(event) == EventOutcome::restart) {
+        if (handle_event(event) == EventOutcome::restarts) {
             return FlightResult::restart_request();
         }
     }
-    if (!game_over && !show_controls && input->just_fired()) {
+    // The exit confirmation does not hold back the fire check, steering or throttle.
+    if (!game_over() && !show_controls() && input->just_fired()) {
         fire();
     }
-    if (!game_over) {
+    if (!game_over()) {
         handle_input();
         update();
     }
     draw();
-    if (!running) {
+    if (ending_) {
+        state_ = FlightState::ended;
         return FlightResult::ended(wall_clock.now() - start_time);
     }
     return std::nullopt;
 }
 
-TravelGame::EventOutcome TravelGame::handle_event(const SDL_Event& event) {
-    if (confirm_exit) {
-        handle_exit_confirmation_event(event);
-        return EventOutcome::handled;
-    }
-    if (InputFPS::pad_button_pressed(event) && !game_over && !show_controls &&
-        input->just_fired()) {
+EventOutcome TravelGame::handle_event(const SDL_Event& event) {
+    const EventResponse response = FlightEvents::respond(state_, FlightEvents::classify(event));
+    if (response.fire_on_edge && input->just_fired()) {
         fire();
     }
-    if (event.type == SDL_QUIT) {
-        running = false;
+    state_ = response.next;
+    change_screen(response.change);
+    if (response.outcome == EventOutcome::ends) {
+        ending_ = true;
     }
-    if (show_controls) {
-        if (is_key_press(event, SDLK_RETURN) || event.type == SDL_MOUSEBUTTONDOWN ||
-            is_button_press(event, PadButton::a)) {
-            leave_controls_screen();
-        }
-        return EventOutcome::handled;
-    }
-    if (game_over && (is_key_press(event, SDLK_RETURN) || is_button_press(event, PadButton::a))) {
-        return EventOutcome::restart;
-    }
-    if (is_key_press(event, SDLK_ESCAPE) || is_button_press(event, PadButton::start)) {
-        open_exit_confirmation();
-    }
-    return EventOutcome::handled;
+    return response.outcome;
 }
 
-void TravelGame::handle_exit_confirmation_event(const SDL_Event& event) {
-    if (is_key_press(event, SDLK_RETURN) || is_button_press(event, PadButton::a)) {
-        running = false;
-    } else if (is_key_press(event, SDLK_ESCAPE) || is_button_press(event, PadButton::b)) {
-        close_exit_confirmation();
+void TravelGame::change_screen(ScreenChange change) {
+    switch (change) {
+        case ScreenChange::none:
+            break;
+        case ScreenChange::leave_controls:
+            control_particles.clear();
+            sounds->resume();
+            break;
+        case ScreenChange::open_exit_confirmation:
+            sounds->pause();
+            break;
+        case ScreenChange::close_exit_confirmation:
+            sounds->resume();
+            break;
     }
-}
-
-void TravelGame::leave_controls_screen() {
-    show_controls = false;
-    control_particles.clear();
-    sounds->resume();
-}
-
-void TravelGame::open_exit_confirmation() {
-    confirm_exit = true;
-    sounds->pause();
-}
-
-void TravelGame::close_exit_confirmation() {
-    confirm_exit = false;
-    sounds->resume();
 }
 
 // ---- Steering, throttle and the world step ----
@@ -174,25 +153,12 @@ void TravelGame::handle_input() {
     }
     const auto [move_x, move_y] = input->get_move();
     const bool accelerating = input->is_accelerating();
-    if (accelerating) {
-        cruise_speed = std::min(cruise_speed + ACCEL, max_cruise_speed);
-    } else {
-        cruise_speed = std::max(cruise_speed - DECEL, CRUISE_SPEED);
-    }
-    speed += (cruise_speed - speed) * 0.08;
-    const double ratio = speed_ratio();
-    turn_factor = TURN_FACTOR - ratio * 0.06;
-    sounds->engine_mix_step(engine_volume, low_engine_volume, accelerating, ratio);
-    view_dx += (move_x - view_dx) * TURN_ACCEL;
-    view_dy += (move_y - view_dy) * TURN_ACCEL;
-    view_dx *= TURN_RETURN;
-    view_dy *= TURN_RETURN;
-    camera_yaw += view_dx * LOOK_SPEED;
-    camera_pitch += view_dy * LOOK_SPEED;
+    ship_.step(move_x, move_y, accelerating);
+    sounds->engine_mix_step(engine_volume, low_engine_volume, accelerating, ship_.speed_ratio());
 }
 
 void TravelGame::update() {
-    if (show_controls || confirm_exit) {
+    if (show_controls() || confirm_exit()) {
         return;
     }
     const double dt = clock.get_time() / 1000.0;
@@ -213,7 +179,7 @@ void TravelGame::update() {
     if (ENABLE_ARRIVAL_SEQUENCE) {
         arrival_trigger();
     }
-    if (!game_over) {
+    if (!game_over()) {
         check_collisions();
     }
     pick_up_energy_ring();
@@ -232,24 +198,24 @@ void TravelGame::step_energy_ring(double dt) {
 
 void TravelGame::step_odometer(double dt) {
     distance_m = std::max(0.0, distance_m - display_kmh / 3.6 * dt);
-    distance_m = std::max(0.0, distance_m - speed);
+    distance_m = std::max(0.0, distance_m - ship_.speed);
     distance_travelled = total_distance - distance_m;
     if (distance_m > 0) {
         display_travelled += (distance_travelled - display_travelled) * 0.08;
     } else {
-        display_travelled += speed;
+        display_travelled += ship_.speed;
     }
 }
 
 void TravelGame::move_scene() {
-    starfield.update(speed, camera_x, camera_y, view_dx, view_dy, turn_factor);
+    const ViewStep step = ship_.view_step(camera_x, camera_y);
+    starfield.update(step);
     for (DeepStar& star : deep_stars) {
-        star.update(camera_x, camera_y, view_dx, view_dy, turn_factor);
+        star.update(step);
     }
-    asteroid_field.update(speed, camera_x, camera_y, view_dx, view_dy, turn_factor,
-                          arrival_sequence, distance_m);
+    asteroid_field.update(step, arrival_sequence, distance_m);
     if (energy_ring) {
-        energy_ring->update(speed, camera_x, camera_y, view_dx, view_dy, turn_factor);
+        energy_ring->update(step);
     }
 }
 
@@ -266,7 +232,7 @@ void TravelGame::pick_up_energy_ring() {
 
 void TravelGame::planet_step() {
     moon.z = Moon::depth_for_distance(distance_m);
-    moon.update(speed, camera_yaw, camera_pitch);
+    moon.update(ship_.speed, ship_.camera_yaw, ship_.camera_pitch);
 }
 
 void TravelGame::off_course_timer() {
@@ -282,7 +248,7 @@ void TravelGame::off_course_timer() {
         moon_out_time = now;
     } else if (now - *moon_out_time >= TIME_TO_BACK) {
         // Lost in space: no crash, so no explosion, and the score stands.
-        game_over = true;
+        lose_flight();
     }
 }
 
@@ -295,9 +261,8 @@ void TravelGame::arrival_trigger() {
 }
 
 void TravelGame::arrival_slowdown() {
-    cruise_speed = STAR_SPEED;
-    speed += (STAR_SPEED - speed) * 0.03;
-    const double ratio = speed_ratio();
+    ship_.arrival_step();
+    const double ratio = ship_.speed_ratio();
     engine_volume += (0.45 + 0.55 * ratio - engine_volume) * 0.05;
     sounds->set_engine_volume(engine_volume);
 }
@@ -321,7 +286,7 @@ void TravelGame::arrival_timing() {
     fade_alpha = static_cast<int>(255 * fading);
     logo_alpha = mars_on ? 0 : static_cast<int>(255 * fading);
     if (elapsed >= end_seconds + fade_seconds + logo_seconds) {
-        running = false;
+        ending_ = true;
     }
 }
 
@@ -331,7 +296,7 @@ void TravelGame::check_collisions() {
     }
     const int cx = width / 2;
     const int cy = height / 2;
-    const double collision_distance = COLLISION_DISTANCE + speed * 0.5;
+    const double collision_distance = COLLISION_DISTANCE + ship_.speed * 0.5;
     for (const Asteroid& asteroid : asteroid_field.asteroids) {
         if (!asteroid.visible || asteroid.z > collision_distance) {
             continue;
@@ -341,7 +306,7 @@ void TravelGame::check_collisions() {
         const double radius = asteroid.real_radius * 0.9;
         if (dx * dx + dy * dy <= radius * radius) {
             crashed = true;
-            game_over = true;
+            lose_flight();
             counters().clear();
             return;
         }
@@ -349,12 +314,12 @@ void TravelGame::check_collisions() {
 }
 
 void TravelGame::update_whoosh() {
-    if (arrival_sequence || game_over) {
+    if (arrival_sequence || game_over()) {
         return;
     }
     const double cx = width * 0.5;
     const double cy = height * 0.5;
-    const double collision_distance = COLLISION_DISTANCE + speed * 0.5;
+    const double collision_distance = COLLISION_DISTANCE + ship_.speed * 0.5;
     const double whoosh_distance = 8 * collision_distance;
     for (Asteroid& asteroid : asteroid_field.asteroids) {
         if (asteroid.whoosh_played || !asteroid.visible) {
@@ -425,17 +390,12 @@ void TravelGame::create_explosion(double x, double y, double factor, int size) {
 
 // ---- Drawing ----
 
-void TravelGame::draw_control_particles() {
-    Canvas canvas(screen);
-    flight_frame.draw_control_particles(canvas, control_particles);
-}
-
 void TravelGame::draw() {
     Canvas canvas(screen);
-    if (show_controls) {
+    if (show_controls()) {
         flight_frame.draw_start_screen(canvas, control_particles);
     } else {
-        if (game_over) {
+        if (game_over()) {
             sounds->game_over_silence(crashed, explosion_played);
         }
         flight_frame.draw(canvas, flight_view());
@@ -465,8 +425,8 @@ FlightView TravelGame::flight_view() {
                                        totals.asteroids_destroyed, totals.points},
         .moon_out_time = moon_out_time,
         .now = wall_clock.now(),
-        .game_over = game_over,
-        .confirm_exit = confirm_exit,
+        .game_over = game_over(),
+        .confirm_exit = confirm_exit(),
         .fade_alpha = fade_alpha,
         .logo_alpha = logo_alpha,
         .fps = clock.get_fps(),

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "flight/FlightEvents.h"
 #include "flight/FlightOptions.h"
+#include "flight/FlightState.h"
+#include "flight/ShipDynamics.h"
 #include "hud/DustMote.h"
 #include "hud/FlightFrame.h"
 #include "input/InputFPS.h"
@@ -28,14 +31,6 @@ namespace quarlen {
 // image and sound of the attempt and runs the frame loop.
 class TravelGame {
   public:
-    // Throttle rise and fall per frame, world units per frame.
-    static constexpr double ACCEL = 0.5;
-    static constexpr double DECEL = 0.6;
-    // Share by which the view drift moves toward the input each frame, then its decay factor.
-    static constexpr double TURN_ACCEL = 0.15;
-    static constexpr double TURN_RETURN = 0.92;
-    // Look angle gained per unit of view drift per frame.
-    static constexpr double LOOK_SPEED = 2.0;
     // Depth range of the hit depth factor: 1 at MIN_Z or nearer, 0 at MAX_Z or farther.
     static constexpr double MIN_Z = 150;
     static constexpr double MAX_Z = 1600;
@@ -46,7 +41,6 @@ class TravelGame {
     TravelGame(const TravelGame&) = delete;
     TravelGame& operator=(const TravelGame&) = delete;
 
-    void draw_control_particles();
     void create_explosion(double x, double y, double factor, int size);
     void check_collisions();
     void update_whoosh();
@@ -57,11 +51,18 @@ class TravelGame {
     void fire_laser(SDL_Point aim);
     // Runs frames until the flight ends; returns a restart request or the duration.
     FlightResult loop();
-    // One turn of the loop; a result once the flight has ended or asks for a restart.
+    // One turn of the loop; a result once the flight has ended or asks for a restart. An ended
+    // flight runs no more frames: it gives its duration again at once.
     std::optional<FlightResult> run_frame();
 
     // Speed ratio of the current speed: 0 at cruise speed, 1 at the top.
     double speed_ratio() const;
+    // Where the flight stands; ended only once the frame that ended it is finished.
+    FlightState state() const { return state_; }
+
+  private:
+    // Tests and the benchmark reach the private state through this one class.
+    friend class FlightSeam;
 
     SDL_Surface* screen;
     int width;
@@ -75,8 +76,9 @@ class TravelGame {
     WallClock wall_clock;
     // Shows each finished frame.
     Presenter presenter;
-    bool running = true;
-    bool confirm_exit = false;
+    FlightState state_;
+    // The flight ends once the frame under way is finished: the rest of that frame still runs.
+    bool ending_ = false;
     bool mars_on;
     double starting_distance;
     double camera_x = 0;
@@ -90,20 +92,11 @@ class TravelGame {
     bool audio_fade_started = false;
     // The destination planet; built in every flight, shown only with the planet switch.
     Moon moon;
-    double view_dx = 0.0;
-    double view_dy = 0.0;
-    double camera_yaw = 0.0;
-    double camera_pitch = 0.0;
-    double turn_factor;
+    // Throttle, speed, turn factor, view drift and look angles.
+    ShipDynamics ship_;
     bool arrival_sequence = false;
-    bool game_over = false;
     std::optional<double> moon_out_time;
     std::optional<double> arrival_start_time;
-    // Throttle: the speed the ship eases toward, world units per frame.
-    double cruise_speed;
-    double max_cruise_speed;
-    // Ship speed, world units per frame.
-    double speed;
     int end_seconds;
     int fade_seconds;
     int logo_seconds;
@@ -121,7 +114,6 @@ class TravelGame {
     std::vector<LaserShot> lasers;
     std::vector<ExplosionParticle> explosions;
     std::vector<DeepStar> deep_stars;
-    bool show_controls;
     std::vector<DustMote> control_particles;
     std::vector<ScorePopup> score_popups;
     std::optional<EnergyRing> energy_ring;
@@ -141,14 +133,17 @@ class TravelGame {
     // Built last, so that its aim point starts at the pointer.
     std::unique_ptr<InputFPS> input;
 
-  private:
-    enum class EventOutcome { handled, restart };
-
+    // The controls screen is shown.
+    bool show_controls() const { return state_ == FlightState::controls; }
+    // The exit confirmation is shown, over flying or over the game-over screen.
+    bool confirm_exit() const;
+    // The flight is lost, whether or not the exit confirmation is shown over it.
+    bool game_over() const;
+    // A crash or too long off course: the game-over screen, under the exit confirmation if shown.
+    void lose_flight();
+    // Answers one event of the event pass from the event table.
     EventOutcome handle_event(const SDL_Event& event);
-    void handle_exit_confirmation_event(const SDL_Event& event);
-    void leave_controls_screen();
-    void open_exit_confirmation();
-    void close_exit_confirmation();
+    void change_screen(ScreenChange change);
     void step_energy_ring(double dt);
     void step_odometer(double dt);
     void move_scene();

@@ -106,12 +106,10 @@ void Asteroid::reset() {
     last_z = z;
 }
 
-void Asteroid::update(double speed, double camera_x, double camera_y, double camera_dx,
-                      double camera_dy, double turn_factor, bool arrival_sequence,
-                      double planet_distance) {
+void Asteroid::update(const ViewStep& step, bool arrival_sequence, double planet_distance) {
     const double previous_z = z;
-    z -= speed / 15 * speed_factor;
-    Projection::drift(x, y, z, camera_dx, camera_dy, turn_factor);
+    z -= step.speed / 15 * speed_factor;
+    Projection::drift(x, y, z, step.view_dx, step.view_dy, step.turn_factor);
     if (z <= RESPAWN_DEPTH) {
         // Near the destination a passing rock is not replaced, so the way to the planet clears.
         const bool held_back = arrival_sequence || planet_distance < asteroid_stop_distance;
@@ -122,8 +120,8 @@ void Asteroid::update(double speed, double camera_x, double camera_y, double cam
         }
         return;
     }
-    sx = Projection::to_screen(x, camera_x, width, z, fov_);
-    sy = Projection::to_screen(y, camera_y, height, z, fov_);
+    sx = Projection::to_screen(x, step.camera_x, width, z, fov_);
+    sy = Projection::to_screen(y, step.camera_y, height, z, fov_);
     visible = is_visible(sx, sy, width, height);
     size = std::max(MIN_SIZE, static_cast<int>(6000 / z * scale_factor));
     rotation += rotation_speed;

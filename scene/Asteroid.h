@@ -2,6 +2,7 @@
 
 #include "platform/Rotozoom.h"
 #include "platform/Sdl.h"
+#include "scene/ViewStep.h"
 
 #include <optional>
 #include <string>
@@ -36,8 +37,8 @@ class Asteroid {
     void reset();
     // One frame: approach by speed / 15 * speed_factor (speed in world units per frame), drift,
     // respawn, projection, size and spin. planet_distance is the remaining distance, metres.
-    void update(double speed, double camera_x, double camera_y, double camera_dx, double camera_dy,
-                double turn_factor, bool arrival_sequence = false, double planet_distance = 999999);
+    void update(const ViewStep& step, bool arrival_sequence = false,
+                double planet_distance = 999999);
     // Draws the sprite and its name label, and sets real_radius and hitbox from the drawn box.
     // Where the screen will have an opaque overlay laid over it, the sprite is computed only in
     // the overlay's visible columns.

@@ -13,12 +13,9 @@ AsteroidField::AsteroidField(int width, int height, const Settings& settings) {
     }
 }
 
-void AsteroidField::update(double speed, double camera_x, double camera_y, double camera_dx,
-                           double camera_dy, double turn_factor, bool arrival_sequence,
-                           double planet_distance) {
+void AsteroidField::update(const ViewStep& step, bool arrival_sequence, double planet_distance) {
     for (Asteroid& asteroid : asteroids) {
-        asteroid.update(speed, camera_x, camera_y, camera_dx, camera_dy, turn_factor,
-                        arrival_sequence, planet_distance);
+        asteroid.update(step, arrival_sequence, planet_distance);
     }
 }
 

@@ -15,8 +15,8 @@ class AsteroidField {
     AsteroidField(int width, int height, const Settings& settings);
 
     // Updates every asteroid with the same arguments, in order.
-    void update(double speed, double camera_x, double camera_y, double camera_dx, double camera_dy,
-                double turn_factor, bool arrival_sequence = false, double planet_distance = 999999);
+    void update(const ViewStep& step, bool arrival_sequence = false,
+                double planet_distance = 999999);
     // Orders the asteroids far to near (equal depths keep their order) and draws the visible
     // ones, so nearer rocks cover farther ones. The order stays until the next draw, so a hit
     // test can walk the asteroids backwards, nearest first.

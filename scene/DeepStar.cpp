@@ -36,11 +36,10 @@ void DeepStar::reset(double camera_x, double camera_y) {
     z = Random::uniform(10000, 30000);
 }
 
-void DeepStar::update(double camera_x, double camera_y, double camera_dx, double camera_dy,
-                      double turn_factor) {
-    Projection::drift(x, y, z, camera_dx, camera_dy, turn_factor);
-    sx = Projection::to_screen(x, camera_x, width, z, fov_);
-    sy = Projection::to_screen(y, camera_y, height, z, fov_);
+void DeepStar::update(const ViewStep& step) {
+    Projection::drift(x, y, z, step.view_dx, step.view_dy, step.turn_factor);
+    sx = Projection::to_screen(x, step.camera_x, width, z, fov_);
+    sy = Projection::to_screen(y, step.camera_y, height, z, fov_);
     visible = is_visible(sx, sy, width, height);
     wrap_around();
 }

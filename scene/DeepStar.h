@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Sdl.h"
+#include "scene/ViewStep.h"
 
 namespace quarlen {
 
@@ -16,9 +17,8 @@ class DeepStar {
 
     // Places the star at random around the camera, 10000 to 30000 units deep.
     void reset(double camera_x = 0, double camera_y = 0);
-    // One frame: drift, projection, visibility, then the wrap-around.
-    void update(double camera_x, double camera_y, double camera_dx, double camera_dy,
-                double turn_factor);
+    // One frame: drift, projection, visibility, then the wrap-around. The speed has no effect.
+    void update(const ViewStep& step);
     void draw(Canvas& screen) const;
 
     // Inside the screen with a 5-pixel margin: the left and top edges included, the right and

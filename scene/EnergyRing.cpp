@@ -52,8 +52,7 @@ void EnergyRing::reset() {
     rotation = Random::uniform(0, 360);
 }
 
-void EnergyRing::update(double speed, double camera_x, double camera_y, double camera_dx,
-                        double camera_dy, double turn_factor) {
+void EnergyRing::update(const ViewStep& step) {
     time += 0.05;
     pulse_time += 0.1;
     rotation = std::fmod(rotation + rotation_speed, 360.0);
@@ -64,14 +63,14 @@ void EnergyRing::update(double speed, double camera_x, double camera_y, double c
         // A tiny negative remainder plus 360 can round up to 360 itself.
         rotation = 0;
     }
-    z -= speed / 30;
+    z -= step.speed / 30;
     if (z <= RESPAWN_DEPTH) {
         reset();
         return;
     }
-    Projection::drift(x, y, z, camera_dx, camera_dy, turn_factor);
-    sx = Projection::to_screen(x, camera_x, width, z, fov_);
-    sy = Projection::to_screen(y, camera_y, height, z, fov_);
+    Projection::drift(x, y, z, step.view_dx, step.view_dy, step.turn_factor);
+    sx = Projection::to_screen(x, step.camera_x, width, z, fov_);
+    sy = Projection::to_screen(y, step.camera_y, height, z, fov_);
     visible = is_visible(sx, sy, width, height);
     const double pulse = 1.0 + 0.08 * std::sin(pulse_time);
     size = std::max(MIN_SIZE, static_cast<int>(6000 / z * pulse));

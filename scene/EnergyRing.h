@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Sdl.h"
+#include "scene/ViewStep.h"
 
 namespace quarlen {
 
@@ -27,8 +28,7 @@ class EnergyRing {
     void reset();
     // One frame: flicker, pulse and spin, approach by speed / 30 (speed in world units per
     // frame), respawn, drift, projection and size.
-    void update(double speed, double camera_x, double camera_y, double camera_dx, double camera_dy,
-                double turn_factor);
+    void update(const ViewStep& step);
     void draw(Canvas& screen) const;
     // Whether the ring is picked up in this frame by a ship aiming at the screen point.
     bool check_collision(int center_x, int center_y) const;

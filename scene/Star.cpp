@@ -35,23 +35,22 @@ void Star::reset(double camera_x, double camera_y) {
     z = Random::uniform(50, width);
 }
 
-void Star::update(double speed, double camera_x, double camera_y, double camera_dx,
-                  double camera_dy, double turn_factor) {
-    z -= speed;
-    Projection::drift(x, y, z, camera_dx, camera_dy, turn_factor);
+void Star::update(const ViewStep& step) {
+    z -= step.speed;
+    Projection::drift(x, y, z, step.view_dx, step.view_dy, step.turn_factor);
     if (z <= RESPAWN_DEPTH) {
-        reset(camera_x, camera_y);
+        reset(step.camera_x, step.camera_y);
     }
-    sx = Projection::to_screen(x, camera_x, width, z, fov_);
-    sy = Projection::to_screen(y, camera_y, height, z, fov_);
+    sx = Projection::to_screen(x, step.camera_x, width, z, fov_);
+    sy = Projection::to_screen(y, step.camera_y, height, z, fov_);
     visible = is_visible(sx, sy, width, height);
     if (!visible) {
         return;
     }
     // The tail shows the approach alone, so steering never stretches the streak.
-    const double previous_z = z + speed;
-    px = Projection::to_screen(x, camera_x, width, previous_z, fov_);
-    py = Projection::to_screen(y, camera_y, height, previous_z, fov_);
+    const double previous_z = z + step.speed;
+    px = Projection::to_screen(x, step.camera_x, width, previous_z, fov_);
+    py = Projection::to_screen(y, step.camera_y, height, previous_z, fov_);
     const auto grey = static_cast<Uint8>(brightness_at(z));
     color = rgb(grey, grey, grey);
     line_width = line_width_at(z);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Sdl.h"
+#include "scene/ViewStep.h"
 
 namespace quarlen {
 
@@ -17,8 +18,7 @@ class Star {
     // Places the star anew at random around the camera, 50 to width units ahead.
     void reset(double camera_x = 0, double camera_y = 0);
     // One frame: approach by speed (world units per frame), drift, respawn, projection.
-    void update(double speed, double camera_x, double camera_y, double camera_dx, double camera_dy,
-                double turn_factor);
+    void update(const ViewStep& step);
     void draw(Canvas& screen) const;
 
     // Inside the screen: left and top edges included, right and bottom edges excluded.

@@ -11,10 +11,9 @@ StarField::StarField(int width, int height, const Settings& settings) {
     }
 }
 
-void StarField::update(double speed, double camera_x, double camera_y, double camera_dx,
-                       double camera_dy, double turn_factor) {
+void StarField::update(const ViewStep& step) {
     for (Star& star : stars) {
-        star.update(speed, camera_x, camera_y, camera_dx, camera_dy, turn_factor);
+        star.update(step);
     }
 }
 

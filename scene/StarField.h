@@ -13,9 +13,8 @@ class StarField {
   public:
     StarField(int width, int height, const Settings& settings);
 
-    // Updates every star with the same arguments, in order.
-    void update(double speed, double camera_x, double camera_y, double camera_dx, double camera_dy,
-                double turn_factor);
+    // Updates every star with the same step, in order.
+    void update(const ViewStep& step);
     // Draws the visible stars, in order.
     void draw(Canvas& screen) const;
 

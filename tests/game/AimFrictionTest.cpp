@@ -72,9 +72,18 @@ TEST_P(AimFrictionTest, TheFrameSetsTheFrictionAndTheNextFrameAimsWithIt) {
     RawStick stick;
     ASSERT_NO_FATAL_FAILURE(stick.push_right_stick_right());
     auto flight = make_flight();
-    flight->confirm_exit = GetParam() == State::exit_confirmation;
-    flight->game_over = GetParam() == State::game_over;
-    auto& rocks = flight->asteroid_field.asteroids;
+    FlightSeam seam(*flight);
+    switch (GetParam()) {
+        case State::flying:
+            break;
+        case State::exit_confirmation:
+            seam.set_state(FlightState::exit_over_flying);
+            break;
+        case State::game_over:
+            seam.set_state(FlightState::game_over);
+            break;
+    }
+    auto& rocks = seam.asteroid_field().asteroids;
     rocks.erase(rocks.begin() + 1, rocks.end());
     Asteroid& rock = rocks.front();
     rock.x = 0;
@@ -84,20 +93,20 @@ TEST_P(AimFrictionTest, TheFrameSetsTheFrictionAndTheNextFrameAimsWithIt) {
     rock.sy = HEIGHT / 2;
     rock.visible = true;
     const double full_step = InputFPS::AIM_SPEED;
-    flight->input->aim_x = WIDTH / 2 - full_step;
-    flight->input->aim_y = HEIGHT / 2;
+    seam.input()->aim_x = WIDTH / 2 - full_step;
+    seam.input()->aim_y = HEIGHT / 2;
 
     flight->run_frame();
-    ASSERT_TRUE(flight->input->using_gamepad_aim());
-    ASSERT_EQ(flight->input->aim_x, WIDTH / 2) << "the first step is at full speed";
+    ASSERT_TRUE(seam.input()->using_gamepad_aim());
+    ASSERT_EQ(seam.input()->aim_x, WIDTH / 2) << "the first step is at full speed";
     ASSERT_EQ(rock.sx, WIDTH / 2);
     ASSERT_TRUE(rock.visible);
-    EXPECT_DOUBLE_EQ(flight->input->aim_friction, AIM_FRICTION_MIN) << "aim on the rock's centre";
+    EXPECT_DOUBLE_EQ(seam.input()->aim_friction, AIM_FRICTION_MIN) << "aim on the rock's centre";
 
     flight->run_frame();
-    EXPECT_DOUBLE_EQ(flight->input->aim_x, WIDTH / 2 + full_step * AIM_FRICTION_MIN);
+    EXPECT_DOUBLE_EQ(seam.input()->aim_x, WIDTH / 2 + full_step * AIM_FRICTION_MIN);
     // Now 5 whole pixels off the centre, of a radius of 100.
-    EXPECT_DOUBLE_EQ(flight->input->aim_friction, AIM_FRICTION_MIN + 0.05 * (1 - AIM_FRICTION_MIN));
+    EXPECT_DOUBLE_EQ(seam.input()->aim_friction, AIM_FRICTION_MIN + 0.05 * (1 - AIM_FRICTION_MIN));
 }
 
 INSTANTIATE_TEST_SUITE_P(States, AimFrictionTest,

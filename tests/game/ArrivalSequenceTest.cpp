@@ -28,12 +28,13 @@ class ArrivalSequenceTest : public FlightFixture {
 
 TEST_F(ArrivalSequenceTest, FromTheStepAfterTheTriggerTheShipEasesToCruiseAndTheEngineRamps) {
     auto flight = make_flight();
-    flight->cruise_speed = flight->max_cruise_speed;
-    flight->speed = flight->max_cruise_speed;
-    flight->distance_m = 0;
+    FlightSeam seam(*flight);
+    seam.ship().cruise_speed = seam.ship().max_cruise_speed;
+    seam.ship().speed = seam.ship().max_cruise_speed;
+    seam.distance_m() = 0;
     flight->update();
-    ASSERT_TRUE(flight->arrival_sequence);
-    EXPECT_DOUBLE_EQ(flight->speed, 360.0) << "the trigger's own step does not slow the ship";
+    ASSERT_TRUE(seam.arrival_sequence());
+    EXPECT_DOUBLE_EQ(seam.ship().speed, 360.0) << "the trigger's own step does not slow the ship";
     EXPECT_EQ(Mix_Volume(TRAVEL_ENGINE_CHANNEL, -1), 0);
 
     // Each step: speed += (60 - speed) x 0.03, then with the new speed ratio r the engine eases
@@ -45,9 +46,9 @@ TEST_F(ArrivalSequenceTest, FromTheStepAfterTheTriggerTheShipEasesToCruiseAndThe
     const Step steps[] = {{351.0, 0.049175}, {342.27, 0.095091}};
     for (const Step& step : steps) {
         flight->update();
-        EXPECT_DOUBLE_EQ(flight->cruise_speed, 60.0);
-        EXPECT_NEAR(flight->speed, step.speed, 1e-9);
-        EXPECT_NEAR(flight->engine_volume, step.engine_volume, 1e-9);
+        EXPECT_DOUBLE_EQ(seam.ship().cruise_speed, 60.0);
+        EXPECT_NEAR(seam.ship().speed, step.speed, 1e-9);
+        EXPECT_NEAR(seam.engine_volume(), step.engine_volume, 1e-9);
         EXPECT_EQ(Mix_Volume(TRAVEL_ENGINE_CHANNEL, -1), mixer_volume(step.engine_volume));
     }
 }
@@ -74,15 +75,16 @@ TEST_P(ArrivalTriggerTest, StartsWhenThePlanetIsTallerThanItsShareOfTheScaledScr
     auto flight =
         std::make_unique<TravelGame>(screen.get(), make_settings(c.screen_width, c.screen_height),
                                      false, false, flight_options());
+    FlightSeam seam(*flight);
     // The planet comes 7700 units nearer over each PLANET_DISTANCE metres, down to a depth of
     // 100; the step takes the ship's speed off the distance before it places the planet.
-    const double depth = flight->moon.image->h * 1500.0 / c.planet_height;
-    flight->distance_m = (depth - Moon::NEAREST_DEPTH) / 7700 * PLANET_DISTANCE + flight->speed;
+    const double depth = seam.moon().image->h * 1500.0 / c.planet_height;
+    seam.distance_m() = (depth - Moon::NEAREST_DEPTH) / 7700 * PLANET_DISTANCE + seam.ship().speed;
 
     flight->update();
 
-    ASSERT_NEAR(flight->moon.current_height, c.planet_height, 1e-6);
-    EXPECT_EQ(flight->arrival_sequence, c.starts);
+    ASSERT_NEAR(seam.moon().current_height, c.planet_height, 1e-6);
+    EXPECT_EQ(seam.arrival_sequence(), c.starts);
 }
 
 // The threshold is 0.55 x 720 = 396 pixels at the reference height, 594 on a 1080-pixel screen.
@@ -112,22 +114,22 @@ class ArrivalFadeTest : public ArrivalSequenceTest,
 TEST_P(ArrivalFadeTest, OnceBlackTheFrameShowsOnlyTheLogoAndTheCounter) {
     const FadeCase c = GetParam();
     auto flight = make_flight(false, c.mars_on);
-    flight->distance_m = 0;
+    FlightSeam seam(*flight);
+    seam.distance_m() = 0;
     at(0);
     ASSERT_FALSE(flight->run_frame().has_value());
-    ASSERT_TRUE(flight->arrival_sequence);
+    ASSERT_TRUE(seam.arrival_sequence());
     at(c.black_at);
     ASSERT_FALSE(flight->run_frame().has_value());
-    ASSERT_EQ(flight->fade_alpha, 255);
+    ASSERT_EQ(seam.fade_alpha(), 255);
 
     const SurfacePtr expected = convert(frame(), frame()->format->format);
     fill(test::canvas(expected.get()), SDL_Color{0, 0, 0, 255});
     if (c.logo) {
-        SDL_Surface* logo = flight->flight_frame.logo.get();
+        SDL_Surface* logo = seam.flight_frame().logo.get();
         blit(logo, test::canvas(expected.get()), WIDTH / 2 - logo->w / 2, HEIGHT / 2 - logo->h / 2);
     }
-    flight->flight_frame.instruments.draw_fps(test::canvas(expected.get()),
-                                              flight->clock.get_fps());
+    seam.flight_frame().instruments.draw_fps(test::canvas(expected.get()), seam.clock().get_fps());
     EXPECT_EQ(differing_pixels(expected.get(), frame()), 0);
 }
 

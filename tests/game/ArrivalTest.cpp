@@ -16,7 +16,7 @@ class ArrivalTest : public FlightFixture {
     void at(double seconds) { now_ = START + seconds; }
 
     // Puts the destination right ahead, so that the next world step starts the arrival.
-    static void reach_destination(TravelGame& flight) { flight.distance_m = 0; }
+    static void reach_destination(TravelGame& flight) { FlightSeam(flight).distance_m() = 0; }
 
     static constexpr double START = 1000.0;
     double now_ = START;
@@ -27,16 +27,17 @@ TEST_F(ArrivalTest, WithTheSwitchesOffTheDestinationChangesNothing) {
         GTEST_SKIP() << "built with the destination switched on";
     }
     auto flight = make_flight();
+    FlightSeam seam(*flight);
     reach_destination(*flight);
-    flight->camera_yaw = 10000;  // far off course
+    seam.ship().camera_yaw = 10000;  // far off course
     for (int frame = 0; frame < 10; ++frame) {
         at(frame * 3.0);
         flight->update();
     }
-    EXPECT_FALSE(flight->arrival_sequence);
-    EXPECT_FALSE(flight->moon_out_time.has_value());
-    EXPECT_FALSE(flight->game_over);
-    EXPECT_EQ(flight->min_kmh, 30000);
+    EXPECT_FALSE(seam.arrival_sequence());
+    EXPECT_FALSE(seam.moon_out_time().has_value());
+    EXPECT_EQ(flight->state(), FlightState::flying);
+    EXPECT_EQ(seam.min_kmh(), 30000);
 }
 
 struct PhaseCase {
@@ -46,7 +47,8 @@ struct PhaseCase {
     int fade_alpha;
     int logo_alpha;
     bool fading_sound;
-    bool running;
+    // The flight goes on after the frame under way.
+    bool goes_on;
 };
 
 class ArrivalPhaseTest : public ArrivalTest, public ::testing::WithParamInterface<PhaseCase> {};
@@ -57,19 +59,20 @@ TEST_P(ArrivalPhaseTest, PhasesFollowTheWallClock) {
     }
     const PhaseCase c = GetParam();
     auto flight = make_flight(false, c.mars_on);
+    FlightSeam seam(*flight);
     reach_destination(*flight);
     at(0);
     flight->update();
-    ASSERT_TRUE(flight->arrival_sequence);
-    ASSERT_EQ(flight->arrival_start_time, START);
+    ASSERT_TRUE(seam.arrival_sequence());
+    ASSERT_EQ(seam.arrival_start_time(), START);
 
     at(c.seconds);
     flight->update();
-    EXPECT_EQ(flight->min_kmh, c.min_kmh);
-    EXPECT_EQ(flight->fade_alpha, c.fade_alpha);
-    EXPECT_EQ(flight->logo_alpha, c.logo_alpha);
-    EXPECT_EQ(flight->audio_fade_started, c.fading_sound);
-    EXPECT_EQ(flight->running, c.running);
+    EXPECT_EQ(seam.min_kmh(), c.min_kmh);
+    EXPECT_EQ(seam.fade_alpha(), c.fade_alpha);
+    EXPECT_EQ(seam.logo_alpha(), c.logo_alpha);
+    EXPECT_EQ(seam.audio_fade_started(), c.fading_sound);
+    EXPECT_EQ(seam.ending(), !c.goes_on);
 }
 
 INSTANTIATE_TEST_SUITE_P(MoonAndMars, ArrivalPhaseTest,
@@ -99,21 +102,22 @@ TEST_F(ArrivalTest, TheExitConfirmationDoesNotStopTheArrivalClock) {
         GTEST_SKIP() << "needs ENABLE_PLANET and ENABLE_ARRIVAL_SEQUENCE";
     }
     auto flight = make_flight();
+    FlightSeam seam(*flight);
     reach_destination(*flight);
     at(0);
     flight->update();
-    ASSERT_TRUE(flight->arrival_sequence);
+    ASSERT_TRUE(seam.arrival_sequence());
     at(3);
     flight->update();
-    flight->confirm_exit = true;
+    seam.set_state(FlightState::exit_over_flying);
     at(9.0);
     flight->update();  // held by the exit confirmation
-    EXPECT_EQ(flight->fade_alpha, 0);
-    flight->confirm_exit = false;
+    EXPECT_EQ(seam.fade_alpha(), 0);
+    seam.set_state(FlightState::flying);
     at(9.5);
     flight->update();
-    EXPECT_TRUE(flight->audio_fade_started);
-    EXPECT_EQ(flight->fade_alpha, 127);
+    EXPECT_TRUE(seam.audio_fade_started());
+    EXPECT_EQ(seam.fade_alpha(), 127);
 }
 
 TEST_F(ArrivalTest, DuringTheArrivalThePlayerCannotSteerOrCrashButCanScore) {
@@ -121,19 +125,20 @@ TEST_F(ArrivalTest, DuringTheArrivalThePlayerCannotSteerOrCrashButCanScore) {
         GTEST_SKIP() << "needs ENABLE_PLANET and ENABLE_ARRIVAL_SEQUENCE";
     }
     auto flight = make_flight();
+    FlightSeam seam(*flight);
     reach_destination(*flight);
     flight->update();
-    ASSERT_TRUE(flight->arrival_sequence);
-    flight->input->accelerate = true;
-    flight->input->move_x = 1.0;
-    const double speed = flight->speed;
+    ASSERT_TRUE(seam.arrival_sequence());
+    seam.input()->accelerate = true;
+    seam.input()->move_x = 1.0;
+    const double speed = seam.ship().speed;
     flight->handle_input();
-    EXPECT_EQ(flight->speed, speed);
-    EXPECT_EQ(flight->view_dx, 0.0);
+    EXPECT_EQ(seam.ship().speed, speed);
+    EXPECT_EQ(seam.ship().view_dx, 0.0);
 
     Asteroid& rock = rock_at(*flight, 20, WIDTH / 2, HEIGHT / 2, 500);
     flight->check_collisions();
-    EXPECT_FALSE(flight->game_over);
+    EXPECT_EQ(flight->state(), FlightState::flying);
 
     rock.hitbox = {WIDTH / 2 - 50, HEIGHT / 2 - 50, 100, 100};
     flight->fire_laser({WIDTH / 2, HEIGHT / 2});
@@ -145,21 +150,22 @@ TEST_F(ArrivalTest, ShotsDuringTheArrivalFadeAreHeard) {
         GTEST_SKIP() << "needs ENABLE_PLANET and ENABLE_ARRIVAL_SEQUENCE";
     }
     auto flight = make_flight();
+    FlightSeam seam(*flight);
     ASSERT_TRUE(boost_until_low_hum_is_silent(*flight));
     reach_destination(*flight);
     at(0);
     flight->update();
-    ASSERT_TRUE(flight->arrival_sequence);
-    at(flight->end_seconds);
+    ASSERT_TRUE(seam.arrival_sequence());
+    at(seam.end_seconds());
     flight->update();
-    ASSERT_TRUE(flight->audio_fade_started);
+    ASSERT_TRUE(seam.audio_fade_started());
     // The silent low hum is halted at once, while the other loops fade.
     ASSERT_EQ(Mix_Playing(TRAVEL_LOW_ENGINE_CHANNEL), 0);
     flight->fire();  // channel 0
     flight->fire();  // the low hum's idle channel
-    at(flight->end_seconds + 0.5);
+    at(seam.end_seconds() + 0.5);
     flight->update();
-    EXPECT_EQ(Mix_GetChunk(TRAVEL_LOW_ENGINE_CHANNEL), flight->sounds->cannon_sound.get());
+    EXPECT_EQ(Mix_GetChunk(TRAVEL_LOW_ENGINE_CHANNEL), seam.sounds().cannon_sound.get());
     EXPECT_EQ(Mix_Playing(TRAVEL_LOW_ENGINE_CHANNEL), 1);
     EXPECT_EQ(Mix_Volume(TRAVEL_LOW_ENGINE_CHANNEL, -1), MIX_MAX_VOLUME);
 }
@@ -169,30 +175,31 @@ TEST_F(ArrivalTest, OffCourseCountsDownThenEndsTheFlightWithoutACrash) {
         GTEST_SKIP() << "needs ENABLE_PLANET";
     }
     auto flight = make_flight();
+    FlightSeam seam(*flight);
     counters().points = 1234;
     counters().asteroids_destroyed = 7;
-    flight->camera_yaw = 10000;  // the planet far to the left of the screen
+    seam.ship().camera_yaw = 10000;  // the planet far to the left of the screen
     at(0);
     flight->update();
-    ASSERT_TRUE(flight->moon_out_time.has_value());
-    EXPECT_EQ(flight->moon_out_time, START);
+    ASSERT_TRUE(seam.moon_out_time().has_value());
+    EXPECT_EQ(seam.moon_out_time(), START);
 
     at(4.9);
     flight->update();
-    EXPECT_FALSE(flight->game_over);
+    EXPECT_EQ(flight->state(), FlightState::flying);
 
     // Back on course before the time runs out: the warning goes at once.
-    flight->camera_yaw = 0;
+    seam.ship().camera_yaw = 0;
     flight->update();
-    EXPECT_FALSE(flight->moon_out_time.has_value());
+    EXPECT_FALSE(seam.moon_out_time().has_value());
 
-    flight->camera_yaw = 10000;
+    seam.ship().camera_yaw = 10000;
     at(10);
     flight->update();
     at(15);
     flight->update();
-    EXPECT_TRUE(flight->game_over);
-    EXPECT_FALSE(flight->crashed);
+    EXPECT_EQ(flight->state(), FlightState::game_over);
+    EXPECT_FALSE(seam.crashed());
     EXPECT_EQ(counters().points, 1234);
     EXPECT_EQ(counters().asteroids_destroyed, 7);
 
@@ -200,7 +207,7 @@ TEST_F(ArrivalTest, OffCourseCountsDownThenEndsTheFlightWithoutACrash) {
     for (int frame = 0; frame < 5; ++frame) {
         flight->run_frame();
     }
-    EXPECT_FALSE(flight->explosion_played);
+    EXPECT_FALSE(seam.explosion_played());
 }
 
 TEST_F(ArrivalTest, AsteroidsAreNotReplacedNearTheDestinationWhileShotOnesAre) {
@@ -208,8 +215,9 @@ TEST_F(ArrivalTest, AsteroidsAreNotReplacedNearTheDestinationWhileShotOnesAre) {
         GTEST_SKIP() << "needs ENABLE_ARRIVAL_SEQUENCE";
     }
     auto flight = make_flight();
-    flight->distance_m = 100000 + 60;  // 100000 left after this frame's step
-    Asteroid& passing = flight->asteroid_field.asteroids[0];
+    FlightSeam seam(*flight);
+    seam.distance_m() = 100000 + 60;  // 100000 left after this frame's step
+    Asteroid& passing = seam.asteroid_field().asteroids[0];
     passing.z = 16;
     passing.speed_factor = 1.0;
     passing.asteroid_stop_distance = 145000;
@@ -217,7 +225,7 @@ TEST_F(ArrivalTest, AsteroidsAreNotReplacedNearTheDestinationWhileShotOnesAre) {
     EXPECT_FALSE(passing.visible);
     EXPECT_LE(passing.z, 15.0) << "it stays behind the ship instead of coming again";
 
-    Asteroid& shot = flight->asteroid_field.asteroids[1];
+    Asteroid& shot = seam.asteroid_field().asteroids[1];
     shot.visible = true;
     shot.z = 300;
     shot.hitbox = {600, 300, 80, 80};

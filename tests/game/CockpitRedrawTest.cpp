@@ -14,6 +14,7 @@ using CockpitRedraw = test::FlightFixture;
 // crosshair moving under it), a game over and a flight that goes on after it. The test adds a
 // rock that fills the window.
 void play_script(TravelGame& flight, int frame) {
+    FlightSeam seam(flight);
     if (frame % 7 == 3) {
         flight.fire_laser(SDL_Point{(frame * 137) % 1280, (frame * 53) % 720});
     }
@@ -21,18 +22,19 @@ void play_script(TravelGame& flight, int frame) {
         flight.create_explosion(640, 400, 1.0, 40);
     }
     if (frame >= 30 && frame < 50) {
-        flight.input->aim_x = 100 + frame * 20;
-        flight.input->aim_y = 560 + (frame - 30) * 8;
+        seam.input()->aim_x = 100 + frame * 20;
+        seam.input()->aim_y = 560 + (frame - 30) * 8;
     }
     // Under the exit confirmation the crosshair crosses the window and the dashboard too.
     if (frame >= 62 && frame < 72) {
-        flight.input->aim_x = 1200 - (frame - 62) * 110;
-        flight.input->aim_y = 250 + (frame - 62) * 45;
+        seam.input()->aim_x = 1200 - (frame - 62) * 110;
+        seam.input()->aim_y = 250 + (frame - 62) * 45;
     }
-    flight.confirm_exit = (frame >= 60 && frame < 75) || (frame >= 90 && frame < 93);
-    flight.game_over = frame >= 120 && frame < 130;
-    if (flight.game_over) {
-        flight.crashed = true;
+    const bool game_over = frame >= 120 && frame < 130;
+    const bool confirm_exit = (frame >= 60 && frame < 75) || (frame >= 90 && frame < 93);
+    seam.set_state(test::state_showing(confirm_exit, game_over));
+    if (game_over) {
+        seam.crashed() = true;
     }
 }
 
@@ -46,11 +48,12 @@ TEST_F(CockpitRedraw, FramesMatchCopyingTheWholeCockpitEveryFrame) {
     Random::seed(77);
     auto copied =
         std::make_unique<TravelGame>(other_frame.get(), settings(), false, false, flight_options());
-    copied->flight_frame.redraw_cockpit_damage_only = false;
+    FlightSeam(*copied).flight_frame().redraw_cockpit_damage_only = false;
     // The score counters are process-wide: each flight keeps its own between its frames.
     ScoreCounters redrawn_counters = counters();
     ScoreCounters copied_counters = counters();
     const auto step = [](TravelGame& flight, ScoreCounters& totals, int frame) {
+        FlightSeam seam(flight);
         counters() = totals;
         Random::seed(1000 + static_cast<std::uint64_t>(frame));
         play_script(flight, frame);
@@ -58,16 +61,16 @@ TEST_F(CockpitRedraw, FramesMatchCopyingTheWholeCockpitEveryFrame) {
         if (frame >= 100 && frame < 112) {
             rock_at(flight, 30.0 - (frame - 100) * 2, WIDTH / 2.0 + 40, HEIGHT / 2.0 - 60, 400);
         }
-        if (!flight.game_over) {
+        if (!test::is_game_over(flight)) {
             flight.handle_input();
             flight.update();
-            flight.crashed = false;
+            seam.crashed() = false;
         }
         // Where the planet is drawn, it slides along the top of the window, over the struts.
         if (ENABLE_PLANET && frame >= 40 && frame < 56) {
-            flight.moon.sx = 200 + frame * 20;
-            flight.moon.sy = 40;
-            flight.moon.scale = 0.4;
+            seam.moon().sx = 200 + frame * 20;
+            seam.moon().sy = 40;
+            seam.moon().scale = 0.4;
         }
         flight.draw();
         totals = counters();
@@ -85,14 +88,15 @@ TEST_F(CockpitRedraw, FramesMatchCopyingTheWholeCockpitEveryFrame) {
 // between shows nowhere afterwards.
 TEST_F(CockpitRedraw, AfterTheStartScreenTheWholeCockpitIsCopiedAgain) {
     auto flight = make_flight(true);
-    flight->show_controls = false;
+    FlightSeam seam(*flight);
+    seam.set_state(FlightState::flying);
     flight->draw();
     flight->draw();
-    flight->show_controls = true;
+    seam.set_state(FlightState::controls);
     flight->draw();
     const SDL_Color paint{200, 10, 10, 255};
     fill(test::canvas(frame()), paint);
-    flight->show_controls = false;
+    seam.set_state(FlightState::flying);
     flight->draw();
     const SurfacePtr painted = test::make_frame(WIDTH, HEIGHT);
     fill(test::canvas(painted.get()), paint);

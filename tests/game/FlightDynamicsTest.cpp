@@ -13,56 +13,14 @@ using FlightDynamicsTest = FlightFixture;
 
 // Keeps every asteroid far away and out of sight, so that a test places the ones it needs.
 void clear_the_field(TravelGame& flight) {
-    for (Asteroid& asteroid : flight.asteroid_field.asteroids) {
+    FlightSeam seam(flight);
+    for (Asteroid& asteroid : seam.asteroid_field().asteroids) {
         asteroid.x = 4000;
         asteroid.y = 4000;
         asteroid.z = 1600;
         asteroid.visible = false;
         asteroid.real_radius = 0;
     }
-}
-
-TEST_F(FlightDynamicsTest, FullThrottleTakesSixHundredFramesUpAndFiveHundredDown) {
-    auto flight = make_flight();
-    flight->input->accelerate = true;
-    for (int frame = 1; frame <= 600; ++frame) {
-        flight->handle_input();
-        if (frame == 599) {
-            EXPECT_LT(flight->cruise_speed, 360.0);
-        }
-    }
-    EXPECT_DOUBLE_EQ(flight->cruise_speed, 360.0);
-    EXPECT_GT(flight->speed, 350.0) << "the speed follows the throttle with its easing";
-    EXPECT_LE(flight->speed, 360.0);
-
-    flight->input->accelerate = false;
-    for (int frame = 1; frame <= 500; ++frame) {
-        flight->handle_input();
-        if (frame == 499) {
-            EXPECT_GT(flight->cruise_speed, 60.0);
-        }
-    }
-    EXPECT_NEAR(flight->cruise_speed, 60.0, 1e-9);
-}
-
-TEST_F(FlightDynamicsTest, TurnFactorFallsWithSpeedAndDriftSettlesBelowOne) {
-    auto flight = make_flight();
-    flight->handle_input();
-    EXPECT_DOUBLE_EQ(flight->turn_factor, 0.08);
-
-    flight->input->move_x = 1.0;
-    flight->input->move_y = -1.0;
-    for (int frame = 0; frame < 400; ++frame) {
-        flight->handle_input();
-    }
-    EXPECT_NEAR(flight->view_dx, 0.138 / 0.218, 1e-3);
-    EXPECT_NEAR(flight->view_dy, -0.138 / 0.218, 1e-3);
-    EXPECT_GT(flight->camera_yaw, 0.0);
-
-    flight->speed = 360;
-    flight->cruise_speed = 360;
-    flight->handle_input();
-    EXPECT_NEAR(flight->turn_factor, 0.02, 1e-4);
 }
 
 struct CrashCase {
@@ -83,6 +41,7 @@ class CrashTest : public FlightFixture, public ::testing::WithParamInterface<Cra
 TEST_P(CrashTest, CrashDepthAndRadiusIncludeTheirEdges) {
     const CrashCase c = GetParam();
     auto flight = make_flight();
+    FlightSeam seam(*flight);
     clear_the_field(*flight);
     counters().points = 500;
     counters().asteroids_destroyed = 3;
@@ -92,8 +51,8 @@ TEST_P(CrashTest, CrashDepthAndRadiusIncludeTheirEdges) {
 
     flight->check_collisions();
 
-    EXPECT_EQ(flight->game_over, c.crashes);
-    EXPECT_EQ(flight->crashed, c.crashes);
+    EXPECT_EQ(flight->state(), c.crashes ? FlightState::game_over : FlightState::flying);
+    EXPECT_EQ(seam.crashed(), c.crashes);
     EXPECT_EQ(counters().points, c.crashes ? 0 : 500);
     EXPECT_EQ(counters().asteroids_destroyed, c.crashes ? 0 : 3);
 }
@@ -108,26 +67,27 @@ INSTANTIATE_TEST_SUITE_P(Edges, CrashTest,
 
 TEST_F(FlightDynamicsTest, CrashAndRingPickupInTheSameFrameBothTakeEffect) {
     auto flight = make_flight();
+    FlightSeam seam(*flight);
     clear_the_field(*flight);
-    flight->laser_charge = 50;
-    Asteroid& rock = flight->asteroid_field.asteroids.front();
+    seam.laser_charge() = 50;
+    Asteroid& rock = seam.asteroid_field().asteroids.front();
     rock.x = 0;
     rock.y = 0;
     rock.z = 34;  // 30 after this frame's approach of 60 / 15
     rock.speed_factor = 1.0;
     rock.real_radius = 60;
-    flight->energy_ring.emplace(WIDTH, HEIGHT, settings());
-    flight->energy_ring->x = 0;
-    flight->energy_ring->y = 0;
-    flight->energy_ring->z = 22;  // 20 after this frame's approach of 60 / 30
+    seam.energy_ring().emplace(WIDTH, HEIGHT, settings());
+    seam.energy_ring()->x = 0;
+    seam.energy_ring()->y = 0;
+    seam.energy_ring()->z = 22;  // 20 after this frame's approach of 60 / 30
 
     flight->update();
 
-    EXPECT_TRUE(flight->game_over);
-    EXPECT_DOUBLE_EQ(flight->laser_charge, 100.0);
-    EXPECT_FALSE(flight->energy_ring.has_value());
-    EXPECT_GE(flight->energy_ring_timer, 20.0);
-    EXPECT_LE(flight->energy_ring_timer, 35.0);
+    EXPECT_EQ(flight->state(), FlightState::game_over);
+    EXPECT_DOUBLE_EQ(seam.laser_charge(), 100.0);
+    EXPECT_FALSE(seam.energy_ring().has_value());
+    EXPECT_GE(seam.energy_ring_timer(), 20.0);
+    EXPECT_LE(seam.energy_ring_timer(), 35.0);
 }
 
 // However a second of world steps is cut into frames, it recharges the laser by 3, runs the ring
@@ -139,43 +99,46 @@ TEST_F(FlightDynamicsTest, TheWorldStepCountsSecondsOfTheMeasuredFrames) {
         double interval_ms;
     };
     auto flight = make_flight();
+    FlightSeam seam(*flight);
     clear_the_field(*flight);
     for (const SecondCase c : {SecondCase{1, 1000.0}, SecondCase{4, 250.0}, SecondCase{50, 20.0}}) {
         SCOPED_TRACE(std::to_string(c.frames) + " frames of " + std::to_string(c.interval_ms) +
                      " ms");
-        flight->laser_charge = 50;
-        flight->energy_ring_timer = 10;
-        const double distance = flight->distance_m;
+        seam.laser_charge() = 50;
+        seam.energy_ring_timer() = 10;
+        const double distance = seam.distance_m();
         for (int frame = 0; frame < c.frames; ++frame) {
-            flight->clock.record(c.interval_ms);
+            seam.clock().record(c.interval_ms);
             flight->update();
         }
-        EXPECT_NEAR(flight->laser_charge, 53.0, 1e-9);
-        EXPECT_NEAR(flight->energy_ring_timer, 9.0, 1e-9);
+        EXPECT_NEAR(seam.laser_charge(), 53.0, 1e-9);
+        EXPECT_NEAR(seam.energy_ring_timer(), 9.0, 1e-9);
         // 30000 km/h shown is 30000 / 3.6 metres a second.
-        EXPECT_NEAR(flight->distance_m, distance - 30000 / 3.6 - 60.0 * c.frames, 1e-6);
+        EXPECT_NEAR(seam.distance_m(), distance - 30000 / 3.6 - 60.0 * c.frames, 1e-6);
     }
 }
 
 TEST_F(FlightDynamicsTest, OdometerRunsOutThenGrowsBySpeed) {
     auto flight = make_flight();
+    FlightSeam seam(*flight);
     clear_the_field(*flight);
     // The first frame's interval is 0, so only the speed (60) comes off the distance.
-    flight->distance_m = 50;
+    seam.distance_m() = 50;
     flight->update();
-    EXPECT_EQ(flight->distance_m, 0.0);
-    EXPECT_DOUBLE_EQ(flight->distance_travelled, flight->total_distance);
+    EXPECT_EQ(seam.distance_m(), 0.0);
+    EXPECT_DOUBLE_EQ(seam.distance_travelled(), seam.total_distance());
 
-    const double before = flight->display_travelled;
+    const double before = seam.display_travelled();
     flight->update();
-    EXPECT_DOUBLE_EQ(flight->display_travelled, before + flight->speed);
+    EXPECT_DOUBLE_EQ(seam.display_travelled(), before + seam.ship().speed);
 }
 
 TEST_F(FlightDynamicsTest, FlyByPlaysOnTheWhooshChannelsInTurn) {
     auto flight = make_flight();
+    FlightSeam seam(*flight);
     clear_the_field(*flight);
     Mix_HaltChannel(-1);
-    auto& rocks = flight->asteroid_field.asteroids;
+    auto& rocks = seam.asteroid_field().asteroids;
     // The fly-by depth at cruise speed is 8 x 31 = 248.
     for (int i = 0; i < 4; ++i) {
         rocks[i].visible = true;
@@ -200,17 +163,18 @@ TEST_F(FlightDynamicsTest, FlyByPlaysOnTheWhooshChannelsInTurn) {
 
 TEST_F(FlightDynamicsTest, CrashSilenceStopsTheLoopsAndPlaysOneExplosion) {
     auto flight = make_flight();
-    flight->game_over = true;
-    flight->crashed = true;
+    FlightSeam seam(*flight);
+    seam.set_state(FlightState::game_over);
+    seam.crashed() = true;
     for (int frame = 0; frame < 30; ++frame) {
         flight->run_frame();
     }
-    EXPECT_TRUE(flight->explosion_played);
+    EXPECT_TRUE(seam.explosion_played());
     EXPECT_EQ(Mix_PlayingMusic(), 0);
     int explosions = 0;
     for (int channel = 0; channel < MIXER_CHANNELS; ++channel) {
         if (Mix_Playing(channel) != 0 &&
-            Mix_GetChunk(channel) == flight->sounds->explosion_sound.get()) {
+            Mix_GetChunk(channel) == seam.sounds().explosion_sound.get()) {
             ++explosions;
         }
     }
@@ -219,6 +183,7 @@ TEST_F(FlightDynamicsTest, CrashSilenceStopsTheLoopsAndPlaysOneExplosion) {
 
 TEST_F(FlightDynamicsTest, ThrottleOnTheControlsScreenRaisesTheEngineButNotTheWorld) {
     auto flight = make_flight(true);
+    FlightSeam seam(*flight);
     InputFPS::Backend backend;
     backend.keyboard_state = [](int* count) -> const Uint8* {
         static Uint8 keys[SDL_NUM_SCANCODES] = {};
@@ -228,15 +193,15 @@ TEST_F(FlightDynamicsTest, ThrottleOnTheControlsScreenRaisesTheEngineButNotTheWo
         }
         return keys;
     };
-    flight->input = std::make_unique<InputFPS>(WIDTH, HEIGHT, backend);
-    const double distance = flight->distance_m;
+    seam.input() = std::make_unique<InputFPS>(WIDTH, HEIGHT, backend);
+    const double distance = seam.distance_m();
     for (int frame = 0; frame < 30; ++frame) {
         flight->run_frame();
     }
-    EXPECT_GT(flight->speed, 60.0);
-    EXPECT_GT(flight->engine_volume, 0.1);
-    EXPECT_EQ(flight->distance_m, distance);
-    EXPECT_DOUBLE_EQ(flight->display_kmh, 30000.0)
+    EXPECT_GT(seam.ship().speed, 60.0);
+    EXPECT_GT(seam.engine_volume(), 0.1);
+    EXPECT_EQ(seam.distance_m(), distance);
+    EXPECT_DOUBLE_EQ(seam.display_kmh(), 30000.0)
         << "the readout does not move on the start screen";
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/ScoreCounters.h"
 #include "core/Settings.h"
+#include "flight/FlightSeam.h"
 #include "flight/TravelGame.h"
 #include "quarlen/flight_audio.h"
 #include "sound/ChannelMap.h"
@@ -12,6 +13,26 @@
 #include <memory>
 
 namespace quarlen::test {
+
+// The state of a flight, not on the controls screen, that shows the exit confirmation or not
+// and is lost or not.
+inline FlightState state_showing(bool confirm_exit, bool game_over) {
+    if (game_over) {
+        return confirm_exit ? FlightState::exit_over_game_over : FlightState::game_over;
+    }
+    return confirm_exit ? FlightState::exit_over_flying : FlightState::flying;
+}
+
+// Whether the flight is lost, with or without the exit confirmation over it.
+inline bool is_game_over(const TravelGame& flight) {
+    return flight.state() == FlightState::game_over ||
+           flight.state() == FlightState::exit_over_game_over;
+}
+// Whether the exit confirmation is shown, over flying or over the game-over screen.
+inline bool confirms_exit(const TravelGame& flight) {
+    return flight.state() == FlightState::exit_over_flying ||
+           flight.state() == FlightState::exit_over_game_over;
+}
 
 // A real flight on an off-screen 1280 x 720 frame, with the real mixer on the dummy driver and
 // events pushed into SDL's own queue.
@@ -83,7 +104,7 @@ class FlightFixture : public ::testing::Test {
     // with the given drawn radius: a crash test then weighs it against the ship.
     static Asteroid& rock_at(TravelGame& flight, double z, double sx, double sy,
                              double real_radius) {
-        Asteroid& rock = flight.asteroid_field.asteroids.front();
+        Asteroid& rock = FlightSeam(flight).asteroid_field().asteroids.front();
         rock.visible = true;
         rock.z = z;
         rock.sx = sx;
@@ -96,12 +117,13 @@ class FlightFixture : public ::testing::Test {
     // silence (channel volume 0), as on a long boost toward top speed; returns whether it did.
     static bool boost_until_low_hum_is_silent(TravelGame& flight) {
         constexpr int MOST_STEPS = 3000;
-        flight.input->accelerate = true;
+        InputFPS& input = *FlightSeam(flight).input();
+        input.accelerate = true;
         for (int step = 0; step < MOST_STEPS && Mix_Volume(TRAVEL_LOW_ENGINE_CHANNEL, -1) > 0;
              ++step) {
             flight.handle_input();
         }
-        flight.input->accelerate = false;
+        input.accelerate = false;
         return Mix_Volume(TRAVEL_LOW_ENGINE_CHANNEL, -1) == 0;
     }
 

@@ -35,11 +35,12 @@ struct Effects {
 };
 
 // A popup keeps its rendered text to itself: the copy renders its own.
-Effects copy_of(const TravelGame& flight) {
-    Effects copy{flight.explosions, {}, flight.lasers};
-    for (const ScorePopup& popup : flight.score_popups) {
+Effects copy_of(TravelGame& flight) {
+    FlightSeam seam(flight);
+    Effects copy{seam.explosions(), {}, seam.lasers()};
+    for (const ScorePopup& popup : seam.score_popups()) {
         ScorePopup& twin =
-            copy.score_popups.emplace_back(popup.x, popup.y, popup.points, flight.settings);
+            copy.score_popups.emplace_back(popup.x, popup.y, popup.points, seam.settings());
         twin.life = popup.life;
         twin.alpha = popup.alpha;
     }
@@ -58,42 +59,44 @@ void step_and_draw(std::vector<Effect>& effects, SDL_Surface* frame) {
 // frame: fill, scene, debris, popups, crosshair, bolts, cockpit, instruments, off-course warning,
 // FPS counter, exit confirmation. Only the game-over screen replaces the layers under it.
 SurfacePtr compose_reference(TravelGame& flight, Effects& before) {
-    SurfacePtr frame = test::make_frame(flight.width, flight.height);
+    FlightSeam seam(flight);
+    FlightFrame& composer = seam.flight_frame();
+    SurfacePtr frame = test::make_frame(seam.width(), seam.height());
     fill(test::canvas(frame.get()), SDL_Color{0, 0, 0, 255});
-    if (flight.game_over) {
-        flight.flight_frame.game_over_screen.draw(test::canvas(frame.get()));
+    if (test::is_game_over(flight)) {
+        composer.game_over_screen.draw(test::canvas(frame.get()));
     } else {
-        for (const DeepStar& star : flight.deep_stars) {
+        for (const DeepStar& star : seam.deep_stars()) {
             star.draw(test::canvas(frame.get()));
         }
-        flight.starfield.draw(test::canvas(frame.get()));
+        seam.starfield().draw(test::canvas(frame.get()));
         if (ENABLE_PLANET) {
-            flight.moon.draw(test::canvas(frame.get()));
+            seam.moon().draw(test::canvas(frame.get()));
         }
-        flight.asteroid_field.draw(test::canvas(frame.get()));
-        if (flight.energy_ring) {
-            flight.energy_ring->draw(test::canvas(frame.get()));
+        seam.asteroid_field().draw(test::canvas(frame.get()));
+        if (seam.energy_ring()) {
+            seam.energy_ring()->draw(test::canvas(frame.get()));
         }
         step_and_draw(before.explosions, frame.get());
         step_and_draw(before.score_popups, frame.get());
-        const SDL_Point aim = flight.input->get_aim_pos();
-        Crosshair(flight.settings).draw(test::canvas(frame.get()), aim.x, aim.y);
+        const SDL_Point aim = seam.input()->get_aim_pos();
+        Crosshair(seam.settings()).draw(test::canvas(frame.get()), aim.x, aim.y);
         step_and_draw(before.lasers, frame.get());
-        flight.flight_frame.cockpit.draw(test::canvas(frame.get()));
+        composer.cockpit.draw(test::canvas(frame.get()));
         const ScoreCounters& totals = counters();
-        flight.flight_frame.instruments.draw(
+        composer.instruments.draw(
             test::canvas(frame.get()),
-            InstrumentReadings{flight.speed_ratio(), flight.arrival_sequence, flight.display_kmh,
-                               flight.display_travelled, flight.laser_charge,
-                               flight.max_laser_charge, totals.asteroids_destroyed, totals.points});
+            InstrumentReadings{flight.speed_ratio(), seam.arrival_sequence(), seam.display_kmh(),
+                               seam.display_travelled(), seam.laser_charge(),
+                               seam.max_laser_charge(), totals.asteroids_destroyed, totals.points});
         if (const auto countdown =
-                OffCourseWarning::countdown(flight.moon_out_time, flight.wall_clock.now())) {
-            flight.flight_frame.off_course_warning.draw(test::canvas(frame.get()), *countdown);
+                OffCourseWarning::countdown(seam.moon_out_time(), seam.wall_clock().now())) {
+            composer.off_course_warning.draw(test::canvas(frame.get()), *countdown);
         }
     }
-    flight.flight_frame.instruments.draw_fps(test::canvas(frame.get()), flight.clock.get_fps());
-    if (flight.confirm_exit) {
-        flight.flight_frame.exit_confirmation.draw(test::canvas(frame.get()));
+    composer.instruments.draw_fps(test::canvas(frame.get()), seam.clock().get_fps());
+    if (test::confirms_exit(flight)) {
+        composer.exit_confirmation.draw(test::canvas(frame.get()));
     }
     return frame;
 }
@@ -117,6 +120,7 @@ TEST_F(FlightFrameLayers, FrameMatchesTheLayersComposedInOrder) {
     for (const LayerCase& c : LAYER_CASES) {
         SCOPED_TRACE(c.name);
         auto flight = make_flight();
+        FlightSeam seam(*flight);
         for (int i = 0; i < 30; ++i) {
             flight->update();
         }
@@ -124,17 +128,16 @@ TEST_F(FlightFrameLayers, FrameMatchesTheLayersComposedInOrder) {
         flight->draw();
         flight->draw();
 
-        flight->input->aim_x = c.aim.x;
-        flight->input->aim_y = c.aim.y;
+        seam.input()->aim_x = c.aim.x;
+        seam.input()->aim_y = c.aim.y;
         const Uint8 cockpit_alpha =
-            read_pixel(flight->flight_frame.cockpit.image(), c.aim.x, c.aim.y).a;
+            read_pixel(seam.flight_frame().cockpit.image(), c.aim.x, c.aim.y).a;
         ASSERT_EQ(cockpit_alpha, c.aim_under_cockpit ? 255 : 0);
         flight->create_explosion(c.aim.x - 40, c.aim.y + 30, 0.8, 3);
-        flight->score_popups.emplace_back(c.aim.x, c.aim.y, 1234, settings());
-        flight->lasers.push_back(bolt_across(c.aim, settings()));
+        seam.score_popups().emplace_back(c.aim.x, c.aim.y, 1234, settings());
+        seam.lasers().push_back(bolt_across(c.aim, settings()));
         flight->fire_laser(c.aim);
-        flight->confirm_exit = c.confirm_exit;
-        flight->game_over = c.game_over;
+        seam.set_state(test::state_showing(c.confirm_exit, c.game_over));
         Effects before = copy_of(*flight);
 
         flight->draw();

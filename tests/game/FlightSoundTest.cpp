@@ -7,22 +7,23 @@ using FlightSoundTest = FlightFixture;
 
 TEST_F(FlightSoundTest, EscapePausesTheSoundsAndASecondEscapeResumesThem) {
     auto flight = make_flight();
+    FlightSeam seam(*flight);
     push_key(SDLK_ESCAPE);
     flight->run_frame();
-    ASSERT_TRUE(flight->confirm_exit);
+    ASSERT_EQ(flight->state(), FlightState::exit_over_flying);
     EXPECT_EQ(Mix_PausedMusic(), 1);
     for (const int channel : TRAVEL_LOOP_CHANNELS) {
         EXPECT_EQ(Mix_Paused(channel), 1) << "channel " << channel;
     }
     // A shot under the exit confirmation is heard all the same.
     flight->fire();
-    EXPECT_EQ(Mix_GetChunk(0), flight->sounds->cannon_sound.get());
+    EXPECT_EQ(Mix_GetChunk(0), seam.sounds().cannon_sound.get());
     EXPECT_EQ(Mix_Playing(0), 1);
     EXPECT_EQ(Mix_Paused(0), 0);
 
     push_key(SDLK_ESCAPE);
     flight->run_frame();
-    ASSERT_FALSE(flight->confirm_exit);
+    ASSERT_EQ(flight->state(), FlightState::flying);
     EXPECT_EQ(Mix_Paused(-1), 0);
     EXPECT_EQ(Mix_PausedMusic(), 0);
     EXPECT_EQ(Mix_PlayingMusic(), 1);
@@ -33,16 +34,17 @@ TEST_F(FlightSoundTest, EscapePausesTheSoundsAndASecondEscapeResumesThem) {
 
 TEST_F(FlightSoundTest, CrashAfterALongBoostIsHeard) {
     auto flight = make_flight();
+    FlightSeam seam(*flight);
     ASSERT_TRUE(boost_until_low_hum_is_silent(*flight));
     flight->fire();  // the shot takes channel 0
     rock_at(*flight, 20, WIDTH / 2, HEIGHT / 2, 500);
     flight->check_collisions();
-    ASSERT_TRUE(flight->crashed);
+    ASSERT_TRUE(seam.crashed());
 
-    Mix_Chunk* const explosion = flight->sounds->explosion_sound.get();
+    Mix_Chunk* const explosion = seam.sounds().explosion_sound.get();
     flight->run_frame();
     // The silence halts the silent low hum at once, and the explosion takes its idle channel.
-    ASSERT_EQ(Mix_GetChunk(0), flight->sounds->cannon_sound.get());
+    ASSERT_EQ(Mix_GetChunk(0), seam.sounds().cannon_sound.get());
     ASSERT_EQ(Mix_GetChunk(TRAVEL_LOW_ENGINE_CHANNEL), explosion);
     for (int frame = 0; frame < 30; ++frame) {
         flight->run_frame();

@@ -28,16 +28,17 @@ class FlyByTest : public FlightFixture, public ::testing::WithParamInterface<Fly
 TEST_P(FlyByTest, TheWhooshComesFromTheSideTheRockPassesOn) {
     const FlyByCase c = GetParam();
     auto flight = make_flight();
-    for (Asteroid& asteroid : flight->asteroid_field.asteroids) {
+    FlightSeam seam(*flight);
+    for (Asteroid& asteroid : seam.asteroid_field().asteroids) {
         asteroid.x = 4000;
         asteroid.y = 4000;
         asteroid.z = 1600;
     }
     // At cruise speed the fly-by depth is 8 x 31 = 248, which this step's approach of 4 reaches.
     constexpr double CROSSING_Z = 248;
-    Asteroid& rock = flight->asteroid_field.asteroids.front();
+    Asteroid& rock = seam.asteroid_field().asteroids.front();
     rock.speed_factor = 1.0;
-    rock.z = CROSSING_Z + flight->speed / 15;
+    rock.z = CROSSING_Z + seam.ship().speed / 15;
     rock.x = c.dx * CROSSING_Z / settings().FOV;
     rock.y = c.dy * CROSSING_Z / settings().FOV;
     const int channel = TRAVEL_WHOOSH_CHANNELS[0];
@@ -49,7 +50,7 @@ TEST_P(FlyByTest, TheWhooshComesFromTheSideTheRockPassesOn) {
     ASSERT_NEAR(rock.sx - WIDTH / 2.0, c.dx, 1e-6);
     ASSERT_NEAR(rock.sy - HEIGHT / 2.0, c.dy, 1e-6);
     EXPECT_TRUE(rock.whoosh_played);
-    EXPECT_EQ(Mix_GetChunk(channel), flight->sounds->whoosh_sound.get());
+    EXPECT_EQ(Mix_GetChunk(channel), seam.sounds().whoosh_sound.get());
     const ChannelGains gains = last_channel_gains(channel);
     EXPECT_NEAR(gains.left, c.left_gain, 1e-9);
     EXPECT_NEAR(gains.right, c.right_gain, 1e-9);

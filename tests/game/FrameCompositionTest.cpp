@@ -71,23 +71,25 @@ struct NearRockFrames {
 };
 
 void fly_to_near_rocks(TravelGame& flight, SDL_Surface* frame, NearRockFrames& frames) {
+    FlightSeam seam(flight);
     for (int i = 0; i < 200; ++i) {
         flight.update();
     }
     flight.draw();
-    ASSERT_GE(flight.asteroid_field.asteroids.size(), 3u);
-    place_near_rocks(flight.asteroid_field.asteroids);
+    ASSERT_GE(seam.asteroid_field().asteroids.size(), 3u);
+    place_near_rocks(seam.asteroid_field().asteroids);
     frames.expected = convert(frame, frame->format->format);
     frames.drawn = convert(frame, frame->format->format);
-    draw_field_straightforwardly(flight.asteroid_field.asteroids, flight.settings.UI_SCALE,
+    draw_field_straightforwardly(seam.asteroid_field().asteroids, seam.settings().UI_SCALE,
                                  frames.expected.get());
 }
 
 TEST_F(FrameComposition, NearRocksOverAFlightFrameMatchTheWholeSpritesCopied) {
     auto flight = make_flight();
+    FlightSeam seam(*flight);
     NearRockFrames frames;
     ASSERT_NO_FATAL_FAILURE(fly_to_near_rocks(*flight, frame(), frames));
-    flight->asteroid_field.draw(test::canvas(frames.drawn.get()));
+    seam.asteroid_field().draw(test::canvas(frames.drawn.get()));
     EXPECT_EQ(test::first_colour_difference(frames.expected.get(), frames.drawn.get()), "");
     // The near rock really covers the frame: the flight's own frame shows through nowhere.
     EXPECT_NE(test::first_colour_difference(frame(), frames.drawn.get()), "");
@@ -97,16 +99,17 @@ TEST_F(FrameComposition, NearRocksOverAFlightFrameMatchTheWholeSpritesCopied) {
 // over, the frame is the one of whole sprites with the cockpit over them.
 TEST_F(FrameComposition, RocksSkippedUnderTheCockpitLeaveTheSameFrameOnceItIsOver) {
     auto flight = make_flight();
+    FlightSeam seam(*flight);
     NearRockFrames frames;
     ASSERT_NO_FATAL_FAILURE(fly_to_near_rocks(*flight, frame(), frames));
     Canvas drawn(frames.drawn.get());
-    drawn.set_overlay_columns(flight->flight_frame.cockpit.visible_columns(drawn));
+    drawn.set_overlay_columns(seam.flight_frame().cockpit.visible_columns(drawn));
     ASSERT_NE(drawn.overlay_columns(), nullptr);
-    flight->asteroid_field.draw(drawn);
+    seam.asteroid_field().draw(drawn);
     EXPECT_NE(test::first_colour_difference(frames.expected.get(), frames.drawn.get()), "")
         << "nothing was skipped";
-    flight->flight_frame.cockpit.draw(test::canvas(frames.expected.get()));
-    flight->flight_frame.cockpit.draw(test::canvas(frames.drawn.get()));
+    seam.flight_frame().cockpit.draw(test::canvas(frames.expected.get()));
+    seam.flight_frame().cockpit.draw(test::canvas(frames.drawn.get()));
     EXPECT_EQ(test::first_colour_difference(frames.expected.get(), frames.drawn.get()), "");
 }
 
@@ -114,25 +117,26 @@ TEST_F(FrameComposition, RocksSkippedUnderTheCockpitLeaveTheSameFrameOnceItIsOve
 // anyway: over a frame of noise, the composed frame is the one of a full fill.
 TEST_F(FrameComposition, TheFillLeftOutUnderANearRockLeavesTheSameFrame) {
     auto flight = make_flight();
+    FlightSeam seam(*flight);
     NearRockFrames frames;
     ASSERT_NO_FATAL_FAILURE(fly_to_near_rocks(*flight, frame(), frames));
     std::mt19937 rng(8);
     const SurfacePtr noise = test::noise_frame(frame()->w, frame()->h, rng);
     SurfacePtr expected = convert(noise.get(), noise->format->format);
     SurfacePtr drawn = convert(noise.get(), noise->format->format);
-    const std::optional<FrameDisc> disc = flight->asteroid_field.widest_opaque_disc(drawn.get());
+    const std::optional<FrameDisc> disc = seam.asteroid_field().widest_opaque_disc(drawn.get());
     ASSERT_TRUE(disc);
-    flight->flight_frame.cockpit.fill_uncovered(test::canvas(expected.get()),
-                                                SDL_Color{0, 0, 0, 255});
-    flight->flight_frame.cockpit.fill_uncovered(test::canvas(drawn.get()), SDL_Color{0, 0, 0, 255},
-                                                &*disc);
+    seam.flight_frame().cockpit.fill_uncovered(test::canvas(expected.get()),
+                                               SDL_Color{0, 0, 0, 255});
+    seam.flight_frame().cockpit.fill_uncovered(test::canvas(drawn.get()), SDL_Color{0, 0, 0, 255},
+                                               &*disc);
     EXPECT_GT(test::differing_pixels(expected.get(), drawn.get()), 10000) << "nothing was left out";
     for (SDL_Surface* composed : {expected.get(), drawn.get()}) {
         Canvas canvas(composed);
-        canvas.set_overlay_columns(flight->flight_frame.cockpit.visible_columns(canvas));
-        flight->asteroid_field.draw(canvas);
+        canvas.set_overlay_columns(seam.flight_frame().cockpit.visible_columns(canvas));
+        seam.asteroid_field().draw(canvas);
         canvas.set_overlay_columns(nullptr);
-        flight->flight_frame.cockpit.draw(canvas);
+        seam.flight_frame().cockpit.draw(canvas);
     }
     EXPECT_EQ(test::first_colour_difference(expected.get(), drawn.get()), "");
 }

@@ -10,21 +10,22 @@ using GameOverFrame = test::FlightFixture;
 
 TEST_F(GameOverFrame, ShowsOnlyTheGameOverScreenAndTheCounterWhileTheFlightStillSteps) {
     auto flight = make_flight();
+    FlightSeam seam(*flight);
     for (int i = 0; i < 30; ++i) {
         flight->update();
     }
     flight->create_explosion(640, 360, 1.0, 3);
     flight->fire_laser(SDL_Point{640, 360});
-    ASSERT_FALSE(flight->explosions.empty());
-    ASSERT_FALSE(flight->lasers.empty());
+    ASSERT_FALSE(seam.explosions().empty());
+    ASSERT_FALSE(seam.lasers().empty());
     // One particle on its last frame, so this frame must drop it.
-    flight->explosions.front().life = 1;
-    const std::size_t particles = flight->explosions.size();
-    const int second_life = flight->explosions[1].life;
+    seam.explosions().front().life = 1;
+    const std::size_t particles = seam.explosions().size();
+    const int second_life = seam.explosions()[1].life;
     // Flat out at the crash, so the readout still has a gap to close.
-    flight->speed = flight->max_cruise_speed;
-    const double kmh_before = flight->display_kmh;
-    flight->game_over = true;
+    seam.ship().speed = seam.ship().max_cruise_speed;
+    const double kmh_before = seam.display_kmh();
+    seam.set_state(FlightState::game_over);
     // Whatever the last flying frame left must not show through.
     std::memset(frame()->pixels, 0x5A, static_cast<std::size_t>(frame()->pitch) * frame()->h);
 
@@ -32,14 +33,13 @@ TEST_F(GameOverFrame, ShowsOnlyTheGameOverScreenAndTheCounterWhileTheFlightStill
 
     const SurfacePtr expected = convert(frame(), frame()->format->format);
     fill(test::canvas(expected.get()), SDL_Color{0, 0, 0, 255});
-    flight->flight_frame.game_over_screen.draw(test::canvas(expected.get()));
-    flight->flight_frame.instruments.draw_fps(test::canvas(expected.get()),
-                                              flight->clock.get_fps());
+    seam.flight_frame().game_over_screen.draw(test::canvas(expected.get()));
+    seam.flight_frame().instruments.draw_fps(test::canvas(expected.get()), seam.clock().get_fps());
     EXPECT_EQ(test::differing_pixels(expected.get(), frame()), 0);
 
-    EXPECT_EQ(flight->explosions.size(), particles - 1);
-    EXPECT_LT(flight->explosions.front().life, second_life);
-    EXPECT_GT(flight->display_kmh, kmh_before);
+    EXPECT_EQ(seam.explosions().size(), particles - 1);
+    EXPECT_LT(seam.explosions().front().life, second_life);
+    EXPECT_GT(seam.display_kmh(), kmh_before);
 }
 
 }  // namespace

@@ -129,53 +129,55 @@ TEST_P(GamepadLayoutTest, APadIsReadByItsRolesWhateverItsDriverReports) {
     const PadLayout& layout = GetParam();
     std::unique_ptr<VirtualPad> pad = plug_in(layout);
     auto flight = make_flight(true);
-    flight->laser_recharge_rate = 0;
-    const SDL_Point pointer = flight->input->get_aim_pos();
+    FlightSeam seam(*flight);
+    seam.laser_recharge_rate() = 0;
+    const SDL_Point pointer = seam.input()->get_aim_pos();
 
     // Sticks and triggers at rest: nothing moves, accelerates or fires.
     for (int frame = 0; frame < 3; ++frame) {
         flight->run_frame();
     }
-    EXPECT_TRUE(flight->input->gamepad_mapped());
-    EXPECT_TRUE(flight->input->using_mouse());
-    EXPECT_EQ(flight->input->get_aim_pos().x, pointer.x);
-    EXPECT_EQ(flight->input->get_aim_pos().y, pointer.y);
-    EXPECT_FALSE(flight->input->is_accelerating());
-    EXPECT_FALSE(flight->input->is_firing());
+    EXPECT_TRUE(seam.input()->gamepad_mapped());
+    EXPECT_TRUE(seam.input()->using_mouse());
+    EXPECT_EQ(seam.input()->get_aim_pos().x, pointer.x);
+    EXPECT_EQ(seam.input()->get_aim_pos().y, pointer.y);
+    EXPECT_FALSE(seam.input()->is_accelerating());
+    EXPECT_FALSE(seam.input()->is_firing());
 
     press(*flight, *pad, BUTTON_A);
-    EXPECT_FALSE(flight->show_controls) << "A leaves the start screen";
+    EXPECT_EQ(flight->state(), FlightState::flying) << "A leaves the start screen";
 
     pad->set_axis(layout.right_trigger_axis, SDL_JOYSTICK_AXIS_MAX);
     flight->run_frame();
-    EXPECT_EQ(flight->lasers.size(), 2u) << "the right trigger fires";
-    EXPECT_DOUBLE_EQ(flight->laser_charge, 97.5);
+    EXPECT_EQ(seam.lasers().size(), 2u) << "the right trigger fires";
+    EXPECT_DOUBLE_EQ(seam.laser_charge(), 97.5);
     pad->set_axis(layout.right_trigger_axis, SDL_JOYSTICK_AXIS_MIN);
     flight->run_frame();
 
     press(*flight, *pad, BUTTON_START);
-    EXPECT_TRUE(flight->confirm_exit) << "START opens the exit confirmation";
+    EXPECT_EQ(flight->state(), FlightState::exit_over_flying)
+        << "START opens the exit confirmation";
     press(*flight, *pad, BUTTON_B);
-    EXPECT_FALSE(flight->confirm_exit) << "B closes it";
-    EXPECT_TRUE(flight->running);
-    EXPECT_DOUBLE_EQ(flight->laser_charge, 97.5) << "no button fired without a fire edge";
+    EXPECT_EQ(flight->state(), FlightState::flying) << "B closes it";
+    EXPECT_FALSE(seam.ending());
+    EXPECT_DOUBLE_EQ(seam.laser_charge(), 97.5) << "no button fired without a fire edge";
 
     pad->unplug();
     flight->run_frame();
-    EXPECT_FALSE(flight->input->gamepad_connected());
+    EXPECT_FALSE(seam.input()->gamepad_connected());
     pad = plug_in(layout);
     flight->run_frame();
     flight->run_frame();
-    EXPECT_TRUE(flight->input->gamepad_mapped()) << "a replugged pad is read by role again";
-    EXPECT_TRUE(flight->input->using_mouse());
-    EXPECT_EQ(flight->input->get_aim_pos().x, pointer.x);
+    EXPECT_TRUE(seam.input()->gamepad_mapped()) << "a replugged pad is read by role again";
+    EXPECT_TRUE(seam.input()->using_mouse());
+    EXPECT_EQ(seam.input()->get_aim_pos().x, pointer.x);
 
     // The right stick, wherever the driver puts it, takes the aim to the right.
     pad->set_axis(layout.right_x_axis, SDL_JOYSTICK_AXIS_MAX);
     flight->run_frame();
-    EXPECT_TRUE(flight->input->using_gamepad_aim());
-    EXPECT_GT(flight->input->get_aim_pos().x, pointer.x);
-    EXPECT_EQ(flight->input->get_aim_pos().y, pointer.y);
+    EXPECT_TRUE(seam.input()->using_gamepad_aim());
+    EXPECT_GT(seam.input()->get_aim_pos().x, pointer.x);
+    EXPECT_EQ(seam.input()->get_aim_pos().y, pointer.y);
 }
 
 INSTANTIATE_TEST_SUITE_P(CommonPad, GamepadLayoutTest, ::testing::ValuesIn(LAYOUTS),
@@ -188,23 +190,24 @@ using UnmappedPadTest = GamepadLayoutTest;
 TEST_F(UnmappedPadTest, ADeviceSdlCannotMapIsReadByItsRawIndices) {
     VirtualPad stick(SDL_JOYSTICK_TYPE_FLIGHT_STICK, 3);
     auto flight = make_flight();
+    FlightSeam seam(*flight);
     flight->run_frame();
-    ASSERT_TRUE(flight->input->gamepad_connected());
-    ASSERT_FALSE(flight->input->gamepad_mapped());
+    ASSERT_TRUE(seam.input()->gamepad_connected());
+    ASSERT_FALSE(seam.input()->gamepad_mapped());
 
     stick.set_button(BUTTON_START, true);
     flight->run_frame();
-    EXPECT_TRUE(flight->confirm_exit) << "raw button 7 is START";
+    EXPECT_EQ(flight->state(), FlightState::exit_over_flying) << "raw button 7 is START";
     stick.set_button(BUTTON_START, false);
     stick.set_button(BUTTON_B, true);
     flight->run_frame();
-    EXPECT_FALSE(flight->confirm_exit) << "raw button 1 is B";
+    EXPECT_EQ(flight->state(), FlightState::flying) << "raw button 1 is B";
 
-    const SDL_Point aim = flight->input->get_aim_pos();
+    const SDL_Point aim = seam.input()->get_aim_pos();
     stick.set_axis(InputFPS::AXIS_RIGHT_X, SDL_JOYSTICK_AXIS_MAX);
     flight->run_frame();
-    EXPECT_TRUE(flight->input->using_gamepad_aim()) << "raw axis 2 is the right stick";
-    EXPECT_GT(flight->input->get_aim_pos().x, aim.x);
+    EXPECT_TRUE(seam.input()->using_gamepad_aim()) << "raw axis 2 is the right stick";
+    EXPECT_GT(seam.input()->get_aim_pos().x, aim.x);
 }
 
 }  // namespace

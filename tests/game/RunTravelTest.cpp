@@ -43,7 +43,8 @@ InputFPS::Backend return_every_frame() {
 // Puts a rock just ahead of the ship, in the middle of the view: the flight's first world step
 // brings it within the crash depth.
 void crash_at_first_world_step(TravelGame& flight) {
-    Asteroid& rock = flight.asteroid_field.asteroids.front();
+    FlightSeam seam(flight);
+    Asteroid& rock = seam.asteroid_field().asteroids.front();
     rock.x = 0;
     rock.y = 0;
     rock.z = 34;  // 30 after the step's approach of 60 / 15
@@ -134,9 +135,9 @@ TEST_F(RunTravelTest, ACrashZeroesTheCountersReturnAsksForARestartAndTheNextFlig
     counters().points = 900;
     auto first = make_flight(true);
     rock_at(*first, 20, WIDTH / 2, HEIGHT / 2, 100);
-    first->show_controls = false;
+    FlightSeam(*first).set_state(FlightState::flying);
     first->check_collisions();
-    ASSERT_TRUE(first->game_over);
+    ASSERT_EQ(first->state(), FlightState::game_over);
     EXPECT_EQ(counters().points, 0);
 
     push_key(SDLK_RETURN);
@@ -147,9 +148,11 @@ TEST_F(RunTravelTest, ACrashZeroesTheCountersReturnAsksForARestartAndTheNextFlig
 
     // Built the way a restart builds it, without the controls screen: its first frame flies.
     auto second = make_flight(false);
-    const double distance = second->distance_m;
+    FlightSeam seam(*second);
+    EXPECT_EQ(second->state(), FlightState::flying);
+    const double distance = seam.distance_m();
     second->run_frame();
-    EXPECT_LT(second->distance_m, distance);
+    EXPECT_LT(seam.distance_m(), distance);
 }
 
 TEST_F(RunTravelTest, TwoCrashesEachRestartedThenAnExitShowTheControlsOnlyFirst) {
@@ -165,13 +168,14 @@ TEST_F(RunTravelTest, TwoCrashesEachRestartedThenAnExitShowTheControlsOnlyFirst)
     std::vector<Built> flights;
 
     const auto built = [&](TravelGame& flight) {
-        flights.push_back({flight.show_controls, counters()});
-        flight.input = std::make_unique<InputFPS>(WIDTH, HEIGHT, return_every_frame());
+        flights.push_back({flight.state() == FlightState::controls, counters()});
+        FlightSeam seam(flight);
+        seam.input() = std::make_unique<InputFPS>(WIDTH, HEIGHT, return_every_frame());
         if (flights.size() < 3) {
             crash_at_first_world_step(flight);
         } else {
             // As after an Escape: the next Return ends the run.
-            flight.confirm_exit = true;
+            seam.set_state(FlightState::exit_over_flying);
         }
         // Each flight lasts ten seconds of the stopped clock.
         now += 10.0;

@@ -104,7 +104,8 @@ class SoakTest : public FlightFixture {
 
     std::unique_ptr<TravelGame> build_flight(bool show_controls) {
         auto flight = make_flight(show_controls);
-        flight->input = std::make_unique<InputFPS>(WIDTH, HEIGHT, storm_backend());
+        FlightSeam seam(*flight);
+        seam.input() = std::make_unique<InputFPS>(WIDTH, HEIGHT, storm_backend());
         return flight;
     }
 
@@ -190,7 +191,7 @@ class SoakTest : public FlightFixture {
                 mouse_button(Random::random() < 0.5);
             } else if (roll < 0.97) {
                 gamepad_change();
-            } else if (flight.confirm_exit || Random::random() < 0.1) {
+            } else if (confirms_exit(flight) || Random::random() < 0.1) {
                 // A close under the exit panel must be ignored; elsewhere it ends the flight.
                 push_window_close();
             }
@@ -200,7 +201,7 @@ class SoakTest : public FlightFixture {
     static void crash(TravelGame& flight) {
         rock_at(flight, 1, WIDTH / 2.0, HEIGHT / 2.0, 400);
         flight.check_collisions();
-        ASSERT_TRUE(flight.game_over);
+        ASSERT_EQ(flight.state(), FlightState::game_over);
     }
 
     StormGamepad gamepad_;
@@ -211,50 +212,51 @@ bool finite_point(double x, double y) {
 }
 
 // Every invariant that must hold after any frame, whatever the input did.
-void check_invariants(const TravelGame& flight, int frame) {
+void check_invariants(TravelGame& flight, int frame) {
+    FlightSeam seam(flight);
     SCOPED_TRACE("frame " + std::to_string(frame));
-    const SDL_Point aim = flight.input->get_aim_pos();
-    ASSERT_TRUE(aim.x >= 0 && aim.x < flight.width && aim.y >= 0 && aim.y < flight.height)
+    const SDL_Point aim = seam.input()->get_aim_pos();
+    ASSERT_TRUE(aim.x >= 0 && aim.x < seam.width() && aim.y >= 0 && aim.y < seam.height())
         << aim.x << "," << aim.y;
-    ASSERT_GE(flight.laser_charge, 0.0);
-    ASSERT_LE(flight.laser_charge, flight.max_laser_charge);
-    ASSERT_GE(flight.speed, 60.0);
-    ASSERT_LE(flight.speed, 360.0);
+    ASSERT_GE(seam.laser_charge(), 0.0);
+    ASSERT_LE(seam.laser_charge(), seam.max_laser_charge());
+    ASSERT_GE(seam.ship().speed, 60.0);
+    ASSERT_LE(seam.ship().speed, 360.0);
     ASSERT_GE(counters().asteroids_destroyed, 0);
     ASSERT_GE(counters().points, 0);
     ASSERT_GE(counters().score, 0);
-    ASSERT_TRUE(std::isfinite(flight.view_dx) && std::isfinite(flight.view_dy));
-    ASSERT_TRUE(std::isfinite(flight.distance_m) && std::isfinite(flight.display_kmh));
-    for (const Star& star : flight.starfield.stars) {
+    ASSERT_TRUE(std::isfinite(seam.ship().view_dx) && std::isfinite(seam.ship().view_dy));
+    ASSERT_TRUE(std::isfinite(seam.distance_m()) && std::isfinite(seam.display_kmh()));
+    for (const Star& star : seam.starfield().stars) {
         ASSERT_TRUE(finite_point(star.x, star.y) && std::isfinite(star.z));
         ASSERT_TRUE(finite_point(star.sx, star.sy) && finite_point(star.px, star.py));
     }
-    for (const DeepStar& star : flight.deep_stars) {
+    for (const DeepStar& star : seam.deep_stars()) {
         ASSERT_TRUE(finite_point(star.x, star.y) && std::isfinite(star.z) &&
                     finite_point(star.sx, star.sy));
     }
-    for (const Asteroid& asteroid : flight.asteroid_field.asteroids) {
+    for (const Asteroid& asteroid : seam.asteroid_field().asteroids) {
         ASSERT_TRUE(finite_point(asteroid.x, asteroid.y) && std::isfinite(asteroid.z));
         ASSERT_TRUE(finite_point(asteroid.sx, asteroid.sy) && std::isfinite(asteroid.real_radius));
         ASSERT_TRUE(std::isfinite(asteroid.rotation));
     }
-    if (flight.energy_ring) {
-        const EnergyRing& ring = *flight.energy_ring;
+    if (seam.energy_ring()) {
+        const EnergyRing& ring = *seam.energy_ring();
         ASSERT_TRUE(finite_point(ring.x, ring.y) && std::isfinite(ring.z) &&
                     finite_point(ring.sx, ring.sy));
         ASSERT_TRUE(std::isfinite(ring.rotation) && std::isfinite(ring.radius));
     }
     // Spent effects leave their lists in the frame their life runs out.
-    for (const LaserShot& laser : flight.lasers) {
+    for (const LaserShot& laser : seam.lasers()) {
         ASSERT_TRUE(finite_point(laser.x, laser.y));
         ASSERT_GT(laser.life, 0.0);
         ASSERT_LE(laser.life, laser.max_life);
     }
-    for (const ExplosionParticle& particle : flight.explosions) {
+    for (const ExplosionParticle& particle : seam.explosions()) {
         ASSERT_TRUE(finite_point(particle.x, particle.y));
         ASSERT_GT(particle.life, 0);
     }
-    for (const ScorePopup& popup : flight.score_popups) {
+    for (const ScorePopup& popup : seam.score_popups()) {
         ASSERT_TRUE(finite_point(popup.x, popup.y));
         ASSERT_GT(popup.life, 0);
     }
@@ -275,16 +277,17 @@ TEST_F(SoakTest, ManyFlightsUnderEventStormsKeepEveryInvariant) {
     [[maybe_unused]] long warm_rss = 0;
     for (int frame = 0; frame < FRAMES; ++frame) {
         storm(*flight);
-        if (!flight->game_over && !flight->show_controls && !flight->confirm_exit) {
+        FlightSeam seam(*flight);
+        if (flight->state() == FlightState::flying) {
             if (Random::random() < 0.01) {
                 crash(*flight);
                 ++crashes;
-            } else if (!flight->energy_ring && Random::random() < 0.02) {
+            } else if (!seam.energy_ring() && Random::random() < 0.02) {
                 // Bring the next ring forward instead of waiting half a minute of world steps.
-                flight->energy_ring_timer = 0;
+                seam.energy_ring_timer() = 0;
             }
         }
-        if (flight->game_over && Random::random() < 0.1) {
+        if (is_game_over(*flight) && Random::random() < 0.1) {
             key(SDLK_RETURN, true);
         }
         const auto result = flight->run_frame();
@@ -303,7 +306,7 @@ TEST_F(SoakTest, ManyFlightsUnderEventStormsKeepEveryInvariant) {
             }
             continue;
         }
-        rings += flight->energy_ring ? 1 : 0;
+        rings += seam.energy_ring() ? 1 : 0;
         check_invariants(*flight, frame);
         if (HasFatalFailure()) {
             return;
@@ -321,16 +324,17 @@ TEST_F(SoakTest, ManyFlightsUnderEventStormsKeepEveryInvariant) {
     gamepad_.detach();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     flight = build_flight(false);
+    FlightSeam seam(*flight);
     flight->fire();
     flight->create_explosion(WIDTH / 2.0, HEIGHT / 2.0, 1.0, 40);
-    flight->score_popups.emplace_back(WIDTH / 2.0, HEIGHT / 2.0, 100, settings());
-    for (int frame = 0; frame < 120 && !flight->game_over; ++frame) {
+    seam.score_popups().emplace_back(WIDTH / 2.0, HEIGHT / 2.0, 100, settings());
+    for (int frame = 0; frame < 120 && !is_game_over(*flight); ++frame) {
         ASSERT_FALSE(flight->run_frame().has_value());
     }
-    if (!flight->game_over) {
-        EXPECT_TRUE(flight->lasers.empty());
-        EXPECT_TRUE(flight->explosions.empty());
-        EXPECT_TRUE(flight->score_popups.empty());
+    if (!is_game_over(*flight)) {
+        EXPECT_TRUE(seam.lasers().empty());
+        EXPECT_TRUE(seam.explosions().empty());
+        EXPECT_TRUE(seam.score_popups().empty());
     }
 
 #if !defined(__SANITIZE_ADDRESS__)

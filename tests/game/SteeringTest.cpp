@@ -78,45 +78,45 @@ class SteeringTest : public FlightFixture, public ::testing::WithParamInterface<
 TEST_P(SteeringTest, EveryLayerSlidesByTheViewDriftAndThePlanetByTheLookAngles) {
     const SteerCase c = GetParam();
     auto flight = make_flight();
-    flight->energy_ring.emplace(WIDTH, HEIGHT, settings());
-    flight->cruise_speed = c.speed;
-    flight->speed = c.speed;
-    flight->camera_yaw = 20;
-    flight->camera_pitch = -10;
-    flight->input->move_x = c.move_x;
-    flight->input->move_y = c.move_y;
+    FlightSeam seam(*flight);
+    seam.energy_ring().emplace(WIDTH, HEIGHT, settings());
+    seam.ship().cruise_speed = c.speed;
+    seam.ship().speed = c.speed;
+    seam.ship().camera_yaw = 20;
+    seam.ship().camera_pitch = -10;
+    seam.input()->move_x = c.move_x;
+    seam.input()->move_y = c.move_y;
     flight->handle_input();
-    ASSERT_NE(flight->view_dx == 0, c.move_x != 0);
-    ASSERT_NE(flight->view_dy == 0, c.move_y != 0);
+    ASSERT_NE(seam.ship().view_dx == 0, c.move_x != 0);
+    ASSERT_NE(seam.ship().view_dy == 0, c.move_y != 0);
 
-    const double speed = flight->speed;
-    const auto stars = before_step(flight->starfield.stars, [&](const Star&) { return speed; });
-    const auto deep_stars = before_step(flight->deep_stars, [](const DeepStar&) { return 0.0; });
-    const auto asteroids = before_step(flight->asteroid_field.asteroids, [&](const Asteroid& a) {
+    const double speed = seam.ship().speed;
+    const auto stars = before_step(seam.starfield().stars, [&](const Star&) { return speed; });
+    const auto deep_stars = before_step(seam.deep_stars(), [](const DeepStar&) { return 0.0; });
+    const auto asteroids = before_step(seam.asteroid_field().asteroids, [&](const Asteroid& a) {
         return speed / 15 * a.speed_factor;
     });
-    const std::span<const EnergyRing> ring(&*flight->energy_ring, 1);
+    const std::span<const EnergyRing> ring(&*seam.energy_ring(), 1);
     const auto ring_before = before_step(ring, [&](const EnergyRing&) { return speed / 30; });
 
     flight->update();
 
     const double fov = settings().FOV;
-    const Slide slide{flight->view_dx * flight->turn_factor * fov,
-                      flight->view_dy * flight->turn_factor * fov};
-    EXPECT_GT(expect_slid(stars, flight->starfield.stars, 1.0, slide, fov, "star"), STAR_COUNT / 2);
-    EXPECT_EQ(expect_slid(deep_stars, flight->deep_stars, 0.0, slide, fov, "deep star"),
-              STAR_COUNT);
-    EXPECT_EQ(expect_slid(asteroids, flight->asteroid_field.asteroids, Asteroid::RESPAWN_DEPTH,
+    const Slide slide{seam.ship().view_dx * seam.ship().turn_factor * fov,
+                      seam.ship().view_dy * seam.ship().turn_factor * fov};
+    EXPECT_GT(expect_slid(stars, seam.starfield().stars, 1.0, slide, fov, "star"), STAR_COUNT / 2);
+    EXPECT_EQ(expect_slid(deep_stars, seam.deep_stars(), 0.0, slide, fov, "deep star"), STAR_COUNT);
+    EXPECT_EQ(expect_slid(asteroids, seam.asteroid_field().asteroids, Asteroid::RESPAWN_DEPTH,
                           slide, fov, "asteroid"),
               ASTEROID_COUNT);
-    ASSERT_TRUE(flight->energy_ring.has_value());
+    ASSERT_TRUE(seam.energy_ring().has_value());
     EXPECT_EQ(expect_slid(ring_before, ring, EnergyRing::RESPAWN_DEPTH, slide, fov, "ring"), 1);
 
     if (ENABLE_PLANET) {
         // Looking right and up moves the planet left and down, by the parallax of its depth.
-        const double parallax = Moon::parallax_for_depth(flight->moon.z);
-        EXPECT_NEAR(flight->moon.sx, WIDTH / 2.0 - flight->camera_yaw * parallax, 1e-6);
-        EXPECT_NEAR(flight->moon.sy, HEIGHT / 2.0 - flight->camera_pitch * parallax, 1e-6);
+        const double parallax = Moon::parallax_for_depth(seam.moon().z);
+        EXPECT_NEAR(seam.moon().sx, WIDTH / 2.0 - seam.ship().camera_yaw * parallax, 1e-6);
+        EXPECT_NEAR(seam.moon().sy, HEIGHT / 2.0 - seam.ship().camera_pitch * parallax, 1e-6);
     }
 }
 

@@ -26,18 +26,19 @@ GoldenFlight::GoldenFlight(int width, int height, bool show_controls)
     flight_ = std::make_unique<TravelGame>(screen_.get(), make_settings(width, height), false,
                                            show_controls, std::move(options));
     // Where the pointer happens to be is no part of the frame.
-    flight_->input->aim_x = width * 0.5;
-    flight_->input->aim_y = height * 0.42;
+    seam().input()->aim_x = width * 0.5;
+    seam().input()->aim_y = height * 0.42;
 }
 
 void GoldenFlight::frame(const std::function<void(TravelGame&)>& script) {
     TravelGame& game = *flight_;
-    game.clock.record(FRAME_MS);
+    FlightSeam(game).clock().record(FRAME_MS);
     now_ += FRAME_MS / 1000.0;
     if (script) {
         script(game);
     }
-    if (!game.game_over) {
+    if (game.state() != FlightState::game_over &&
+        game.state() != FlightState::exit_over_game_over) {
         game.handle_input();
         game.update();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "flight/FlightSeam.h"
 #include "flight/TravelGame.h"
 #include "platform/Sdl.h"
 
@@ -32,6 +33,7 @@ class GoldenFlight {
     void wait(double seconds) { now_ += seconds; }
 
     TravelGame& flight() { return *flight_; }
+    FlightSeam seam() { return FlightSeam(*flight_); }
     SDL_Surface* screen() { return screen_.get(); }
 
   private:

@@ -43,14 +43,16 @@ struct WorldPoint {
 };
 
 // Where, at depth z, a point projects to the given shares of the screen's width and height.
-WorldPoint world_at(const TravelGame& flight, double share_x, double share_y, double z) {
-    const double fov = flight.settings.FOV;
-    return {(share_x - 0.5) * flight.width * z / fov, (share_y - 0.5) * flight.height * z / fov};
+WorldPoint world_at(TravelGame& flight, double share_x, double share_y, double z) {
+    FlightSeam seam(flight);
+    const double fov = seam.settings().FOV;
+    return {(share_x - 0.5) * seam.width() * z / fov, (share_y - 0.5) * seam.height() * z / fov};
 }
 
 // Keeps the held rock at depth z where it projects to the given shares of the screen.
 void hold_rock(TravelGame& flight, double z, double share_x, double share_y) {
-    auto& rocks = flight.asteroid_field.asteroids;
+    FlightSeam seam(flight);
+    auto& rocks = seam.asteroid_field().asteroids;
     const auto held = std::find_if(rocks.begin(), rocks.end(), [](const Asteroid& rock) {
         return rock.speed_factor == HELD_STILL;
     });
@@ -62,13 +64,14 @@ void hold_rock(TravelGame& flight, double z, double share_x, double share_y) {
 }
 
 // The largest rock drawn in the last frame whose hit box lies well inside the cockpit's window.
-const Asteroid* target_in_view(const TravelGame& flight) {
+const Asteroid* target_in_view(TravelGame& flight) {
+    FlightSeam seam(flight);
     const Asteroid* target = nullptr;
-    for (const Asteroid& rock : flight.asteroid_field.asteroids) {
+    for (const Asteroid& rock : seam.asteroid_field().asteroids) {
         const int cx = rock.hitbox.x + rock.hitbox.w / 2;
         const int cy = rock.hitbox.y + rock.hitbox.h / 2;
-        const bool in_view = cx > flight.width * 0.45 && cx < flight.width * 0.85 &&
-                             cy > flight.height * 0.12 && cy < flight.height * 0.55;
+        const bool in_view = cx > seam.width() * 0.45 && cx < seam.width() * 0.85 &&
+                             cy > seam.height() * 0.12 && cy < seam.height() * 0.55;
         if (rock.visible && rock.speed_factor != HELD_STILL && rock.hitbox.w > 0 && in_view &&
             (target == nullptr || rock.hitbox.w > target->hitbox.w)) {
             target = &rock;
@@ -78,29 +81,31 @@ const Asteroid* target_in_view(const TravelGame& flight) {
 }
 
 void aim_at(TravelGame& flight, double x, double y) {
-    flight.input->aim_x = x;
-    flight.input->aim_y = y;
+    FlightSeam seam(flight);
+    seam.input()->aim_x = x;
+    seam.input()->aim_y = y;
 }
 
 // Flying with a ring out, a rock held near and magnified on the left, a hit on the largest rock
 // in view (debris and its score popup) and a miss whose bolts are still on their way.
 void fly_into_a_fight(GoldenFlight& golden) {
-    TravelGame& flight = golden.flight();
-    flight.energy_ring_timer = 0.1;
-    Asteroid& near = flight.asteroid_field.asteroids.front();
+    FlightSeam seam = golden.seam();
+    seam.energy_ring_timer() = 0.1;
+    Asteroid& near = seam.asteroid_field().asteroids.front();
     near.speed_factor = HELD_STILL;
     near.scale_factor = 6.5;
     near.rotation_speed = 0.7;
     for (int frame = 0; frame < FIGHT_FRAMES; ++frame) {
         golden.frame([frame](TravelGame& f) {
+            FlightSeam seam(f);
             hold_rock(f, 420.0 - frame * 7.0, 0.24, 0.36);
             // The ring comes out far and small: brought nearer, into the view's lower right.
             if (frame == RING_FRAME) {
-                ASSERT_TRUE(f.energy_ring.has_value());
+                ASSERT_TRUE(seam.energy_ring().has_value());
                 const WorldPoint world = world_at(f, 0.64, 0.6, RING_DEPTH);
-                f.energy_ring->x = world.x;
-                f.energy_ring->y = world.y;
-                f.energy_ring->z = RING_DEPTH;
+                seam.energy_ring()->x = world.x;
+                seam.energy_ring()->y = world.y;
+                seam.energy_ring()->z = RING_DEPTH;
             }
             if (frame == HIT_FRAME) {
                 const Asteroid* target = target_in_view(f);
@@ -108,27 +113,27 @@ void fly_into_a_fight(GoldenFlight& golden) {
                 aim_at(f, target->hitbox.x + target->hitbox.w / 2.0,
                        target->hitbox.y + target->hitbox.h / 2.0);
                 f.fire();
-                ASSERT_FALSE(f.score_popups.empty()) << "the shot missed";
+                ASSERT_FALSE(seam.score_popups().empty()) << "the shot missed";
             }
             if (frame == MISS_FRAME) {
-                aim_at(f, f.width * 0.66, f.height * 0.3);
+                aim_at(f, seam.width() * 0.66, seam.height() * 0.3);
                 f.fire();
             }
         });
         if (::testing::Test::HasFatalFailure()) {
             return;
         }
-        ASSERT_FALSE(golden.flight().game_over) << "crashed in frame " << frame;
+        ASSERT_EQ(golden.flight().state(), FlightState::flying) << "crashed in frame " << frame;
     }
 }
 
 void flying(GoldenFlight& golden) {
     ASSERT_NO_FATAL_FAILURE(fly_into_a_fight(golden));
-    const TravelGame& flight = golden.flight();
-    ASSERT_FALSE(flight.lasers.empty());
-    ASSERT_FALSE(flight.explosions.empty());
-    ASSERT_FALSE(flight.score_popups.empty());
-    ASSERT_TRUE(flight.energy_ring.has_value());
+    FlightSeam seam = golden.seam();
+    ASSERT_FALSE(seam.lasers().empty());
+    ASSERT_FALSE(seam.explosions().empty());
+    ASSERT_FALSE(seam.score_popups().empty());
+    ASSERT_TRUE(seam.energy_ring().has_value());
 }
 
 // The held rock looms up point-blank over the left of the view before the player opens the exit
@@ -136,7 +141,7 @@ void flying(GoldenFlight& golden) {
 void exit_over_flying(GoldenFlight& golden) {
     ASSERT_NO_FATAL_FAILURE(fly_into_a_fight(golden));
     golden.frame([](TravelGame& f) { hold_rock(f, POINT_BLANK, 0.1, 0.7); });
-    golden.flight().confirm_exit = true;
+    golden.seam().set_state(FlightState::exit_over_flying);
     golden.frame();
 }
 
@@ -144,13 +149,13 @@ void exit_over_flying(GoldenFlight& golden) {
 void crash(GoldenFlight& golden) {
     golden.frames(20);
     golden.frame([](TravelGame& f) {
-        Asteroid& rock = f.asteroid_field.asteroids.back();
+        Asteroid& rock = FlightSeam(f).asteroid_field().asteroids.back();
         rock.x = 0;
         rock.y = 0;
         rock.z = 20;
         rock.real_radius = 100;
     });
-    ASSERT_TRUE(golden.flight().crashed);
+    ASSERT_TRUE(golden.seam().crashed());
 }
 
 void game_over(GoldenFlight& golden) {
@@ -161,13 +166,13 @@ void game_over(GoldenFlight& golden) {
 void exit_over_game_over(GoldenFlight& golden) {
     ASSERT_NO_FATAL_FAILURE(crash(golden));
     golden.frames(3);
-    golden.flight().confirm_exit = true;
+    golden.seam().set_state(FlightState::exit_over_game_over);
     golden.frame();
 }
 
 void start_screen(GoldenFlight& golden) {
     golden.frames(90);
-    ASSERT_FALSE(golden.flight().control_particles.empty());
+    ASSERT_FALSE(golden.seam().control_particles().empty());
 }
 
 // Remaining distance at which the planet is about two hundred pixels wide, metres.
@@ -176,41 +181,42 @@ constexpr double PLANET_IN_VIEW_M = 320000;
 // Steering left and a little down: the planet slides right and up, blurred, its trail behind on
 // the lit side.
 void steer(TravelGame& flight) {
-    flight.view_dx = -1.0;
-    flight.view_dy = 0.4;
+    FlightSeam seam(flight);
+    seam.ship().view_dx = -1.0;
+    seam.ship().view_dy = 0.4;
 }
 
 void planet_trail(GoldenFlight& golden) {
-    golden.flight().distance_m = PLANET_IN_VIEW_M;
+    golden.seam().distance_m() = PLANET_IN_VIEW_M;
     golden.frames(24, steer);
-    ASSERT_TRUE(golden.flight().moon.on_screen());
+    ASSERT_TRUE(golden.seam().moon().on_screen());
 }
 
 // The player has turned away until the planet is a screen's width right of the centre, and keeps
 // steering: two seconds and a bit later the countdown stands at 3.
 void off_course(GoldenFlight& golden) {
-    TravelGame& flight = golden.flight();
-    flight.distance_m = PLANET_IN_VIEW_M;
+    FlightSeam seam = golden.seam();
+    seam.distance_m() = PLANET_IN_VIEW_M;
     const double depth = Moon::depth_for_distance(PLANET_IN_VIEW_M);
-    flight.camera_yaw = -flight.width / Moon::parallax_for_depth(depth);
+    seam.ship().camera_yaw = -seam.width() / Moon::parallax_for_depth(depth);
     golden.frames(6, steer);
-    ASSERT_TRUE(flight.moon_out_time.has_value());
+    ASSERT_TRUE(seam.moon_out_time().has_value());
     golden.wait(2.3);
     golden.frame(steer);
 }
 
 // The approach fast-forwarded to the arrival, then on to half-way through the fade to black.
 void arrival(GoldenFlight& golden) {
-    TravelGame& flight = golden.flight();
-    flight.distance_m = 200000;
-    for (int frame = 0; frame < 60 && !flight.arrival_sequence; ++frame) {
-        golden.frame([](TravelGame& f) { f.distance_m -= 5000; });
+    FlightSeam seam = golden.seam();
+    seam.distance_m() = 200000;
+    for (int frame = 0; frame < 60 && !seam.arrival_sequence(); ++frame) {
+        golden.frame([](TravelGame& f) { FlightSeam(f).distance_m() -= 5000; });
     }
-    ASSERT_TRUE(flight.arrival_sequence);
-    golden.wait(flight.end_seconds + flight.fade_seconds / 2.0);
+    ASSERT_TRUE(seam.arrival_sequence());
+    golden.wait(seam.end_seconds() + seam.fade_seconds() / 2.0);
     golden.frame();
-    ASSERT_GT(flight.fade_alpha, 0);
-    ASSERT_GT(flight.logo_alpha, 0);
+    ASSERT_GT(seam.fade_alpha(), 0);
+    ASSERT_GT(seam.logo_alpha(), 0);
 }
 
 // ---- The table ----

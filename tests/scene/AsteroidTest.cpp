@@ -140,7 +140,7 @@ TEST_F(AsteroidTest, UpdateApproachesSpinsAndBracketsTheStep) {
     asteroid.scale_factor = 2;
     asteroid.rotation = 350;
     asteroid.rotation_speed = 20;
-    asteroid.update(150, 0, 0, 0, 0, TURN_FACTOR);
+    asteroid.update({.speed = 150, .turn_factor = TURN_FACTOR});
     EXPECT_DOUBLE_EQ(asteroid.z, 392);
     EXPECT_DOUBLE_EQ(asteroid.last_z, 400);
     EXPECT_DOUBLE_EQ(asteroid.sx, 640 + 130.0 / 392 * 130);
@@ -154,12 +154,12 @@ TEST_F(AsteroidTest, UpdateApproachesSpinsAndBracketsTheStep) {
 TEST_F(AsteroidTest, SizeNeverFallsBelowEightPixels) {
     Asteroid far = asteroid_at(0, 0, 1600);
     far.scale_factor = 0.6;
-    far.update(0, 0, 0, 0, 0, TURN_FACTOR);
+    far.update({.turn_factor = TURN_FACTOR});
     EXPECT_EQ(far.size, 8);
 
     Asteroid near = asteroid_at(0, 0, 16);
     near.scale_factor = 7.0;
-    near.update(15, 0, 0, 0, 0, TURN_FACTOR, false, 999999);
+    near.update({.speed = 15, .turn_factor = TURN_FACTOR}, false, 999999);
     // Exactly at the respawn depth: placed anew, not resized.
     EXPECT_EQ(near.size, 1);
 }
@@ -173,7 +173,7 @@ TEST_F(AsteroidTest, RespawnsAtExactlyFifteenAndKeepsItsLastPicture) {
     asteroid.real_radius = 400;
     asteroid.hitbox = SDL_Rect{10, 20, 30, 40};
     asteroid.whoosh_played = true;
-    asteroid.update(15, 0, 0, 0, 0, TURN_FACTOR);
+    asteroid.update({.speed = 15, .turn_factor = TURN_FACTOR});
     EXPECT_GE(asteroid.z, 800);
     EXPECT_FALSE(asteroid.whoosh_played);
     EXPECT_EQ(asteroid.last_z, asteroid.z);
@@ -185,14 +185,14 @@ TEST_F(AsteroidTest, RespawnsAtExactlyFifteenAndKeepsItsLastPicture) {
     EXPECT_TRUE(asteroid.hitbox_contains(10, 20));
 
     Asteroid just_above = asteroid_at(0, 0, 16.001);
-    just_above.update(15, 0, 0, 0, 0, TURN_FACTOR);
+    just_above.update({.speed = 15, .turn_factor = TURN_FACTOR});
     EXPECT_NEAR(just_above.z, 15.001, 1e-9);
     EXPECT_TRUE(just_above.visible);
 }
 
 TEST_F(AsteroidTest, AShotResetKeepsTheOldPlaceUntilTheNextUpdate) {
     Asteroid asteroid = asteroid_at(0, 0, 300);
-    asteroid.update(15, 0, 0, 0, 0, TURN_FACTOR);
+    asteroid.update({.speed = 15, .turn_factor = TURN_FACTOR});
     SurfacePtr frame = test::make_frame(1280, 720);
     asteroid.draw(test::canvas(frame.get()));
     const SDL_Rect hitbox = asteroid.hitbox;
@@ -213,12 +213,12 @@ TEST_F(AsteroidTest, ArrivalArgumentsOnlyMatterWithTheArrivalSwitch) {
     Asteroid asteroid = asteroid_at(0, 0, 16);
     asteroid.visible = true;
     asteroid.asteroid_stop_distance = 120000;
-    asteroid.update(15, 0, 0, 0, 0, TURN_FACTOR, false, 100000);
+    asteroid.update({.speed = 15, .turn_factor = TURN_FACTOR}, false, 100000);
     if constexpr (ENABLE_ARRIVAL_SEQUENCE) {
         // Near the destination the rock stays out for good.
         EXPECT_FALSE(asteroid.visible);
         EXPECT_DOUBLE_EQ(asteroid.z, 15);
-        asteroid.update(15, 0, 0, 0, 0, TURN_FACTOR, false, 100000);
+        asteroid.update({.speed = 15, .turn_factor = TURN_FACTOR}, false, 100000);
         EXPECT_FALSE(asteroid.visible);
         EXPECT_DOUBLE_EQ(asteroid.z, 14);
     } else {
@@ -228,13 +228,13 @@ TEST_F(AsteroidTest, ArrivalArgumentsOnlyMatterWithTheArrivalSwitch) {
 
     Asteroid arriving = asteroid_at(0, 0, 16);
     arriving.visible = true;
-    arriving.update(15, 0, 0, 0, 0, TURN_FACTOR, true, 999999);
+    arriving.update({.speed = 15, .turn_factor = TURN_FACTOR}, true, 999999);
     EXPECT_EQ(arriving.visible, !ENABLE_ARRIVAL_SEQUENCE);
 
     // Far from the destination and before the arrival a passing rock is always replaced.
     Asteroid far_away = asteroid_at(0, 0, 16);
     far_away.asteroid_stop_distance = 145000;
-    far_away.update(15, 0, 0, 0, 0, TURN_FACTOR, false, 145000);
+    far_away.update({.speed = 15, .turn_factor = TURN_FACTOR}, false, 145000);
     EXPECT_GE(far_away.z, 800);
 }
 
@@ -382,7 +382,7 @@ TEST_F(AsteroidTest, FieldForwardsUpdatesAndNearerRocksCoverFartherOnes) {
         asteroid.scale_factor = 1;
     }
     field.asteroids[0].z = 60;
-    field.update(150, 0, 0, 0, 0, TURN_FACTOR);
+    field.update({.speed = 150, .turn_factor = TURN_FACTOR});
     for (const Asteroid& asteroid : field.asteroids) {
         EXPECT_TRUE(asteroid.visible);
     }

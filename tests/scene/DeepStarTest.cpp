@@ -70,10 +70,10 @@ TEST_F(DeepStarTest, WrapsOnlyBeyondOneHundredPixels) {
     };
     for (const auto& c : cases) {
         DeepStar star = star_at_screen(c.sx, c.sy);
-        star.update(0, 0, 0, 0, TURN_FACTOR);
+        star.update({.turn_factor = TURN_FACTOR});
         EXPECT_NEAR(star.sx, c.sx, 1e-9);
         EXPECT_FALSE(star.visible);
-        star.update(0, 0, 0, 0, TURN_FACTOR);
+        star.update({.turn_factor = TURN_FACTOR});
         EXPECT_NEAR(star.sx, c.next_sx, 1e-9) << c.sx << ", " << c.sy;
         EXPECT_NEAR(star.sy, c.next_sy, 1e-9) << c.sx << ", " << c.sy;
     }
@@ -81,8 +81,8 @@ TEST_F(DeepStarTest, WrapsOnlyBeyondOneHundredPixels) {
 
 TEST_F(DeepStarTest, AWrappedStarShowsNearTheOppositeEdge) {
     DeepStar star = star_at_screen(-100.5, 300);
-    star.update(0, 0, 0, 0, TURN_FACTOR);
-    star.update(0, 0, 0, 0, TURN_FACTOR);
+    star.update({.turn_factor = TURN_FACTOR});
+    star.update({.turn_factor = TURN_FACTOR});
     EXPECT_TRUE(star.visible);
 }
 
@@ -90,11 +90,11 @@ TEST_F(DeepStarTest, StandsStillWithoutSteering) {
     for (int i = 0; i < 50; ++i) {
         DeepStar star(1280, 720, SETTINGS);
         // The first update may bring a star placed far out back toward the screen.
-        star.update(0, 0, 0, 0, TURN_FACTOR);
-        star.update(0, 0, 0, 0, TURN_FACTOR);
+        star.update({.turn_factor = TURN_FACTOR});
+        star.update({.turn_factor = TURN_FACTOR});
         const double x = star.x;
         const double sx = star.sx;
-        star.update(0, 0, 0, 0, TURN_FACTOR);
+        star.update({.turn_factor = TURN_FACTOR});
         EXPECT_EQ(star.x, x);
         EXPECT_EQ(star.sx, sx);
         // After at most one shift per axis every star lies within 100 pixels of the screen.

@@ -93,7 +93,7 @@ TEST_F(EnergyRingTest, RespawnsAtExactlyFifteenKeepingItsLastPicture) {
     ring.radius = 150;
     const double spin = ring.rotation_speed;
     const double time = ring.time;
-    ring.update(30, 0, 0, 0, 0, TURN_FACTOR);
+    ring.update({.speed = 30, .turn_factor = TURN_FACTOR});
     EXPECT_GE(ring.z, 700);
     EXPECT_TRUE(ring.visible);
     EXPECT_EQ(ring.sx, 640);
@@ -108,7 +108,7 @@ TEST_F(EnergyRingTest, RespawnsAtExactlyFifteenKeepingItsLastPicture) {
     EnergyRing ahead = ring_at_centre(16.5);
     ahead.x = 0;
     ahead.y = 0;
-    ahead.update(30, 0, 0, 0, 0, TURN_FACTOR);
+    ahead.update({.speed = 30, .turn_factor = TURN_FACTOR});
     EXPECT_DOUBLE_EQ(ahead.z, 15.5);
     EXPECT_TRUE(ahead.check_collision(640, 360));
 }
@@ -119,7 +119,7 @@ TEST_F(EnergyRingTest, SizePulsesAboveItsFloor) {
     ring.y = 0;
     // The phase steps by 0.1 before it is used.
     ring.pulse_time = -0.1;
-    ring.update(30, 0, 0, 0, 0, TURN_FACTOR);
+    ring.update({.speed = 30, .turn_factor = TURN_FACTOR});
     EXPECT_EQ(ring.size, 60);
     EXPECT_DOUBLE_EQ(ring.radius, 30);
 
@@ -127,7 +127,7 @@ TEST_F(EnergyRingTest, SizePulsesAboveItsFloor) {
     for (double phase = 0; phase < TWO_PI; phase += 0.3) {
         EnergyRing far = ring_at_centre(300);
         far.pulse_time = phase;
-        far.update(0, 0, 0, 0, 0, TURN_FACTOR);
+        far.update({.turn_factor = TURN_FACTOR});
         EXPECT_EQ(far.size, 24);
         EXPECT_DOUBLE_EQ(far.radius, 12);
     }
@@ -146,7 +146,7 @@ TEST_F(EnergyRingTest, RotationStaysWithinAFullTurnForEitherSpin) {
         EnergyRing ring = ring_at_centre(500);
         ring.rotation = c.rotation;
         ring.rotation_speed = c.spin;
-        ring.update(0, 0, 0, 0, 0, TURN_FACTOR);
+        ring.update({.turn_factor = TURN_FACTOR});
         EXPECT_GE(ring.rotation, 0);
         EXPECT_LT(ring.rotation, 360);
         EXPECT_NEAR(ring.rotation, c.expected, 1e-9) << c.rotation << " + " << c.spin;
@@ -154,7 +154,7 @@ TEST_F(EnergyRingTest, RotationStaysWithinAFullTurnForEitherSpin) {
     EnergyRing spinning = ring_at_centre(500);
     spinning.rotation_speed = -39.7;
     for (int i = 0; i < 1000; ++i) {
-        spinning.update(0, 0, 0, 0, 0, TURN_FACTOR);
+        spinning.update({.turn_factor = TURN_FACTOR});
         ASSERT_GE(spinning.rotation, 0);
         ASSERT_LT(spinning.rotation, 360);
     }

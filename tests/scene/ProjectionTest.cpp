@@ -115,7 +115,7 @@ bool visible_after_update(const EdgeCase& c) {
         star.x = c.k * Z;
         star.y = 0;
         star.z = Z;
-        star.update(0, 0, 0, 0, 0, 0);
+        star.update({});
         return star.visible;
     }
     if (c.kind == "deep star") {
@@ -123,7 +123,7 @@ bool visible_after_update(const EdgeCase& c) {
         star.x = c.k * 10240;
         star.y = 0;
         star.z = 10240;
-        star.update(0, 0, 0, 0, 0);
+        star.update({});
         return star.visible;
     }
     if (c.kind == "asteroid") {
@@ -131,14 +131,14 @@ bool visible_after_update(const EdgeCase& c) {
         asteroid.x = c.k * Z;
         asteroid.y = 0;
         asteroid.z = Z;
-        asteroid.update(0, 0, 0, 0, 0, 0);
+        asteroid.update({});
         return asteroid.visible;
     }
     EnergyRing ring(c.width, 720, SETTINGS);
     ring.x = c.k * Z;
     ring.y = 0;
     ring.z = Z;
-    ring.update(0, 0, 0, 0, 0, 0);
+    ring.update({});
     return ring.visible;
 }
 
@@ -172,7 +172,7 @@ TEST_F(ProjectionTest, SteeringShiftsEveryKindEquallyAtEveryDepth) {
              star.x = 40;
              star.y = -30;
              star.z = depth;
-             star.update(SPEED, 0, 0, camera_dx, 0, TURN_FACTOR);
+             star.update({.speed = SPEED, .view_dx = camera_dx, .turn_factor = TURN_FACTOR});
              return star.sx;
          }},
         {"deep star",
@@ -181,7 +181,7 @@ TEST_F(ProjectionTest, SteeringShiftsEveryKindEquallyAtEveryDepth) {
              star.x = 40;
              star.y = -30;
              star.z = depth * 20;
-             star.update(0, 0, camera_dx, 0, TURN_FACTOR);
+             star.update({.view_dx = camera_dx, .turn_factor = TURN_FACTOR});
              return star.sx;
          }},
         {"asteroid",
@@ -191,7 +191,7 @@ TEST_F(ProjectionTest, SteeringShiftsEveryKindEquallyAtEveryDepth) {
              asteroid.y = -30;
              asteroid.z = depth;
              asteroid.speed_factor = 1.1;
-             asteroid.update(SPEED, 0, 0, camera_dx, 0, TURN_FACTOR);
+             asteroid.update({.speed = SPEED, .view_dx = camera_dx, .turn_factor = TURN_FACTOR});
              return asteroid.sx;
          }},
         {"ring",
@@ -200,7 +200,7 @@ TEST_F(ProjectionTest, SteeringShiftsEveryKindEquallyAtEveryDepth) {
              ring.x = 40;
              ring.y = -30;
              ring.z = depth;
-             ring.update(SPEED, 0, 0, camera_dx, 0, TURN_FACTOR);
+             ring.update({.speed = SPEED, .view_dx = camera_dx, .turn_factor = TURN_FACTOR});
              return ring.sx;
          }},
     };
@@ -225,7 +225,7 @@ TEST_F(ProjectionTest, EveryKindProjectsWithTheFocalLengthOfItsSettings) {
              star.x = Z;
              star.y = 0;
              star.z = Z;
-             star.update(0, 0, 0, 0, 0, 0);
+             star.update(ViewStep{});
              return star.sx;
          }},
         {"deep star",
@@ -234,7 +234,7 @@ TEST_F(ProjectionTest, EveryKindProjectsWithTheFocalLengthOfItsSettings) {
              star.x = Z;
              star.y = 0;
              star.z = Z;
-             star.update(0, 0, 0, 0, 0);
+             star.update(ViewStep{});
              return star.sx;
          }},
         {"asteroid",
@@ -243,7 +243,7 @@ TEST_F(ProjectionTest, EveryKindProjectsWithTheFocalLengthOfItsSettings) {
              asteroid.x = Z;
              asteroid.y = 0;
              asteroid.z = Z;
-             asteroid.update(0, 0, 0, 0, 0, 0);
+             asteroid.update(ViewStep{});
              return asteroid.sx;
          }},
         {"ring",
@@ -252,7 +252,7 @@ TEST_F(ProjectionTest, EveryKindProjectsWithTheFocalLengthOfItsSettings) {
              ring.x = Z;
              ring.y = 0;
              ring.z = Z;
-             ring.update(0, 0, 0, 0, 0, 0);
+             ring.update(ViewStep{});
              return ring.sx;
          }},
     };
@@ -266,7 +266,7 @@ TEST_F(ProjectionTest, UpwardSteeringMovesTheSceneUp) {
     star.x = 0;
     star.y = 0;
     star.z = 500;
-    star.update(0, 0, 0, 0, 1, TURN_FACTOR);
+    star.update({.view_dy = 1, .turn_factor = TURN_FACTOR});
     EXPECT_DOUBLE_EQ(star.sx, 640);
     EXPECT_NEAR(star.sy, 360 - 10.4, 1e-9);
 }
@@ -280,7 +280,7 @@ TEST_F(ProjectionTest, WithoutSteeringObjectsOnlyMoveAwayFromTheCentre) {
     double previous_sx = 640;
     double previous_sy = 360;
     for (int frame = 0; frame < 50; ++frame) {
-        asteroid.update(150, 0, 0, 0, 0, TURN_FACTOR);
+        asteroid.update({.speed = 150, .turn_factor = TURN_FACTOR});
         EXPECT_LT(asteroid.sx, previous_sx);
         EXPECT_GT(asteroid.sy, previous_sy);
         // The direction from the centre stays the same.

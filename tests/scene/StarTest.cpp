@@ -63,7 +63,7 @@ TEST_F(StarTest, BrightnessAndWidthGrowAsTheStarNears) {
     for (const auto& c : cases) {
         // Speed 0 keeps the depth exactly where it was put.
         Star star = star_at(0, 0, c.z);
-        star.update(0, 0, 0, 0, 0, TURN_FACTOR);
+        star.update({.turn_factor = TURN_FACTOR});
         ASSERT_TRUE(star.visible) << c.z;
         EXPECT_EQ(star.color.r, c.grey) << "z=" << c.z;
         EXPECT_EQ(star.color.g, c.grey) << "z=" << c.z;
@@ -74,7 +74,7 @@ TEST_F(StarTest, BrightnessAndWidthGrowAsTheStarNears) {
 
 TEST_F(StarTest, TailStandsWhereTheStarWasOneStepFartherAway) {
     Star star = star_at(100, -50, 160);
-    star.update(60, 0, 0, 0, 0, TURN_FACTOR);
+    star.update({.speed = 60, .turn_factor = TURN_FACTOR});
     EXPECT_DOUBLE_EQ(star.z, 100);
     EXPECT_DOUBLE_EQ(star.sx, 640 + 130);
     EXPECT_DOUBLE_EQ(star.sy, 360 - 65);
@@ -87,7 +87,7 @@ TEST_F(StarTest, RespawnsWhenTheStepReachesDepthOneAndShowsAtOnce) {
     int shown = 0;
     for (int i = 0; i < 100; ++i) {
         Star star = star_at(0, 0, 61);
-        star.update(60, 0, 0, 0, 0, TURN_FACTOR);
+        star.update({.speed = 60, .turn_factor = TURN_FACTOR});
         ASSERT_GE(star.z, 50);
         ASSERT_LE(star.z, 1280);
         // Projected at its new place in the same update.
@@ -108,13 +108,13 @@ TEST_F(StarTest, RespawnsWhenTheStepReachesDepthOneAndShowsAtOnce) {
     EXPECT_GT(shown, 0) << "no respawn landed on screen, so nothing above checked a streak";
 
     Star near_miss = star_at(0, 0, 61.5);
-    near_miss.update(60, 0, 0, 0, 0, TURN_FACTOR);
+    near_miss.update({.speed = 60, .turn_factor = TURN_FACTOR});
     EXPECT_DOUBLE_EQ(near_miss.z, 1.5);
 }
 
 TEST_F(StarTest, RespawnsAroundTheCamera) {
     Star star = star_at(0, 0, 1);
-    star.update(0, 9000, -9000, 0, 0, TURN_FACTOR);
+    star.update({.camera_x = 9000, .camera_y = -9000, .turn_factor = TURN_FACTOR});
     EXPECT_GE(star.x, 5000);
     EXPECT_LE(star.x, 13000);
     EXPECT_GE(star.y, -13000);
@@ -123,14 +123,14 @@ TEST_F(StarTest, RespawnsAroundTheCamera) {
 
 TEST_F(StarTest, AStarOffScreenKeepsItsLastStreak) {
     Star star = star_at(10, 10, 100);
-    star.update(0, 0, 0, 0, 0, TURN_FACTOR);
+    star.update({.turn_factor = TURN_FACTOR});
     ASSERT_TRUE(star.visible);
     const double px = star.px;
     const double py = star.py;
     const SDL_Color color = star.color;
     star.x = 100000;
     star.z = 50;
-    star.update(0, 0, 0, 0, 0, TURN_FACTOR);
+    star.update({.turn_factor = TURN_FACTOR});
     EXPECT_FALSE(star.visible);
     EXPECT_EQ(star.px, px);
     EXPECT_EQ(star.py, py);
@@ -169,7 +169,7 @@ TEST_F(StarTest, FieldUpdatesAndDrawsItsFourHundredStars) {
         star.z = 500;
     }
     field.stars[3].z = 20;
-    field.update(30, 0, 0, 0, 0, TURN_FACTOR);
+    field.update({.speed = 30, .turn_factor = TURN_FACTOR});
     for (std::size_t i = 0; i < field.stars.size(); ++i) {
         if (i != 3) {
             EXPECT_DOUBLE_EQ(field.stars[i].z, 470);
