@@ -45,25 +45,25 @@ class RawStick {
     SDL_Joystick* handle_ = nullptr;
 };
 
-enum class State { flying, exit_confirmation, game_over };
+enum class AimScreen { flying, exit_confirmation, game_over };
 
-std::string state_name(State state) {
+std::string screen_name(AimScreen state) {
     switch (state) {
-        case State::flying:
+        case AimScreen::flying:
             return "flying";
-        case State::exit_confirmation:
+        case AimScreen::exit_confirmation:
             return "exit_confirmation";
-        case State::game_over:
+        case AimScreen::game_over:
             return "game_over";
     }
     return "?";
 }
 
-void PrintTo(State state, std::ostream* out) {
-    *out << state_name(state);
+void PrintTo(AimScreen state, std::ostream* out) {
+    *out << screen_name(state);
 }
 
-class AimFrictionTest : public FlightFixture, public ::testing::WithParamInterface<State> {};
+class AimFrictionTest : public FlightFixture, public ::testing::WithParamInterface<AimScreen> {};
 
 // A rock straight ahead stays on the screen centre whatever the world step does, as long as the
 // view does not drift. The right stick, held full right, brings the aim onto it in the first frame:
@@ -74,12 +74,12 @@ TEST_P(AimFrictionTest, TheFrameSetsTheFrictionAndTheNextFrameAimsWithIt) {
     auto flight = make_flight();
     FlightSeam seam(*flight);
     switch (GetParam()) {
-        case State::flying:
+        case AimScreen::flying:
             break;
-        case State::exit_confirmation:
+        case AimScreen::exit_confirmation:
             seam.set_state(FlightState::exit_over_flying);
             break;
-        case State::game_over:
+        case AimScreen::game_over:
             seam.set_state(FlightState::game_over);
             break;
     }
@@ -110,10 +110,10 @@ TEST_P(AimFrictionTest, TheFrameSetsTheFrictionAndTheNextFrameAimsWithIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, AimFrictionTest,
-                         ::testing::Values(State::flying, State::exit_confirmation,
-                                           State::game_over),
-                         [](const ::testing::TestParamInfo<State>& info) {
-                             return state_name(info.param);
+                         ::testing::Values(AimScreen::flying, AimScreen::exit_confirmation,
+                                           AimScreen::game_over),
+                         [](const ::testing::TestParamInfo<AimScreen>& info) {
+                             return screen_name(info.param);
                          });
 
 }  // namespace

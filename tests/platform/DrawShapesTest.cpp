@@ -10,9 +10,7 @@
 namespace quarlen {
 namespace {
 
-bool same(SDL_Color a, SDL_Color b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
+using test::same;
 
 // Bounding box of the pixels that differ from fully transparent; w = 0 when none do.
 SDL_Rect painted_box(SDL_Surface* image) {

@@ -19,9 +19,7 @@ class DrawTransform : public ::testing::Test {
     void SetUp() override { test::ensure_sdl(); }
 };
 
-bool same(SDL_Color a, SDL_Color b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
+using test::same;
 
 // A w x h image with a distinct colour in every pixel.
 SurfacePtr gradient(int w, int h) {

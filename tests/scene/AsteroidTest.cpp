@@ -7,6 +7,7 @@
 #include "platform/Random.h"
 #include "scene/AsteroidField.h"
 #include "tests/scene/FramePixels.h"
+#include "tests/scene/SceneSettings.h"
 #include "tests/support/TestSdl.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ namespace quarlen {
 namespace {
 
 // The layout of a 1280 x 720 display.
-const Settings SETTINGS = make_settings(1280, 720);
+using test::SETTINGS;
 
 class AsteroidTest : public ::testing::Test {
   protected:

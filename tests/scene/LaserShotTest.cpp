@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "platform/Draw.h"
 #include "tests/scene/FramePixels.h"
+#include "tests/scene/SceneSettings.h"
 #include "tests/support/TestSdl.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ namespace quarlen {
 namespace {
 
 // The layout of a 1280 x 720 display.
-const Settings SETTINGS = make_settings(1280, 720);
+using test::SETTINGS;
 
 class LaserShotTest : public ::testing::Test {
   protected:

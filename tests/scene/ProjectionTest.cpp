@@ -6,6 +6,7 @@
 #include "scene/DeepStar.h"
 #include "scene/EnergyRing.h"
 #include "scene/Star.h"
+#include "tests/scene/SceneSettings.h"
 #include "tests/support/TestSdl.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ namespace quarlen {
 namespace {
 
 // The layout of a 1280 x 720 display.
-const Settings SETTINGS = make_settings(1280, 720);
+using test::SETTINGS;
 
 class ProjectionTest : public ::testing::Test {
   protected:

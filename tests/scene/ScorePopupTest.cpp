@@ -4,6 +4,7 @@
 #include "platform/Draw.h"
 #include "platform/Fonts.h"
 #include "tests/scene/FramePixels.h"
+#include "tests/scene/SceneSettings.h"
 #include "tests/support/TestSdl.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ namespace quarlen {
 namespace {
 
 // The layout of a 1280 x 720 display.
-const Settings SETTINGS = make_settings(1280, 720);
+using test::SETTINGS;
 
 class ScorePopupTest : public ::testing::Test {
   protected:

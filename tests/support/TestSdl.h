@@ -36,6 +36,11 @@ SurfacePtr make_frame(int w, int h);
 SurfacePtr noise_frame(int w, int h, std::mt19937& rng);
 // The first pixel, as "x,y", where the two frames' colours differ; empty when none does.
 std::string first_colour_difference(SDL_Surface* a, SDL_Surface* b);
+
+// Whether two colours are equal in all four bytes.
+inline bool same(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
 // How many pixels of the two frames (of one size) differ in colour.
 int differing_pixels(SDL_Surface* a, SDL_Surface* b);
 
