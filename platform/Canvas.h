@@ -48,7 +48,7 @@ class Canvas {
         }
         SDL_Rect changed{};
         if (SDL_IntersectRect(&area, &surface_->clip_rect, &changed) == SDL_TRUE) {
-            DamageRecord::mark_tiles(record_.anywhere, record_.tile_columns, changed);
+            record_.anywhere.mark_inside(changed);
         }
     }
     // As mark(), for drawing kept to the overlay's visible columns (see overlay_columns()).

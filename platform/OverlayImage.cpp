@@ -184,22 +184,19 @@ void OverlayImage::plan_direct() {
         }
     }
     covering_row_start_ = row_starts(covering_runs_, image_->h);
-    // The grids of opaque and of partly transparent pixels, in the damage log's tiles.
-    grid_columns_ = DamageRecord::tiles_across(image_->w);
-    covering_tiles_.assign(DamageRecord::tile_count(image_->w, image_->h), 0);
-    translucent_tiles_.assign(covering_tiles_.size(), 0);
+    // The grids of opaque and of partly transparent pixels, in the damage record's tiles.
+    covering_tiles_ = TileGrid(image_->w, image_->h, DamageRecord::TILE);
+    translucent_tiles_ = covering_tiles_;
     for (const Run& run : covering_runs_) {
         const auto [first, last] = visible_columns_[static_cast<std::size_t>(run.y)];
         if (run.x >= first && run.x + run.length <= last) {
             inner_covering_runs_.push_back(run);
         }
-        DamageRecord::mark_tiles(covering_tiles_, grid_columns_,
-                                 SDL_Rect{run.x, run.y, run.length, 1});
+        covering_tiles_.mark_inside(SDL_Rect{run.x, run.y, run.length, 1});
     }
     inner_row_start_ = row_starts(inner_covering_runs_, image_->h);
     for (const Run& run : translucent_runs_) {
-        DamageRecord::mark_tiles(translucent_tiles_, grid_columns_,
-                                 SDL_Rect{run.x, run.y, run.length, 1});
+        translucent_tiles_.mark_inside(SDL_Rect{run.x, run.y, run.length, 1});
     }
     std::sort(translucent.begin(), translucent.end());
     translucent.erase(std::unique(translucent.begin(), translucent.end()), translucent.end());
@@ -213,8 +210,8 @@ void OverlayImage::plan_direct() {
         covering_row_start_.clear();
         inner_covering_runs_.clear();
         inner_row_start_.clear();
-        covering_tiles_.clear();
-        translucent_tiles_.clear();
+        covering_tiles_ = TileGrid();
+        translucent_tiles_ = TileGrid();
         window_bounds_ = SDL_Rect{0, 0, image_->w, image_->h};
     }
 }
@@ -344,7 +341,7 @@ void OverlayImage::fill_uncovered(Canvas& canvas, SDL_Color color, const FrameDi
             continue;
         }
         // Only the stretches of stale tiles.
-        const std::size_t tile_row = static_cast<std::size_t>(run.y / DamageRecord::TILE);
+        const std::size_t tile_row = static_cast<std::size_t>(run.y / stale_tiles_.tile());
         for (std::size_t i = stale_row_start_[tile_row]; i < stale_row_start_[tile_row + 1]; ++i) {
             fill_part(std::max(from, stale_stretches_[i].first),
                       std::min(to, stale_stretches_[i].second));
@@ -353,25 +350,13 @@ void OverlayImage::fill_uncovered(Canvas& canvas, SDL_Color color, const FrameDi
 }
 
 void OverlayImage::mark_stale_tiles(const DamageRecord& changed) const {
-    constexpr int TILE_SIDE = DamageRecord::TILE;
     stale_tiles_ = translucent_tiles_;
-    if (changed.anywhere.size() == stale_tiles_.size() && changed.tile_columns == grid_columns_) {
-        for (std::size_t i = 0; i < stale_tiles_.size(); ++i) {
-            stale_tiles_[i] |= changed.anywhere[i];
-        }
-    } else {
-        // A record of another frame size: everything is filled.
-        std::fill(stale_tiles_.begin(), stale_tiles_.end(), Uint8{1});
-    }
-    const SDL_Rect whole{0, 0, image_->w, image_->h};
+    stale_tiles_.merge(changed.anywhere);
     for (const SDL_Rect& area : changed.in_visible_columns) {
-        SDL_Rect inside{};
-        if (SDL_IntersectRect(&area, &whole, &inside) == SDL_TRUE) {
-            DamageRecord::mark_tiles(stale_tiles_, grid_columns_, inside);
-        }
+        stale_tiles_.mark(area);
     }
     // Each tile row's stretches of stale tiles, as pixel columns.
-    const int tile_rows = static_cast<int>(stale_tiles_.size()) / grid_columns_;
+    const int tile_rows = stale_tiles_.rows();
     stale_stretches_.clear();
     stale_row_start_.assign(static_cast<std::size_t>(tile_rows) + 1, 0);
     // Rows up to the one of each stretch start where it does.
@@ -381,9 +366,9 @@ void OverlayImage::mark_stale_tiles(const DamageRecord& changed) const {
             stale_row_start_[next_row] = stale_stretches_.size();
         }
     };
-    for_each_tile_run(stale_tiles_, grid_columns_, [&](int row, int first, int end) {
-        start_rows_up_to(static_cast<std::size_t>(row));
-        stale_stretches_.emplace_back(first * TILE_SIDE, end * TILE_SIDE);
+    stale_tiles_.for_each_run([&](const SDL_Rect& run) {
+        start_rows_up_to(static_cast<std::size_t>(run.y / stale_tiles_.tile()));
+        stale_stretches_.emplace_back(run.x, run.x + run.w);
     });
     start_rows_up_to(static_cast<std::size_t>(tile_rows));
 }
@@ -409,8 +394,7 @@ void OverlayImage::redraw(Canvas& canvas, const DamageRecord& changed) const {
     }
     // Changes over most of the frame (the exit confirmation dims it all) are no cheaper to walk
     // piece by piece than the whole image in one pass.
-    const auto changed_tiles = std::count_if(changed.anywhere.begin(), changed.anywhere.end(),
-                                             [](Uint8 tile) { return tile != 0; });
+    const auto changed_tiles = static_cast<long long>(changed.anywhere.count());
     constexpr long long TILE_AREA = DamageRecord::TILE * DamageRecord::TILE;
     if (4 * changed_tiles * TILE_AREA >= 3LL * frame->w * frame->h) {
         canvas.mark(SDL_Rect{0, 0, image_->w, image_->h});
@@ -418,10 +402,8 @@ void OverlayImage::redraw(Canvas& canvas, const DamageRecord& changed) const {
         return;
     }
     // Each row of changed tiles, one stretch of them at a time.
-    for_each_tile_run(changed.anywhere, changed.tile_columns, [&](int row, int first, int end) {
-        const SDL_Rect area{first * DamageRecord::TILE, row * DamageRecord::TILE,
-                            (end - first) * DamageRecord::TILE, DamageRecord::TILE};
-        if (covers_some_of(area)) {
+    changed.anywhere.for_each_run([&](const SDL_Rect& area) {
+        if (covering_tiles_.any_in(area)) {
             canvas.mark(area);
             copy_runs_inside(frame, area, covering_runs_, covering_row_start_);
         }
@@ -433,24 +415,6 @@ void OverlayImage::redraw(Canvas& canvas, const DamageRecord& changed) const {
     // The partly transparent pixels, blended anew, all lie in the window's bounds.
     canvas.mark(window_bounds_);
     blend_translucent(frame);
-}
-
-bool OverlayImage::covers_some_of(const SDL_Rect& area) const {
-    const SDL_Rect whole{0, 0, image_->w, image_->h};
-    SDL_Rect inside{};
-    if (SDL_IntersectRect(&area, &whole, &inside) == SDL_FALSE) {
-        return false;
-    }
-    constexpr int TILE_SIDE = DamageRecord::TILE;
-    for (int row = inside.y / TILE_SIDE; row <= (inside.y + inside.h - 1) / TILE_SIDE; ++row) {
-        for (int column = inside.x / TILE_SIDE; column <= (inside.x + inside.w - 1) / TILE_SIDE;
-             ++column) {
-            if (covering_tiles_[static_cast<std::size_t>(row * grid_columns_ + column)] != 0) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 void OverlayImage::copy_runs_inside(SDL_Surface* frame, const SDL_Rect& area,
