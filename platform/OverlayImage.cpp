@@ -219,39 +219,30 @@ void OverlayImage::plan_direct() {
 void OverlayImage::plan_tiles() {
     const int w = image_->w;
     const int h = image_->h;
-    // Tiles with partly transparent pixels, merged along each row of tiles.
-    std::vector<bool> blended(static_cast<std::size_t>((w + TILE - 1) / TILE));
+    // Tiles with partly transparent pixels, blended through SDL in runs along each row of tiles.
+    TileGrid blended(w, h, TILE);
     for (int ty = 0; ty < h; ty += TILE) {
-        const int tile_h = std::min(TILE, h - ty);
-        for (int tx = 0, column = 0; tx < w; tx += TILE, ++column) {
-            const SDL_Rect tile{tx, ty, std::min(TILE, w - tx), tile_h};
-            blended[static_cast<std::size_t>(column)] = has_partial_alpha(image_.get(), tile);
-            if (!blended[static_cast<std::size_t>(column)]) {
-                continue;
-            }
-            if (!blended_tiles_.empty() && blended_tiles_.back().y == ty &&
-                blended_tiles_.back().x + blended_tiles_.back().w == tx) {
-                blended_tiles_.back().w += tile.w;
-            } else {
-                blended_tiles_.push_back(tile);
+        for (int tx = 0; tx < w; tx += TILE) {
+            const SDL_Rect tile{tx, ty, std::min(TILE, w - tx), std::min(TILE, h - ty)};
+            if (has_partial_alpha(image_.get(), tile)) {
+                blended.mark_inside(tile);
             }
         }
-        // Opaque runs outside the blended tiles; inside them the blend writes the same pixels.
-        for (int y = ty; y < ty + tile_h; ++y) {
-            int x = 0;
-            while (x < w) {
-                const bool inside_blended = blended[static_cast<std::size_t>(x / TILE)];
-                if (inside_blended || alpha_at(image_.get(), x, y) != 255) {
-                    ++x;
-                    continue;
-                }
-                const int start = x;
-                while (x < w && !blended[static_cast<std::size_t>(x / TILE)] &&
-                       alpha_at(image_.get(), x, y) == 255) {
-                    ++x;
-                }
-                opaque_runs_.push_back(Run{start, y, x - start});
+    }
+    blended_tiles_ = blended.runs();
+    // Opaque runs outside the blended tiles; inside them the blend writes the same pixels.
+    for (int y = 0; y < h; ++y) {
+        int x = 0;
+        while (x < w) {
+            if (blended.test(x, y) || alpha_at(image_.get(), x, y) != 255) {
+                ++x;
+                continue;
             }
+            const int start = x;
+            while (x < w && !blended.test(x, y) && alpha_at(image_.get(), x, y) == 255) {
+                ++x;
+            }
+            opaque_runs_.push_back(Run{start, y, x - start});
         }
     }
 }
