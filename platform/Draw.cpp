@@ -3,6 +3,7 @@
 #include "platform/DotPainter.h"
 #include "platform/GameError.h"
 #include "platform/PixelRows.h"
+#include "platform/Resampler.h"
 #include "platform/SurfaceLock.h"
 
 #include <algorithm>
@@ -140,139 +141,6 @@ bool darkening_matches_blend(const SDL_PixelFormat* format, int alpha) {
         }
     }
     return verdict > 0;
-}
-
-// ---- smooth scaling -------------------------------------------------------------------------
-
-// For each output index, the source indices and weights that make it: the covered source span
-// when shrinking (area average), the two nearest centres when enlarging (bilinear). Output o uses
-// taps first[o] .. first[o + 1] - 1.
-struct Taps {
-    std::vector<int> first;
-    std::vector<int> index;
-    std::vector<float> weight;
-};
-
-Taps resampling_taps(int source_size, int target_size) {
-    Taps taps;
-    taps.first.reserve(static_cast<std::size_t>(target_size) + 1);
-    const double ratio = static_cast<double>(source_size) / target_size;
-    const auto add = [&taps](int index, double weight) {
-        taps.index.push_back(index);
-        taps.weight.push_back(static_cast<float>(weight));
-    };
-    for (int o = 0; o < target_size; ++o) {
-        taps.first.push_back(static_cast<int>(taps.index.size()));
-        if (ratio > 1.0) {
-            const double begin = o * ratio;
-            const double end = begin + ratio;
-            for (int i = static_cast<int>(begin); i < source_size && i < end; ++i) {
-                const double overlap = std::min<double>(i + 1, end) - std::max<double>(i, begin);
-                if (overlap > 0.0) {
-                    add(i, overlap / ratio);
-                }
-            }
-        } else {
-            const double centre = std::clamp((o + 0.5) * ratio - 0.5, 0.0, source_size - 1.0);
-            const int i0 = static_cast<int>(centre);
-            const double t = centre - i0;
-            add(i0, 1.0 - t);
-            if (t > 0.0) {
-                add(std::min(i0 + 1, source_size - 1), t);
-            }
-        }
-    }
-    taps.first.push_back(static_cast<int>(taps.index.size()));
-    return taps;
-}
-
-// A w x h grid of premultiplied RGBA reals (0..255), four floats per pixel, row by row.
-struct Grid {
-    int w = 0;
-    int h = 0;
-    std::vector<float> values;
-
-    Grid(int width, int height)
-        : w(width), h(height), values(static_cast<std::size_t>(width) * height * 4, 0.0f) {}
-    float* row(int y) { return values.data() + static_cast<std::size_t>(y) * w * 4; }
-    const float* row(int y) const { return values.data() + static_cast<std::size_t>(y) * w * 4; }
-};
-
-Grid premultiplied_pixels(const SDL_Surface* image) {
-    Grid grid(image->w, image->h);
-    for (int y = 0; y < image->h; ++y) {
-        const Uint32* from = argb_row(image, y);
-        float* to = grid.row(y);
-        for (int x = 0; x < image->w; ++x, to += 4) {
-            const Uint32 pixel = from[x];
-            const auto a = static_cast<float>(pixel >> 24);
-            const float alpha = a / 255.0f;
-            to[0] = static_cast<float>((pixel >> 16) & 0xFF) * alpha;
-            to[1] = static_cast<float>((pixel >> 8) & 0xFF) * alpha;
-            to[2] = static_cast<float>(pixel & 0xFF) * alpha;
-            to[3] = a;
-        }
-    }
-    return grid;
-}
-
-Grid resample_rows(const Grid& source, int target_w) {
-    const Taps taps = resampling_taps(source.w, target_w);
-    Grid target(target_w, source.h);
-    for (int y = 0; y < source.h; ++y) {
-        const float* from = source.row(y);
-        float* to = target.row(y);
-        for (int o = 0; o < target_w; ++o, to += 4) {
-            for (int t = taps.first[o]; t < taps.first[o + 1]; ++t) {
-                const float* p = from + static_cast<std::size_t>(taps.index[t]) * 4;
-                const float w = taps.weight[t];
-                to[0] += p[0] * w;
-                to[1] += p[1] * w;
-                to[2] += p[2] * w;
-                to[3] += p[3] * w;
-            }
-        }
-    }
-    return target;
-}
-
-// Whole rows at a time, so the inner loop runs along contiguous memory.
-Grid resample_columns(const Grid& source, int target_h) {
-    const Taps taps = resampling_taps(source.h, target_h);
-    Grid target(source.w, target_h);
-    const std::size_t row_length = static_cast<std::size_t>(source.w) * 4;
-    for (int o = 0; o < target_h; ++o) {
-        float* to = target.row(o);
-        for (int t = taps.first[o]; t < taps.first[o + 1]; ++t) {
-            const float* from = source.row(taps.index[t]);
-            const float w = taps.weight[t];
-            for (std::size_t i = 0; i < row_length; ++i) {
-                to[i] += from[i] * w;
-            }
-        }
-    }
-    return target;
-}
-
-Uint32 to_byte(float value) {
-    return static_cast<Uint32>(std::clamp(static_cast<int>(value + 0.5f), 0, 255));
-}
-
-void store_premultiplied(const Grid& grid, SDL_Surface* image) {
-    for (int y = 0; y < image->h; ++y) {
-        const float* from = grid.row(y);
-        Uint32* to = argb_row(image, y);
-        for (int x = 0; x < image->w; ++x, from += 4) {
-            const Uint32 a = to_byte(from[3]);
-            if (a == 0) {
-                to[x] = 0;
-                continue;
-            }
-            const float unpremultiply = 255.0f / from[3];
-            to[x] = (a << 24) | (to_byte(from[0] * unpremultiply) << 16) |
-                    (to_byte(from[1] * unpremultiply) << 8) | to_byte(from[2] * unpremultiply);
-        }
-    }
 }
 
 // ---- shapes ---------------------------------------------------------------------------------
@@ -630,20 +498,10 @@ SurfacePtr smooth_scale(SDL_Surface* image, int w, int h) {
     }
     SurfacePtr holder;
     SDL_Surface* source = as_argb8888(image, holder);
-    Grid grid(0, 0);
-    {
-        const SurfaceLock lock(source);
-        grid = premultiplied_pixels(source);
-    }
-    // Resample the axis that shrinks most first, so the intermediate grid stays small.
-    if (static_cast<long long>(result->w) * source->h <=
-        static_cast<long long>(source->w) * result->h) {
-        grid = resample_columns(resample_rows(grid, result->w), result->h);
-    } else {
-        grid = resample_rows(resample_columns(grid, result->h), result->w);
-    }
-    const SurfaceLock lock(result.get());
-    store_premultiplied(grid, result.get());
+    const SurfaceLock lock_source(source);
+    const SurfaceLock lock_result(result.get());
+    Resampler().scale_part(source, result->w, result->h, SDL_Rect{0, 0, result->w, result->h},
+                           result.get());
     return result;
 }
 
