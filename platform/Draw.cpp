@@ -1,5 +1,6 @@
 #include "platform/Draw.h"
 
+#include "platform/BlendModel.h"
 #include "platform/DotPainter.h"
 #include "platform/GameError.h"
 #include "platform/PixelRows.h"
@@ -95,52 +96,6 @@ void set_blend_mode(SDL_Surface* surface, SDL_BlendMode mode) {
     if (SDL_SetSurfaceBlendMode(surface, mode) != 0) {
         throw sdl_failure("cannot set the blend mode of an image", "");
     }
-}
-
-// ---- darkening ------------------------------------------------------------------------------
-
-// Every byte (the unused fourth one too) moved toward black as SDL blends one alpha over it:
-// d + floor(-alpha * d / 256). Byte-wise, so the compiler can run it many bytes at a time; where
-// the loader can pick a build for the running processor, wider vectors are used when present.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void darken_bytes(Uint8* bytes, std::size_t count, int alpha) {
-    const auto a = static_cast<unsigned>(alpha);
-    for (std::size_t i = 0; i < count; ++i) {
-        const unsigned d = bytes[i];
-        bytes[i] = static_cast<Uint8>(d - ((a * d + 255u) >> 8));
-    }
-}
-
-// Whether darken_bytes() gives exactly SDL's own blend of opaque black at this alpha onto this
-// format, found once per alpha by blending a ramp of every channel value both ways.
-bool darkening_matches_blend(const SDL_PixelFormat* format, int alpha) {
-    if (format->format != SDL_PIXELFORMAT_RGB888) {
-        return false;
-    }
-    static signed char known[256] = {};
-    signed char& verdict = known[alpha];
-    if (verdict == 0) {
-        SurfacePtr ramp = create_opaque(256, 1, SDL_PIXELFORMAT_RGB888);
-        Uint32* pixels = argb_row(ramp.get(), 0);
-        for (Uint32 v = 0; v < 256; ++v) {
-            pixels[v] = (v << 16) | ((255 - v) << 8) | v;
-        }
-        SurfacePtr expected = convert(ramp.get(), SDL_PIXELFORMAT_RGB888);
-        SurfacePtr black = create_opaque(256, 1, SDL_PIXELFORMAT_RGB888);
-        Canvas expected_canvas(expected.get());
-        blit_alpha(black.get(), expected_canvas, 0, 0, alpha);
-        darken_bytes(reinterpret_cast<Uint8*>(pixels), 256 * 4, alpha);
-        const Uint32* reference = argb_row(expected.get(), 0);
-        verdict = 1;
-        for (int v = 0; v < 256; ++v) {
-            if ((pixels[v] & 0xFFFFFF) != (reference[v] & 0xFFFFFF)) {
-                verdict = -1;
-            }
-        }
-    }
-    return verdict > 0;
 }
 
 // ---- shapes ---------------------------------------------------------------------------------
@@ -426,7 +381,7 @@ void darken(Canvas& target, int alpha) {
         return;
     }
     SDL_Surface* surface = target.surface();
-    if (!darkening_matches_blend(surface->format, alpha)) {
+    if (!BlendModel::sdl_agreement(surface->format->format).darkens) {
         SurfacePtr black = create_opaque(surface->w, surface->h, surface->format->format);
         blit_alpha(black.get(), target, 0, 0, alpha);
         return;
@@ -436,7 +391,7 @@ void darken(Canvas& target, int alpha) {
     target.mark(clip);
     for (int y = clip.y; y < clip.y + clip.h; ++y) {
         Uint8* bytes = reinterpret_cast<Uint8*>(argb_row(surface, y) + clip.x);
-        darken_bytes(bytes, static_cast<std::size_t>(clip.w) * 4, alpha);
+        BlendModel::darken_bytes(bytes, static_cast<std::size_t>(clip.w) * 4, alpha);
     }
 }
 

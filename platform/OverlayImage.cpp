@@ -1,5 +1,6 @@
 #include "platform/OverlayImage.h"
 
+#include "platform/BlendModel.h"
 #include "platform/Draw.h"
 #include "platform/GameError.h"
 #include "platform/PixelRows.h"
@@ -26,68 +27,6 @@ bool has_partial_alpha(const SDL_Surface* image, const SDL_Rect& tile) {
         }
     }
     return false;
-}
-
-// One partly transparent ARGB8888 pixel over a 32-bit pixel whose channels sit in the same bytes,
-// as SDL 2's MMX blitter computes it: every byte becomes s * a / 256 + d * (255 - a) / 256, each
-// part truncated, with 255 standing in for s in the alpha byte.
-Uint32 blend_pixel(Uint32 source, Uint32 under) {
-    const Uint32 a = source >> 24;
-    const Uint32 rest = 255 - a;
-    Uint32 out = (((a * 255) >> 8) + (((under >> 24) * rest) >> 8)) << 24;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const Uint32 s = (source >> shift) & 0xFF;
-        const Uint32 d = (under >> shift) & 0xFF;
-        out |= (((s * a) >> 8) + ((d * rest) >> 8)) << shift;
-    }
-    return out;
-}
-
-Uint32 expected_blend(Uint32 source, Uint32 under) {
-    return (source >> 24) == 0 ? under : blend_pixel(source, under);
-}
-
-// Columns and rows of one probe image in blend_matches_sdl().
-constexpr int PROBE_COLUMNS = 1024;
-constexpr int PROBE_ROWS = 512;
-
-// The frame pixel under probe row `row`: every value of every byte twice, once with all four bytes
-// equal and once with them all different.
-Uint32 probe_under(int row) {
-    const auto d = static_cast<Uint32>(row & 255);
-    if (row < 256) {
-        return d * 0x01010101u;
-    }
-    return (d << 24) | ((255 - d) << 16) | (((d * 7) & 255) << 8) | (d ^ 0xA5u);
-}
-
-// Whether SDL blends each of these ARGB8888 pixels onto the frame format exactly as
-// expected_blend() does, over every value of every byte of the frame pixel. Which blitter SDL
-// picks depends on its build and the processor, so this is asked, not assumed.
-bool blend_matches_sdl(const std::vector<Uint32>& values, Uint32 frame_format) {
-    for (std::size_t first = 0; first < values.size(); first += PROBE_COLUMNS) {
-        const std::size_t count = std::min<std::size_t>(PROBE_COLUMNS, values.size() - first);
-        const int n = static_cast<int>(count);
-        const SurfacePtr source = create_transparent(n, PROBE_ROWS);
-        const SurfacePtr under = create_opaque(n, PROBE_ROWS, frame_format);
-        for (int y = 0; y < PROBE_ROWS; ++y) {
-            std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(first), count,
-                        argb_row(source.get(), y));
-            std::fill_n(argb_row(under.get(), y), count, probe_under(y));
-        }
-        if (SDL_BlitSurface(source.get(), nullptr, under.get(), nullptr) < 0) {
-            throw sdl_failure("cannot copy image", "");
-        }
-        for (int y = 0; y < PROBE_ROWS; ++y) {
-            const Uint32* blended = argb_row(under.get(), y);
-            for (std::size_t i = 0; i < count; ++i) {
-                if (blended[i] != expected_blend(values[first + i], probe_under(y))) {
-                    return false;
-                }
-            }
-        }
-    }
-    return true;
 }
 
 // Copies `count` pixels. The pieces of the cockpit copied again are mostly a tile or less wide,
@@ -130,15 +69,16 @@ OverlayImage::OverlayImage(SurfacePtr image, Uint32 frame_format)
         SDL_BYTESPERPIXEL(frame_format) != 4) {
         throw GameError("an overlay needs an ARGB8888 image and a 32-bit frame format");
     }
-    plan_direct();
-    if (!direct_) {
+    direct_ = BlendModel::sdl_agreement(frame_format).blends;
+    if (direct_) {
+        plan_direct();
+    } else {
+        window_bounds_ = SDL_Rect{0, 0, image_->w, image_->h};
         plan_tiles();
     }
 }
 
 void OverlayImage::plan_direct() {
-    // Two fully transparent probes check that SDL leaves the frame alone under them.
-    std::vector<Uint32> translucent{0x00000000u, 0x00FFFFFFu};
     for (int y = 0; y < image_->h; ++y) {
         const Uint32* row = argb_row(image_.get(), y);
         int x = 0;
@@ -166,7 +106,6 @@ void OverlayImage::plan_direct() {
                     translucent_runs_.push_back(Run{i, y, 0});
                 }
                 ++translucent_runs_.back().length;
-                translucent.push_back(row[i]);
                 translucent_pixels_.push_back(row[i]);
             }
         }
@@ -197,22 +136,6 @@ void OverlayImage::plan_direct() {
     inner_row_start_ = row_starts(inner_covering_runs_, image_->h);
     for (const Run& run : translucent_runs_) {
         translucent_tiles_.mark_inside(SDL_Rect{run.x, run.y, run.length, 1});
-    }
-    std::sort(translucent.begin(), translucent.end());
-    translucent.erase(std::unique(translucent.begin(), translucent.end()), translucent.end());
-    direct_ = blend_matches_sdl(translucent, frame_format_);
-    if (!direct_) {
-        covering_runs_.clear();
-        translucent_runs_.clear();
-        translucent_pixels_.clear();
-        uncovered_runs_.clear();
-        visible_columns_.clear();
-        covering_row_start_.clear();
-        inner_covering_runs_.clear();
-        inner_row_start_.clear();
-        covering_tiles_ = TileGrid();
-        translucent_tiles_ = TileGrid();
-        window_bounds_ = SDL_Rect{0, 0, image_->w, image_->h};
     }
 }
 
@@ -453,7 +376,7 @@ void OverlayImage::blend_translucent(SDL_Surface* frame) const {
             const int length = std::min(run.length, frame->w - run.x);
             Uint32* target = argb_row(frame, run.y) + run.x;
             for (int i = 0; i < length; ++i) {
-                target[i] = blend_pixel(source[i], target[i]);
+                target[i] = BlendModel::blend_translucent(source[i], target[i]);
             }
         }
         source += run.length;

@@ -1,5 +1,6 @@
 #include "platform/Rotozoom.h"
 
+#include "platform/BlendModel.h"
 #include "platform/Draw.h"
 #include "platform/GameError.h"
 #include "platform/PixelRows.h"
@@ -675,57 +676,8 @@ SDL_Surface* band_scratch(int width) {
 
 // Whether SDL's blend of an ARGB8888 image onto the target copies opaque pixels unchanged and
 // leaves the target alone under transparent ones, so that such pixels may be written directly.
-// Found once per pixel format by blending a row of opaque, transparent and translucent pixels
-// onto a patterned row at several alignments, and checking every pixel.
 bool opaque_copy_matches_blend(SDL_Surface* target) {
-    if (SDL_MUSTLOCK(target) || target->format->BytesPerPixel != 4 ||
-        target->format->palette != nullptr) {
-        return false;
-    }
-    static std::vector<std::pair<Uint32, bool>> known;
-    const Uint32 format = target->format->format;
-    for (const auto& [known_format, verdict] : known) {
-        if (known_format == format) {
-            return verdict;
-        }
-    }
-    constexpr int WIDTH = 67;
-    constexpr int SHIFTS = 4;
-    SurfacePtr source = create_transparent(WIDTH, 1);
-    SurfacePtr before = create_opaque(WIDTH + SHIFTS, 1, format);
-    Uint32 state = 0x9E3779B9u;
-    const auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return state;
-    };
-    Uint32* from = argb_row(source.get(), 0);
-    for (int x = 0; x < WIDTH; ++x) {
-        const Uint32 colour = next() & 0xFFFFFFu;
-        const Uint32 alphas[3] = {0xFF000000u, 0u, (1 + next() % 254) << 24};
-        from[x] = x % 3 == 1 ? 0u : alphas[x % 3] | colour;
-    }
-    for (int x = 0; x < WIDTH + SHIFTS; ++x) {
-        argb_row(before.get(), 0)[x] = next();
-    }
-    bool verdict = true;
-    for (int shift = 0; shift < SHIFTS && verdict; ++shift) {
-        SurfacePtr after = create_opaque(WIDTH + SHIFTS, 1, format);
-        std::memcpy(after->pixels, before->pixels, static_cast<std::size_t>(WIDTH + SHIFTS) * 4);
-        SDL_Rect part{shift, 0, WIDTH - shift, 1};
-        SDL_Rect destination{SHIFTS - shift, 0, 0, 0};
-        if (SDL_BlitSurface(source.get(), &part, after.get(), &destination) < 0) {
-            throw sdl_failure("cannot copy image", "");
-        }
-        for (int x = shift; x < WIDTH; ++x) {
-            const Uint32 drawn = argb_row(after.get(), 0)[x + SHIFTS - 2 * shift];
-            const Uint32 under = argb_row(before.get(), 0)[x + SHIFTS - 2 * shift];
-            if ((from[x] >= 0xFF000000u && drawn != from[x]) || (from[x] == 0 && drawn != under)) {
-                verdict = false;
-            }
-        }
-    }
-    known.emplace_back(format, verdict);
-    return verdict;
+    return !SDL_MUSTLOCK(target) && BlendModel::sdl_agreement(target->format->format).copies_opaque;
 }
 
 // Puts sampled bands of a sprite onto the target, pixel for pixel as SDL's blend of each whole

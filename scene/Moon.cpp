@@ -1,6 +1,7 @@
 #include "scene/Moon.h"
 
 #include "core/Settings.h"
+#include "platform/BlendModel.h"
 #include "platform/Draw.h"
 #include "platform/GameError.h"
 #include "platform/Image.h"
@@ -105,39 +106,6 @@ const Uint32* layer_row(const SDL_Surface* part, const Layer& layer, int y) {
     return argb_row(part, row);
 }
 
-// The two blends below round as SDL's own copies do, so the frame looks the same whichever way it
-// was drawn. The target's top byte stays.
-
-// A ghost pixel with its alpha already multiplied by the copy's, over the target.
-Uint32 blend_ghost(Uint32 source, Uint32 target, Uint32 alpha) {
-    if (alpha == 0) {
-        return target;
-    }
-    const Uint32 keep = 255 - alpha;
-    Uint32 result = target & 0xFF000000;
-    for (const int shift : {16, 8, 0}) {
-        const Uint32 s = (source >> shift) & 0xFF;
-        const Uint32 d = (target >> shift) & 0xFF;
-        result |= (s * alpha / 255 + d * keep / 255) << shift;
-    }
-    return result;
-}
-
-// A planet pixel over the target, by its own alpha.
-Uint32 blend_planet(Uint32 source, Uint32 target) {
-    const int alpha = static_cast<int>(source >> 24);
-    if (alpha == 0) {
-        return target;
-    }
-    Uint32 result = target & 0xFF000000;
-    for (const int shift : {16, 8, 0}) {
-        const int s = static_cast<int>((source >> shift) & 0xFF);
-        const int d = static_cast<int>((target >> shift) & 0xFF);
-        result |= static_cast<Uint32>(d + (((s - d) * alpha) >> 8)) << shift;
-    }
-    return result;
-}
-
 // Frame pixel x after the ghosts, in order, and then the planet are laid over it.
 Uint32 layered_pixel(const SDL_Surface* part, const std::vector<Layer>& ghosts,
                      const std::vector<const Uint32*>& ghost_rows, Uint32 planet, int x,
@@ -147,11 +115,10 @@ Uint32 layered_pixel(const SDL_Surface* part, const std::vector<Layer>& ghosts,
         if (ghost_rows[i] == nullptr || column < 0 || column >= part->w) {
             continue;
         }
-        const Uint32 ghost = ghost_rows[i][column];
-        pixel =
-            blend_ghost(ghost, pixel, (ghost >> 24) * static_cast<Uint32>(ghosts[i].alpha) / 255);
+        pixel = BlendModel::blend_with_copy_alpha(ghost_rows[i][column], pixel,
+                                                  static_cast<Uint32>(ghosts[i].alpha));
     }
-    return blend_planet(planet, pixel);
+    return BlendModel::blend_by_difference(planet, pixel);
 }
 
 // Lays the ghosts and then the planet onto row y of an XRGB frame, columns from .. to - 1.
@@ -214,8 +181,16 @@ SDL_Rect frame_region(const SDL_Surface* part, const std::vector<Layer>& ghosts,
     return region;
 }
 
-bool is_plain_xrgb(const SDL_Surface* frame) {
-    return frame->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(frame);
+// Whether the copies may be laid by hand: a frame in the window's format, onto which SDL's copies
+// are known to give the blends used here. The planet's own blend is the exception: it keeps the
+// rounding of SDL's plain C blitter, which the planet has always been drawn with, and which SDL's
+// MMX blitter can differ from by one level.
+bool lays_by_hand(const SDL_Surface* frame) {
+    if (frame->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(frame)) {
+        return false;
+    }
+    const BlendModel::Agreement& sdl = BlendModel::sdl_agreement(SDL_PIXELFORMAT_RGB888);
+    return sdl.copies_opaque && sdl.blends_with_copy_alpha;
 }
 
 }  // namespace
@@ -271,7 +246,7 @@ void Moon::draw(Canvas& screen) {
         ghosts.push_back(Layer{{ghost.x + area.x, ghost.y + area.y}, trail_alpha(i)});
     }
     const Layer planet{{corner.x + area.x, corner.y + area.y}, 255};
-    if (is_plain_xrgb(screen.surface())) {
+    if (lays_by_hand(screen.surface())) {
         const SDL_Rect region = frame_region(part.get(), ghosts, planet, clip);
         // Written here pixel by pixel, so marked here too.
         screen.mark(region);
