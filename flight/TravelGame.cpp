@@ -45,7 +45,7 @@ bool is_button_press(const SDL_Event& event, PadButton button) {
 
 }  // namespace
 
-TravelGame::TravelGame(SDL_Surface* screen_surface, bool mars, bool controls)
+TravelGame::TravelGame(SDL_Surface* screen_surface, bool mars, bool controls, PixelPaths paths)
     : screen(screen_surface),
       width(screen_surface->w),
       height(screen_surface->h),
@@ -69,7 +69,8 @@ TravelGame::TravelGame(SDL_Surface* screen_surface, bool mars, bool controls)
       energy_ring_timer(Random::uniform(30.0, 45.0)),
       total_distance(starting_distance),
       flight_frame(screen_surface),
-      input(std::make_unique<InputFPS>(width, height)) {}
+      input(std::make_unique<InputFPS>(width, height)),
+      pixel_paths_(paths) {}
 
 double TravelGame::speed_ratio() const {
     const double ratio = (speed - STAR_SPEED) / (max_cruise_speed - STAR_SPEED);
@@ -421,12 +422,12 @@ void TravelGame::create_explosion(double x, double y, double factor, int size) {
 // ---- Drawing ----
 
 void TravelGame::draw_control_particles() {
-    Canvas canvas(screen);
+    Canvas canvas(screen, pixel_paths_);
     flight_frame.draw_control_particles(canvas, control_particles);
 }
 
 void TravelGame::draw() {
-    Canvas canvas(screen);
+    Canvas canvas(screen, pixel_paths_);
     if (show_controls) {
         flight_frame.draw_start_screen(canvas, control_particles);
     } else {

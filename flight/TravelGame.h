@@ -4,6 +4,7 @@
 #include "hud/FlightFrame.h"
 #include "input/InputFPS.h"
 #include "platform/FrameClock.h"
+#include "platform/PixelPaths.h"
 #include "platform/Sdl.h"
 #include "quarlen/flight_result.h"
 #include "scene/AsteroidField.h"
@@ -39,7 +40,8 @@ class TravelGame {
     static constexpr double MIN_Z = 150;
     static constexpr double MAX_Z = 1600;
 
-    TravelGame(SDL_Surface* screen, bool mars_on, bool show_controls = true);
+    // paths: the pixel paths the flight's frames are drawn with; tests choose them.
+    TravelGame(SDL_Surface* screen, bool mars_on, bool show_controls = true, PixelPaths paths = {});
     TravelGame(const TravelGame&) = delete;
     TravelGame& operator=(const TravelGame&) = delete;
 
@@ -134,6 +136,8 @@ class TravelGame {
 
   private:
     enum class EventOutcome { handled, restart };
+
+    PixelPaths pixel_paths_;
 
     EventOutcome handle_event(const SDL_Event& event);
     void handle_exit_confirmation_event(const SDL_Event& event);

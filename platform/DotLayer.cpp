@@ -19,8 +19,6 @@ namespace quarlen {
 
 namespace {
 
-bool enabled = true;
-
 using Filler = DotLayer::Filler;
 
 // A dot of radius R wholly inside the clip rectangle, row by row.
@@ -118,12 +116,8 @@ bool processor_has_avx512() {
 
 }  // namespace
 
-bool DotLayer::available() {
-    return enabled && processor_has_avx512();
-}
-
-void DotLayer::set_enabled(bool enable) {
-    enabled = enable;
+bool DotLayer::available(const PixelPaths& paths) {
+    return paths.dot_layer && processor_has_avx512();
 }
 
 void DotLayer::begin(Canvas& target) {
@@ -135,7 +129,7 @@ void DotLayer::begin(Canvas& target) {
     target_ = &target;
     width_ = target.width();
     clip_ = PixelBox::of(target.clip());
-    wide_ = available();
+    wide_ = available(target.pixel_paths());
 #if QUARLEN_LAYER
     fillers_ = wide_ ? WIDE.data() : PLAIN.data();
 #else

@@ -20,8 +20,6 @@ namespace quarlen {
 
 namespace {
 
-bool enabled = true;
-
 #if QUARLEN_WIDE
 // Positions travel in unsigned 32-bit lanes, one source pixel up and left of the image's origin
 // so that the farthest position a sampler reads from (index -1) is zero. Exact while the image
@@ -396,17 +394,18 @@ bool processor_has_avx2() {
 
 }  // namespace
 
-WideSampler::WideSampler(const SDL_Surface* image)
+WideSampler::WideSampler(const SDL_Surface* image, bool allowed)
     : pixels_(static_cast<const Uint8*>(image->pixels)),
       pitch_(image->pitch),
       w_(image->w),
       h_(image->h),
 #if QUARLEN_WIDE
-      usable_(enabled && processor_has_avx2() && w_ >= 2 && h_ >= 2 && w_ <= MAX_SIDE &&
+      usable_(allowed && processor_has_avx2() && w_ >= 2 && h_ >= 2 && w_ <= MAX_SIDE &&
               h_ <= MAX_SIDE && pitch_ % 4 == 0) {
 }
 #else
       usable_(false) {
+    (void)allowed;
 }
 #endif
 
@@ -424,10 +423,6 @@ int WideSampler::sample(Sint64 x, Sint64 y, Sint64 step_x, Sint64 step_y, int gr
     (void)x, (void)y, (void)step_x, (void)step_y, (void)groups, (void)out;
 #endif
     return 0;
-}
-
-void WideSampler::set_enabled(bool on) {
-    enabled = on;
 }
 
 }  // namespace quarlen

@@ -19,13 +19,13 @@ SurfacePtr frame_for_display(int width, int height) {
 }
 }  // namespace
 
-GoldenFlight::GoldenFlight(int width, int height, bool show_controls)
+GoldenFlight::GoldenFlight(int width, int height, bool show_controls, PixelPaths paths)
     : screen_(frame_for_display(width, height)), now_(START_SECONDS) {
     WallClock::set_source([this] { return now_; });
     counters().clear();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     Random::seed(SEED);
-    flight_ = std::make_unique<TravelGame>(screen_.get(), false, show_controls);
+    flight_ = std::make_unique<TravelGame>(screen_.get(), false, show_controls, paths);
     flight_->frame_cap = 0;
     // Where the pointer happens to be is no part of the frame.
     flight_->input->aim_x = width * 0.5;
