@@ -124,16 +124,11 @@ bool probe_copy_alpha(Uint32 frame_format) {
     const SurfacePtr frame = create_opaque(WIDTH, HEIGHT, frame_format);
     std::vector<Uint32> under(static_cast<std::size_t>(WIDTH) * HEIGHT);
     for (int y = 0; y < HEIGHT; ++y) {
-        const auto d = static_cast<Uint32>(17 * y);
         Uint32* from = argb_row(source.get(), y);
         for (int x = 0; x < WIDTH; ++x) {
-            const auto alpha = static_cast<Uint32>(x % ALPHAS);
-            const auto second = static_cast<Uint32>(x / ALPHAS);
-            from[x] = alpha << 24 | ((alpha * 13 + second * 101) & 0xFF) << 16 |
-                      ((alpha * 29 + 7 + second * 53) & 0xFF) << 8 |
-                      ((255 - alpha) ^ (second * 0x5A));
-            under[static_cast<std::size_t>(y * WIDTH + x)] =
-                0xFF000000 | d << 16 | (255 - d) << 8 | ((d * 7) & 0xFF);
+            from[x] = static_cast<Uint32>(x) << 24 | (numbers.next() >> 8);
+            under[(static_cast<std::size_t>(y) * WIDTH) + static_cast<std::size_t>(x)] =
+                numbers.next();
         }
     }
     for (Uint32 copy_alpha = 1; copy_alpha < 255; ++copy_alpha) {
@@ -151,7 +146,9 @@ bool probe_copy_alpha(Uint32 frame_format) {
             const Uint32* blended = argb_row(frame.get(), y);
             for (int x = 0; x < WIDTH; ++x) {
                 const Uint32 expected = BlendModel::blend_with_copy_alpha(
-                    from[x], under[static_cast<std::size_t>(y * WIDTH + x)], copy_alpha);
+                    from[x],
+                    under[(static_cast<std::size_t>(y) * WIDTH) + static_cast<std::size_t>(x)],
+                    copy_alpha);
                 if ((blended[x] & 0xFFFFFF) != (expected & 0xFFFFFF)) {
                     return false;
                 }

@@ -28,7 +28,7 @@ void fill_inside_plain(Uint8* centre, int width, Uint8 index) {
     for (int dy = -R; dy <= R; ++dy) {
         const int half = circle_half(R, dy);
         std::memset(centre + static_cast<std::ptrdiff_t>(dy) * width - half, index,
-                    static_cast<std::size_t>(2 * half + 1));
+                    (2 * static_cast<std::size_t>(half)) + 1);
     }
 }
 
@@ -183,7 +183,7 @@ Uint8 DotLayer::add_colour(Uint32 key) {
 void DotLayer::paint_clipped(Uint8 index, int cx, int cy, int radius) {
     for_each_clipped_circle_row(cx, cy, radius, clip_, [&](int y, int x0, int x1) {
         std::memset(indexes_.data() + static_cast<std::ptrdiff_t>(y) * width_ + x0, index,
-                    static_cast<std::size_t>(x1 - x0 + 1));
+                    static_cast<std::size_t>(x1 - x0) + 1);
     });
 }
 

@@ -72,7 +72,7 @@ class SpanWriter {
         // The mapped value holds the pixel's three bytes in its low bytes in native order.
         const int first = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
         for (int i = 0; i < count; ++i) {
-            std::memcpy(start + 3 * i, bytes + first, 3);
+            std::memcpy(start + (static_cast<std::ptrdiff_t>(i) * 3), bytes + first, 3);
         }
     }
 

@@ -62,9 +62,7 @@ std::vector<std::size_t> row_starts(const std::vector<Run>& runs, int rows) {
 }  // namespace
 
 OverlayImage::OverlayImage(SurfacePtr image, Uint32 frame_format)
-    : image_(std::move(image)),
-      frame_format_(frame_format),
-      opaque_(convert(image_.get(), frame_format)) {
+    : image_(std::move(image)), opaque_(convert(image_.get(), frame_format)) {
     if (image_->format->format != SDL_PIXELFORMAT_ARGB8888 ||
         SDL_BYTESPERPIXEL(frame_format) != 4) {
         throw GameError("an overlay needs an ARGB8888 image and a 32-bit frame format");
@@ -309,7 +307,7 @@ void OverlayImage::redraw(Canvas& canvas, const DamageRecord& changed) const {
     // Changes over most of the frame (the exit confirmation dims it all) are no cheaper to walk
     // piece by piece than the whole image in one pass.
     const auto changed_tiles = static_cast<long long>(changed.anywhere.count());
-    constexpr long long TILE_AREA = DamageRecord::TILE * DamageRecord::TILE;
+    constexpr long long TILE_AREA = static_cast<long long>(DamageRecord::TILE) * DamageRecord::TILE;
     if (4 * changed_tiles * TILE_AREA >= 3LL * frame->w * frame->h) {
         canvas.mark(SDL_Rect{0, 0, image_->w, image_->h});
         draw_direct(frame);

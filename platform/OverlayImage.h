@@ -86,7 +86,6 @@ class OverlayImage {
     void mark_stale_tiles(const DamageRecord& changed) const;
 
     SurfacePtr image_;
-    Uint32 frame_format_;
     // The image in the frames' format, the source of the copied runs.
     SurfacePtr opaque_;
     bool direct_ = false;

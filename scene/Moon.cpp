@@ -206,8 +206,9 @@ Moon::Moon(int width, int height, bool mars_on)
 void Moon::reset() {
     z = START_DEPTH;
     scale = MIN_SCALE;
-    sx = width / 2;
-    sy = height / 2;
+    // Whole pixels: half an odd side is rounded down.
+    sx = std::floor(width / 2.0);
+    sy = std::floor(height / 2.0);
 }
 
 void Moon::update(double /*speed*/, double camera_yaw, double camera_pitch) {
