@@ -14,9 +14,9 @@ namespace quarlen {
 // An image with per-pixel alpha that is laid over whole frames many times, such as the cockpit.
 // Blending every pixel costs a full pass over the frame, yet most pixels of such an image are
 // either fully transparent or fully opaque: the opaque runs are copied, the transparent ones left
-// alone, and only the partly transparent pixels are blended: one by one where SDL's blend is known
-// to give exactly the arithmetic used here, otherwise through SDL, in the tiles that hold them. The
-// result is pixel for pixel that of blending the whole image.
+// alone, and only the partly transparent pixels are blended: one by one where the blend model
+// says SDL's blend gives exactly its arithmetic (see BlendModel), otherwise through SDL, in the
+// tiles that hold them. The result is pixel for pixel that of blending the whole image.
 class OverlayImage {
   public:
     // Side of a blended tile, pixels.
