@@ -91,17 +91,64 @@ void resample_row(const float* span, int first_column, const Taps& columns, floa
     }
 }
 
-// Rows of `length` reals, `first_row` the first held in `rows`, combined by output `output`'s
-// taps into `sum` (zeroed here).
-void combine_rows(const std::vector<float>& rows, std::size_t length, int first_row,
-                  const Taps& taps, int output, std::vector<float>& sum) {
+// The most source rows one output of the taps reads, from its first to its last.
+int widest_reach(const Taps& taps) {
+    int widest = 1;
+    for (std::size_t o = 0; o + 1 < taps.first.size(); ++o) {
+        const auto first = static_cast<std::size_t>(taps.first[o]);
+        const auto last = static_cast<std::size_t>(taps.first[o + 1] - 1);
+        widest = std::max(widest, taps.index[last] - taps.index[first] + 1);
+    }
+    return widest;
+}
+
+// Rows of `length` reals made one source row at a time, as the outputs come to need them, and
+// kept in a ring only while an output may still read them: the outputs' rows only move down.
+class RowWindow {
+  public:
+    // Rows from `first_row` on; at most `reach` rows read at once.
+    RowWindow(std::vector<float>& store, std::size_t length, int first_row, int reach)
+        : store_(store),
+          length_(length),
+          first_row_(first_row),
+          reach_(reach),
+          made_to_(first_row) {
+        store_.resize(static_cast<std::size_t>(reach) * length);
+    }
+
+    // Makes every row up to `last` not made yet, by make(row, where).
+    template <typename Make>
+    void make_up_to(int last, Make make) {
+        for (; made_to_ <= last; ++made_to_) {
+            make(made_to_, slot(made_to_));
+        }
+    }
+
+    float* slot(int row) {
+        return store_.data() + static_cast<std::size_t>((row - first_row_) % reach_) * length_;
+    }
+
+  private:
+    std::vector<float>& store_;
+    std::size_t length_;
+    int first_row_;
+    int reach_;
+    int made_to_;
+};
+
+// Output `output`'s rows of `window`, made up to its last, combined by its taps into `sum`
+// (`length` reals, zeroed here).
+template <typename Make>
+void combine_rows(RowWindow& window, std::size_t length, const Taps& taps, int output, Make make,
+                  std::vector<float>& sum) {
+    const auto o = static_cast<std::size_t>(output);
+    const auto first = static_cast<std::size_t>(taps.first[o]);
+    const auto end = static_cast<std::size_t>(taps.first[o + 1]);
+    window.make_up_to(taps.index[end - 1], make);
     sum.assign(length, 0.0f);
     float* to = sum.data();
-    const auto o = static_cast<std::size_t>(output);
-    for (int t = taps.first[o]; t < taps.first[o + 1]; ++t) {
-        const auto tap = static_cast<std::size_t>(t);
-        const float* from =
-            rows.data() + static_cast<std::size_t>(taps.index[tap] - first_row) * length;
+    for (std::size_t tap = first; tap < end; ++tap) {
+        const float* from = window.slot(taps.index[tap]);
         const float w = taps.weight[tap];
         for (std::size_t i = 0; i < length; ++i) {
             to[i] += from[i] * w;
@@ -153,22 +200,18 @@ void Resampler::rows_first(const SDL_Surface* source, const Taps& columns, const
                            int width, SDL_Surface* out) {
     const int first_column = columns.index.front();
     const int column_count = columns.index.back() - first_column + 1;
-    const int first_row = rows.index.front();
-    const int row_count = rows.index.back() - first_row + 1;
     const std::size_t length = static_cast<std::size_t>(width) * 4;
-    // Along each source row the part reads, over just the columns it reads.
     source_.resize(static_cast<std::size_t>(column_count) * 4);
-    between_.resize(static_cast<std::size_t>(row_count) * length);
-    for (int r = 0; r < row_count; ++r) {
-        premultiply_span(argb_row(source, first_row + r), first_column, column_count,
-                         source_.data());
-        resample_row(source_.data(), first_column, columns,
-                     between_.data() + static_cast<std::size_t>(r) * length);
-    }
-    // Down the columns, straight into the output.
+    // Each source row the part reads, over just the columns it reads, along the row.
+    const auto along = [&](int row, float* to) {
+        premultiply_span(argb_row(source, row), first_column, column_count, source_.data());
+        resample_row(source_.data(), first_column, columns, to);
+    };
+    RowWindow window(between_, length, rows.index.front(), widest_reach(rows));
+    // Then down the columns, straight into the output.
     const int outputs = static_cast<int>(rows.first.size()) - 1;
     for (int y = 0; y < outputs; ++y) {
-        combine_rows(between_, length, first_row, rows, y, line_);
+        combine_rows(window, length, rows, y, along, line_);
         store_row(line_.data(), static_cast<std::size_t>(width), argb_row(out, y));
     }
 }
@@ -177,19 +220,16 @@ void Resampler::columns_first(const SDL_Surface* source, const Taps& columns, co
                               int width, SDL_Surface* out) {
     const int first_column = columns.index.front();
     const int column_count = columns.index.back() - first_column + 1;
-    const int first_row = rows.index.front();
-    const int row_count = rows.index.back() - first_row + 1;
     const std::size_t length = static_cast<std::size_t>(column_count) * 4;
-    source_.resize(static_cast<std::size_t>(row_count) * length);
-    for (int r = 0; r < row_count; ++r) {
-        premultiply_span(argb_row(source, first_row + r), first_column, column_count,
-                         source_.data() + static_cast<std::size_t>(r) * length);
-    }
+    const auto premultiplied = [&](int row, float* to) {
+        premultiply_span(argb_row(source, row), first_column, column_count, to);
+    };
+    RowWindow window(source_, length, rows.index.front(), widest_reach(rows));
     // Down the columns the part reads, then along each output row.
     line_.resize(static_cast<std::size_t>(width) * 4);
     const int outputs = static_cast<int>(rows.first.size()) - 1;
     for (int y = 0; y < outputs; ++y) {
-        combine_rows(source_, length, first_row, rows, y, between_);
+        combine_rows(window, length, rows, y, premultiplied, between_);
         resample_row(between_.data(), first_column, columns, line_.data());
         store_row(line_.data(), static_cast<std::size_t>(width), argb_row(out, y));
     }

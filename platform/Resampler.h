@@ -10,7 +10,8 @@ namespace quarlen {
 // premultiplied colour, one axis after the other (the one that shrinks most first, so that the
 // pass between stays small). Any rectangle of the scaled image can be computed on its own, pixel
 // for pixel as in the whole: a planet many times the screen's size costs no more than the screen.
-// Keeps its working rows between calls.
+// Only the few rows the current output row reads are held at a time, in working rows kept
+// between calls.
 class Resampler {
   public:
     // Writes the part `area` (not empty, inside w x h) of `source` scaled to w x h into the
@@ -33,9 +34,9 @@ class Resampler {
     void columns_first(const SDL_Surface* source, const Taps& columns, const Taps& rows, int width,
                        SDL_Surface* out);
 
-    // Premultiplied source pixels, four reals each.
+    // Premultiplied source pixels, four reals each: a row's span, or the rows outputs still read.
     std::vector<float> source_;
-    // Rows resampled along one axis, waiting for the other.
+    // Rows resampled along one axis: those outputs still read, or the output row's.
     std::vector<float> between_;
     // One output row as four planes (red, green, blue, alpha) of `width` reals.
     std::vector<float> line_;
