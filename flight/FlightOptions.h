@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Settings.h"
+#include "platform/PixelPaths.h"
 #include "platform/Presenter.h"
 #include "platform/WallClock.h"
 
@@ -15,6 +16,8 @@ struct FlightOptions {
     WallClock wall_clock;
     // Frame-rate cap of the loop, frames per second; 0 lifts it.
     int frame_cap = FPS;
+    // The SIMD paths drawing may take; the default is every path this processor offers.
+    PixelPaths pixel_paths;
 };
 
 }  // namespace quarlen

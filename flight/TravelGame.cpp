@@ -59,7 +59,8 @@ TravelGame::TravelGame(SDL_Surface* screen_surface, const Settings& flight_setti
       energy_ring_timer(Random::uniform(30.0, 45.0)),
       total_distance(starting_distance),
       flight_frame(screen_surface, flight_settings),
-      input(std::make_unique<InputFPS>(width, height)) {}
+      input(std::make_unique<InputFPS>(width, height)),
+      pixel_paths_(options.pixel_paths) {}
 
 double TravelGame::speed_ratio() const {
     return ship_.speed_ratio();
@@ -391,7 +392,7 @@ void TravelGame::create_explosion(double x, double y, double factor, int size) {
 // ---- Drawing ----
 
 void TravelGame::draw() {
-    Canvas canvas(screen);
+    Canvas canvas(screen, pixel_paths_);
     if (show_controls()) {
         flight_frame.draw_start_screen(canvas, control_particles);
     } else {

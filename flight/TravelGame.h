@@ -8,6 +8,7 @@
 #include "hud/FlightFrame.h"
 #include "input/InputFPS.h"
 #include "platform/FrameClock.h"
+#include "platform/PixelPaths.h"
 #include "platform/Sdl.h"
 #include "quarlen/flight_result.h"
 #include "scene/AsteroidField.h"
@@ -132,6 +133,8 @@ class TravelGame {
     FlightFrame flight_frame;
     // Built last, so that its aim point starts at the pointer.
     std::unique_ptr<InputFPS> input;
+    // The pixel paths the flight's frames are drawn with.
+    PixelPaths pixel_paths_;
 
     // The controls screen is shown.
     bool show_controls() const { return state_ == FlightState::controls; }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "hud/DirtyTiles.h"
 #include "hud/DustMote.h"
 #include "platform/Sdl.h"
+#include "platform/TileGrid.h"
 
 #include <array>
 #include <cstddef>
@@ -72,7 +72,7 @@ class StartScreen {
     int shadow_offset_;
     // Transparent between frames: only the tiles the motes used are blended, then cleared.
     SurfacePtr dust_layer_;
-    DirtyTiles dust_tiles_;
+    TileGrid dust_tiles_;
     SurfacePtr panel_;
     SDL_Rect panel_rect_{};
     std::array<int, LINE_COUNT> line_tops_{};

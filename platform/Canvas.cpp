@@ -1,5 +1,9 @@
 #include "platform/Canvas.h"
 
+#include "platform/Draw.h"
+
+#include <algorithm>
+
 namespace quarlen {
 
 void Canvas::start_record() {
@@ -23,6 +27,14 @@ void Canvas::mark_in_visible_columns(const SDL_Rect& area) {
     if (SDL_IntersectRect(&area, &surface_->clip_rect, &changed) == SDL_TRUE) {
         record_.in_visible_columns.push_back(changed);
     }
+}
+
+SDL_Surface* Canvas::scratch_band(int width, int rows) {
+    if (!scratch_band_ || scratch_band_->w < width || scratch_band_->h < rows) {
+        scratch_band_ = create_transparent(std::max(width, scratch_band_ ? scratch_band_->w : 0),
+                                           std::max(rows, scratch_band_ ? scratch_band_->h : 0));
+    }
+    return scratch_band_.get();
 }
 
 }  // namespace quarlen

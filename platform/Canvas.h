@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/DamageRecord.h"
+#include "platform/PixelPaths.h"
+#include "platform/Sdl.h"
 
 #include <SDL.h>
 
@@ -17,10 +19,11 @@ using VisibleColumns = std::vector<std::pair<int, int>>;
 // canvas and marks on it what it may have changed, so that a frame can be told, when it asks,
 // where it was drawn on; an image drawn off-screen is a plain canvas that records nothing. The
 // canvas also tells the visible columns of an overlay that will be laid over it later, so that
-// what the overlay hides need not be drawn.
+// what the overlay hides need not be drawn, and which pixel paths drawing on it may take.
 class Canvas {
   public:
-    explicit Canvas(SDL_Surface* surface) : surface_(surface) {}
+    explicit Canvas(SDL_Surface* surface, PixelPaths paths = {})
+        : surface_(surface), paths_(paths) {}
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
@@ -48,7 +51,7 @@ class Canvas {
         }
         SDL_Rect changed{};
         if (SDL_IntersectRect(&area, &surface_->clip_rect, &changed) == SDL_TRUE) {
-            DamageRecord::mark_tiles(record_.anywhere, record_.tile_columns, changed);
+            record_.anywhere.mark_inside(changed);
         }
     }
     // As mark(), for drawing kept to the overlay's visible columns (see overlay_columns()).
@@ -59,8 +62,17 @@ class Canvas {
     const VisibleColumns* overlay_columns() const { return overlay_columns_; }
     void set_overlay_columns(const VisibleColumns* columns) { overlay_columns_ = columns; }
 
+    const PixelPaths& pixel_paths() const { return paths_; }
+
+    // A transparent ARGB8888 band at least `width` x `rows` pixels, for drawing that composes
+    // pieces before it blends them onto this canvas: kept with the canvas, so that many sprites
+    // drawn on one frame share one. Must be left transparent again after use.
+    SDL_Surface* scratch_band(int width, int rows);
+
   private:
     SDL_Surface* surface_;
+    PixelPaths paths_;
+    SurfacePtr scratch_band_;
     bool recording_ = false;
     DamageRecord record_;
     const VisibleColumns* overlay_columns_ = nullptr;

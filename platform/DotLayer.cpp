@@ -19,8 +19,6 @@ namespace quarlen {
 
 namespace {
 
-bool enabled = true;
-
 using Filler = DotLayer::Filler;
 
 // A dot of radius R wholly inside the clip rectangle, row by row.
@@ -30,7 +28,7 @@ void fill_inside_plain(Uint8* centre, int width, Uint8 index) {
     for (int dy = -R; dy <= R; ++dy) {
         const int half = circle_half(R, dy);
         std::memset(centre + static_cast<std::ptrdiff_t>(dy) * width - half, index,
-                    static_cast<std::size_t>(2 * half + 1));
+                    (2 * static_cast<std::size_t>(half)) + 1);
     }
 }
 
@@ -118,12 +116,8 @@ bool processor_has_avx512() {
 
 }  // namespace
 
-bool DotLayer::available() {
-    return enabled && processor_has_avx512();
-}
-
-void DotLayer::set_enabled(bool enable) {
-    enabled = enable;
+bool DotLayer::available(const PixelPaths& paths) {
+    return paths.dot_layer && processor_has_avx512();
 }
 
 void DotLayer::begin(Canvas& target) {
@@ -135,7 +129,7 @@ void DotLayer::begin(Canvas& target) {
     target_ = &target;
     width_ = target.width();
     clip_ = PixelBox::of(target.clip());
-    wide_ = available();
+    wide_ = available(target.pixel_paths());
 #if QUARLEN_LAYER
     fillers_ = wide_ ? WIDE.data() : PLAIN.data();
 #else
@@ -189,7 +183,7 @@ Uint8 DotLayer::add_colour(Uint32 key) {
 void DotLayer::paint_clipped(Uint8 index, int cx, int cy, int radius) {
     for_each_clipped_circle_row(cx, cy, radius, clip_, [&](int y, int x0, int x1) {
         std::memset(indexes_.data() + static_cast<std::ptrdiff_t>(y) * width_ + x0, index,
-                    static_cast<std::size_t>(x1 - x0 + 1));
+                    static_cast<std::size_t>(x1 - x0) + 1);
     });
 }
 

@@ -22,15 +22,13 @@ class DotLayer {
     // Largest radius painted here.
     static constexpr int LARGEST_RADIUS = TABLED_CIRCLE_RADIUS;
 
-    // Whether painting through the layer pays: this build and processor have AVX-512. The layer
-    // paints the same pixels everywhere, only slower without it.
-    static bool available();
-    // For tests: have available() say no, so that callers paint straight onto the frame, and
-    // the layer itself use plain stores.
-    static void set_enabled(bool enabled);
+    // Whether painting through the layer pays: the paths allow the layer, and this build and
+    // processor have AVX-512. The layer paints the same pixels everywhere, only slower without it.
+    static bool available(const PixelPaths& paths);
 
     // Starts a pass over target, 32 bits a pixel and needing no lock; dots are kept to its clip
-    // rectangle as it is now. The canvas must outlive the pass.
+    // rectangle as it is now. The layer stores with AVX-512 where available(target's paths) says
+    // so, plainly elsewhere. The canvas must outlive the pass.
     void begin(Canvas& target);
     // As fill_circle(target, color, cx, cy, radius) for a radius from 0 to LARGEST_RADIUS, once
     // the frame takes the dots.

@@ -46,7 +46,7 @@ bool DotPainter::paints_directly(const SDL_Surface* target) {
 
 DotPainter::DotPainter(Canvas& target, DotLayer* layer)
     : target_(target),
-      layer_(layer != nullptr && DotLayer::available() ? layer : nullptr),
+      layer_(layer != nullptr && DotLayer::available(target.pixel_paths()) ? layer : nullptr),
       pixels_(static_cast<Uint8*>(target.surface()->pixels)),
       pitch_(target.surface()->pitch),
       clip_(PixelBox::of(target.clip())),

@@ -1,8 +1,10 @@
 #include "platform/Draw.h"
 
+#include "platform/BlendModel.h"
 #include "platform/DotPainter.h"
 #include "platform/GameError.h"
 #include "platform/PixelRows.h"
+#include "platform/Resampler.h"
 #include "platform/SurfaceLock.h"
 
 #include <algorithm>
@@ -70,7 +72,7 @@ class SpanWriter {
         // The mapped value holds the pixel's three bytes in its low bytes in native order.
         const int first = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
         for (int i = 0; i < count; ++i) {
-            std::memcpy(start + 3 * i, bytes + first, 3);
+            std::memcpy(start + (static_cast<std::ptrdiff_t>(i) * 3), bytes + first, 3);
         }
     }
 
@@ -93,185 +95,6 @@ SurfacePtr create_surface(int w, int h, Uint32 pixel_format) {
 void set_blend_mode(SDL_Surface* surface, SDL_BlendMode mode) {
     if (SDL_SetSurfaceBlendMode(surface, mode) != 0) {
         throw sdl_failure("cannot set the blend mode of an image", "");
-    }
-}
-
-// ---- darkening ------------------------------------------------------------------------------
-
-// Every byte (the unused fourth one too) moved toward black as SDL blends one alpha over it:
-// d + floor(-alpha * d / 256). Byte-wise, so the compiler can run it many bytes at a time; where
-// the loader can pick a build for the running processor, wider vectors are used when present.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void darken_bytes(Uint8* bytes, std::size_t count, int alpha) {
-    const auto a = static_cast<unsigned>(alpha);
-    for (std::size_t i = 0; i < count; ++i) {
-        const unsigned d = bytes[i];
-        bytes[i] = static_cast<Uint8>(d - ((a * d + 255u) >> 8));
-    }
-}
-
-// Whether darken_bytes() gives exactly SDL's own blend of opaque black at this alpha onto this
-// format, found once per alpha by blending a ramp of every channel value both ways.
-bool darkening_matches_blend(const SDL_PixelFormat* format, int alpha) {
-    if (format->format != SDL_PIXELFORMAT_RGB888) {
-        return false;
-    }
-    static signed char known[256] = {};
-    signed char& verdict = known[alpha];
-    if (verdict == 0) {
-        SurfacePtr ramp = create_opaque(256, 1, SDL_PIXELFORMAT_RGB888);
-        Uint32* pixels = argb_row(ramp.get(), 0);
-        for (Uint32 v = 0; v < 256; ++v) {
-            pixels[v] = (v << 16) | ((255 - v) << 8) | v;
-        }
-        SurfacePtr expected = convert(ramp.get(), SDL_PIXELFORMAT_RGB888);
-        SurfacePtr black = create_opaque(256, 1, SDL_PIXELFORMAT_RGB888);
-        Canvas expected_canvas(expected.get());
-        blit_alpha(black.get(), expected_canvas, 0, 0, alpha);
-        darken_bytes(reinterpret_cast<Uint8*>(pixels), 256 * 4, alpha);
-        const Uint32* reference = argb_row(expected.get(), 0);
-        verdict = 1;
-        for (int v = 0; v < 256; ++v) {
-            if ((pixels[v] & 0xFFFFFF) != (reference[v] & 0xFFFFFF)) {
-                verdict = -1;
-            }
-        }
-    }
-    return verdict > 0;
-}
-
-// ---- smooth scaling -------------------------------------------------------------------------
-
-// For each output index, the source indices and weights that make it: the covered source span
-// when shrinking (area average), the two nearest centres when enlarging (bilinear). Output o uses
-// taps first[o] .. first[o + 1] - 1.
-struct Taps {
-    std::vector<int> first;
-    std::vector<int> index;
-    std::vector<float> weight;
-};
-
-Taps resampling_taps(int source_size, int target_size) {
-    Taps taps;
-    taps.first.reserve(static_cast<std::size_t>(target_size) + 1);
-    const double ratio = static_cast<double>(source_size) / target_size;
-    const auto add = [&taps](int index, double weight) {
-        taps.index.push_back(index);
-        taps.weight.push_back(static_cast<float>(weight));
-    };
-    for (int o = 0; o < target_size; ++o) {
-        taps.first.push_back(static_cast<int>(taps.index.size()));
-        if (ratio > 1.0) {
-            const double begin = o * ratio;
-            const double end = begin + ratio;
-            for (int i = static_cast<int>(begin); i < source_size && i < end; ++i) {
-                const double overlap = std::min<double>(i + 1, end) - std::max<double>(i, begin);
-                if (overlap > 0.0) {
-                    add(i, overlap / ratio);
-                }
-            }
-        } else {
-            const double centre = std::clamp((o + 0.5) * ratio - 0.5, 0.0, source_size - 1.0);
-            const int i0 = static_cast<int>(centre);
-            const double t = centre - i0;
-            add(i0, 1.0 - t);
-            if (t > 0.0) {
-                add(std::min(i0 + 1, source_size - 1), t);
-            }
-        }
-    }
-    taps.first.push_back(static_cast<int>(taps.index.size()));
-    return taps;
-}
-
-// A w x h grid of premultiplied RGBA reals (0..255), four floats per pixel, row by row.
-struct Grid {
-    int w = 0;
-    int h = 0;
-    std::vector<float> values;
-
-    Grid(int width, int height)
-        : w(width), h(height), values(static_cast<std::size_t>(width) * height * 4, 0.0f) {}
-    float* row(int y) { return values.data() + static_cast<std::size_t>(y) * w * 4; }
-    const float* row(int y) const { return values.data() + static_cast<std::size_t>(y) * w * 4; }
-};
-
-Grid premultiplied_pixels(const SDL_Surface* image) {
-    Grid grid(image->w, image->h);
-    for (int y = 0; y < image->h; ++y) {
-        const Uint32* from = argb_row(image, y);
-        float* to = grid.row(y);
-        for (int x = 0; x < image->w; ++x, to += 4) {
-            const Uint32 pixel = from[x];
-            const auto a = static_cast<float>(pixel >> 24);
-            const float alpha = a / 255.0f;
-            to[0] = static_cast<float>((pixel >> 16) & 0xFF) * alpha;
-            to[1] = static_cast<float>((pixel >> 8) & 0xFF) * alpha;
-            to[2] = static_cast<float>(pixel & 0xFF) * alpha;
-            to[3] = a;
-        }
-    }
-    return grid;
-}
-
-Grid resample_rows(const Grid& source, int target_w) {
-    const Taps taps = resampling_taps(source.w, target_w);
-    Grid target(target_w, source.h);
-    for (int y = 0; y < source.h; ++y) {
-        const float* from = source.row(y);
-        float* to = target.row(y);
-        for (int o = 0; o < target_w; ++o, to += 4) {
-            for (int t = taps.first[o]; t < taps.first[o + 1]; ++t) {
-                const float* p = from + static_cast<std::size_t>(taps.index[t]) * 4;
-                const float w = taps.weight[t];
-                to[0] += p[0] * w;
-                to[1] += p[1] * w;
-                to[2] += p[2] * w;
-                to[3] += p[3] * w;
-            }
-        }
-    }
-    return target;
-}
-
-// Whole rows at a time, so the inner loop runs along contiguous memory.
-Grid resample_columns(const Grid& source, int target_h) {
-    const Taps taps = resampling_taps(source.h, target_h);
-    Grid target(source.w, target_h);
-    const std::size_t row_length = static_cast<std::size_t>(source.w) * 4;
-    for (int o = 0; o < target_h; ++o) {
-        float* to = target.row(o);
-        for (int t = taps.first[o]; t < taps.first[o + 1]; ++t) {
-            const float* from = source.row(taps.index[t]);
-            const float w = taps.weight[t];
-            for (std::size_t i = 0; i < row_length; ++i) {
-                to[i] += from[i] * w;
-            }
-        }
-    }
-    return target;
-}
-
-Uint32 to_byte(float value) {
-    return static_cast<Uint32>(std::clamp(static_cast<int>(value + 0.5f), 0, 255));
-}
-
-void store_premultiplied(const Grid& grid, SDL_Surface* image) {
-    for (int y = 0; y < image->h; ++y) {
-        const float* from = grid.row(y);
-        Uint32* to = argb_row(image, y);
-        for (int x = 0; x < image->w; ++x, from += 4) {
-            const Uint32 a = to_byte(from[3]);
-            if (a == 0) {
-                to[x] = 0;
-                continue;
-            }
-            const float unpremultiply = 255.0f / from[3];
-            to[x] = (a << 24) | (to_byte(from[0] * unpremultiply) << 16) |
-                    (to_byte(from[1] * unpremultiply) << 8) | to_byte(from[2] * unpremultiply);
-        }
     }
 }
 
@@ -558,7 +381,7 @@ void darken(Canvas& target, int alpha) {
         return;
     }
     SDL_Surface* surface = target.surface();
-    if (!darkening_matches_blend(surface->format, alpha)) {
+    if (!BlendModel::sdl_agreement(surface->format->format).darkens) {
         SurfacePtr black = create_opaque(surface->w, surface->h, surface->format->format);
         blit_alpha(black.get(), target, 0, 0, alpha);
         return;
@@ -568,7 +391,7 @@ void darken(Canvas& target, int alpha) {
     target.mark(clip);
     for (int y = clip.y; y < clip.y + clip.h; ++y) {
         Uint8* bytes = reinterpret_cast<Uint8*>(argb_row(surface, y) + clip.x);
-        darken_bytes(bytes, static_cast<std::size_t>(clip.w) * 4, alpha);
+        BlendModel::darken_bytes(bytes, static_cast<std::size_t>(clip.w) * 4, alpha);
     }
 }
 
@@ -630,20 +453,10 @@ SurfacePtr smooth_scale(SDL_Surface* image, int w, int h) {
     }
     SurfacePtr holder;
     SDL_Surface* source = as_argb8888(image, holder);
-    Grid grid(0, 0);
-    {
-        const SurfaceLock lock(source);
-        grid = premultiplied_pixels(source);
-    }
-    // Resample the axis that shrinks most first, so the intermediate grid stays small.
-    if (static_cast<long long>(result->w) * source->h <=
-        static_cast<long long>(source->w) * result->h) {
-        grid = resample_columns(resample_rows(grid, result->w), result->h);
-    } else {
-        grid = resample_rows(resample_columns(grid, result->h), result->w);
-    }
-    const SurfaceLock lock(result.get());
-    store_premultiplied(grid, result.get());
+    const SurfaceLock lock_source(source);
+    const SurfaceLock lock_result(result.get());
+    Resampler().scale_part(source, result->w, result->h, SDL_Rect{0, 0, result->w, result->h},
+                           result.get());
     return result;
 }
 

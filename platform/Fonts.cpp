@@ -28,7 +28,7 @@ std::vector<Uint8> read_font_file() {
     // Faces read it through SDL_RWFromConstMem, which takes an int size.
     constexpr auto LARGEST = static_cast<std::size_t>(std::numeric_limits<int>::max());
     std::vector<Uint8> data;
-    std::array<Uint8, 64 * 1024> piece{};
+    std::array<Uint8, std::size_t{64} * 1024> piece{};
     std::size_t read = 0;
     while (data.size() <= LARGEST &&
            (read = SDL_RWread(source, piece.data(), 1, piece.size())) > 0) {

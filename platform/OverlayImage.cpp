@@ -1,5 +1,6 @@
 #include "platform/OverlayImage.h"
 
+#include "platform/BlendModel.h"
 #include "platform/Draw.h"
 #include "platform/GameError.h"
 #include "platform/PixelRows.h"
@@ -26,68 +27,6 @@ bool has_partial_alpha(const SDL_Surface* image, const SDL_Rect& tile) {
         }
     }
     return false;
-}
-
-// One partly transparent ARGB8888 pixel over a 32-bit pixel whose channels sit in the same bytes,
-// as SDL 2's MMX blitter computes it: every byte becomes s * a / 256 + d * (255 - a) / 256, each
-// part truncated, with 255 standing in for s in the alpha byte.
-Uint32 blend_pixel(Uint32 source, Uint32 under) {
-    const Uint32 a = source >> 24;
-    const Uint32 rest = 255 - a;
-    Uint32 out = (((a * 255) >> 8) + (((under >> 24) * rest) >> 8)) << 24;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const Uint32 s = (source >> shift) & 0xFF;
-        const Uint32 d = (under >> shift) & 0xFF;
-        out |= (((s * a) >> 8) + ((d * rest) >> 8)) << shift;
-    }
-    return out;
-}
-
-Uint32 expected_blend(Uint32 source, Uint32 under) {
-    return (source >> 24) == 0 ? under : blend_pixel(source, under);
-}
-
-// Columns and rows of one probe image in blend_matches_sdl().
-constexpr int PROBE_COLUMNS = 1024;
-constexpr int PROBE_ROWS = 512;
-
-// The frame pixel under probe row `row`: every value of every byte twice, once with all four bytes
-// equal and once with them all different.
-Uint32 probe_under(int row) {
-    const auto d = static_cast<Uint32>(row & 255);
-    if (row < 256) {
-        return d * 0x01010101u;
-    }
-    return (d << 24) | ((255 - d) << 16) | (((d * 7) & 255) << 8) | (d ^ 0xA5u);
-}
-
-// Whether SDL blends each of these ARGB8888 pixels onto the frame format exactly as
-// expected_blend() does, over every value of every byte of the frame pixel. Which blitter SDL
-// picks depends on its build and the processor, so this is asked, not assumed.
-bool blend_matches_sdl(const std::vector<Uint32>& values, Uint32 frame_format) {
-    for (std::size_t first = 0; first < values.size(); first += PROBE_COLUMNS) {
-        const std::size_t count = std::min<std::size_t>(PROBE_COLUMNS, values.size() - first);
-        const int n = static_cast<int>(count);
-        const SurfacePtr source = create_transparent(n, PROBE_ROWS);
-        const SurfacePtr under = create_opaque(n, PROBE_ROWS, frame_format);
-        for (int y = 0; y < PROBE_ROWS; ++y) {
-            std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(first), count,
-                        argb_row(source.get(), y));
-            std::fill_n(argb_row(under.get(), y), count, probe_under(y));
-        }
-        if (SDL_BlitSurface(source.get(), nullptr, under.get(), nullptr) < 0) {
-            throw sdl_failure("cannot copy image", "");
-        }
-        for (int y = 0; y < PROBE_ROWS; ++y) {
-            const Uint32* blended = argb_row(under.get(), y);
-            for (std::size_t i = 0; i < count; ++i) {
-                if (blended[i] != expected_blend(values[first + i], probe_under(y))) {
-                    return false;
-                }
-            }
-        }
-    }
-    return true;
 }
 
 // Copies `count` pixels. The pieces of the cockpit copied again are mostly a tile or less wide,
@@ -123,22 +62,21 @@ std::vector<std::size_t> row_starts(const std::vector<Run>& runs, int rows) {
 }  // namespace
 
 OverlayImage::OverlayImage(SurfacePtr image, Uint32 frame_format)
-    : image_(std::move(image)),
-      frame_format_(frame_format),
-      opaque_(convert(image_.get(), frame_format)) {
+    : image_(std::move(image)), opaque_(convert(image_.get(), frame_format)) {
     if (image_->format->format != SDL_PIXELFORMAT_ARGB8888 ||
         SDL_BYTESPERPIXEL(frame_format) != 4) {
         throw GameError("an overlay needs an ARGB8888 image and a 32-bit frame format");
     }
-    plan_direct();
-    if (!direct_) {
+    direct_ = BlendModel::sdl_agreement(frame_format).blends;
+    if (direct_) {
+        plan_direct();
+    } else {
+        window_bounds_ = SDL_Rect{0, 0, image_->w, image_->h};
         plan_tiles();
     }
 }
 
 void OverlayImage::plan_direct() {
-    // Two fully transparent probes check that SDL leaves the frame alone under them.
-    std::vector<Uint32> translucent{0x00000000u, 0x00FFFFFFu};
     for (int y = 0; y < image_->h; ++y) {
         const Uint32* row = argb_row(image_.get(), y);
         int x = 0;
@@ -166,7 +104,6 @@ void OverlayImage::plan_direct() {
                     translucent_runs_.push_back(Run{i, y, 0});
                 }
                 ++translucent_runs_.back().length;
-                translucent.push_back(row[i]);
                 translucent_pixels_.push_back(row[i]);
             }
         }
@@ -184,77 +121,49 @@ void OverlayImage::plan_direct() {
         }
     }
     covering_row_start_ = row_starts(covering_runs_, image_->h);
-    // The grids of opaque and of partly transparent pixels, in the damage log's tiles.
-    grid_columns_ = DamageRecord::tiles_across(image_->w);
-    covering_tiles_.assign(DamageRecord::tile_count(image_->w, image_->h), 0);
-    translucent_tiles_.assign(covering_tiles_.size(), 0);
+    // The grids of opaque and of partly transparent pixels, in the damage record's tiles.
+    covering_tiles_ = TileGrid(image_->w, image_->h, DamageRecord::TILE);
+    translucent_tiles_ = covering_tiles_;
     for (const Run& run : covering_runs_) {
         const auto [first, last] = visible_columns_[static_cast<std::size_t>(run.y)];
         if (run.x >= first && run.x + run.length <= last) {
             inner_covering_runs_.push_back(run);
         }
-        DamageRecord::mark_tiles(covering_tiles_, grid_columns_,
-                                 SDL_Rect{run.x, run.y, run.length, 1});
+        covering_tiles_.mark_inside(SDL_Rect{run.x, run.y, run.length, 1});
     }
     inner_row_start_ = row_starts(inner_covering_runs_, image_->h);
     for (const Run& run : translucent_runs_) {
-        DamageRecord::mark_tiles(translucent_tiles_, grid_columns_,
-                                 SDL_Rect{run.x, run.y, run.length, 1});
-    }
-    std::sort(translucent.begin(), translucent.end());
-    translucent.erase(std::unique(translucent.begin(), translucent.end()), translucent.end());
-    direct_ = blend_matches_sdl(translucent, frame_format_);
-    if (!direct_) {
-        covering_runs_.clear();
-        translucent_runs_.clear();
-        translucent_pixels_.clear();
-        uncovered_runs_.clear();
-        visible_columns_.clear();
-        covering_row_start_.clear();
-        inner_covering_runs_.clear();
-        inner_row_start_.clear();
-        covering_tiles_.clear();
-        translucent_tiles_.clear();
-        window_bounds_ = SDL_Rect{0, 0, image_->w, image_->h};
+        translucent_tiles_.mark_inside(SDL_Rect{run.x, run.y, run.length, 1});
     }
 }
 
 void OverlayImage::plan_tiles() {
     const int w = image_->w;
     const int h = image_->h;
-    // Tiles with partly transparent pixels, merged along each row of tiles.
-    std::vector<bool> blended(static_cast<std::size_t>((w + TILE - 1) / TILE));
+    // Tiles with partly transparent pixels, blended through SDL in runs along each row of tiles.
+    TileGrid blended(w, h, TILE);
     for (int ty = 0; ty < h; ty += TILE) {
-        const int tile_h = std::min(TILE, h - ty);
-        for (int tx = 0, column = 0; tx < w; tx += TILE, ++column) {
-            const SDL_Rect tile{tx, ty, std::min(TILE, w - tx), tile_h};
-            blended[static_cast<std::size_t>(column)] = has_partial_alpha(image_.get(), tile);
-            if (!blended[static_cast<std::size_t>(column)]) {
-                continue;
-            }
-            if (!blended_tiles_.empty() && blended_tiles_.back().y == ty &&
-                blended_tiles_.back().x + blended_tiles_.back().w == tx) {
-                blended_tiles_.back().w += tile.w;
-            } else {
-                blended_tiles_.push_back(tile);
+        for (int tx = 0; tx < w; tx += TILE) {
+            const SDL_Rect tile{tx, ty, std::min(TILE, w - tx), std::min(TILE, h - ty)};
+            if (has_partial_alpha(image_.get(), tile)) {
+                blended.mark_inside(tile);
             }
         }
-        // Opaque runs outside the blended tiles; inside them the blend writes the same pixels.
-        for (int y = ty; y < ty + tile_h; ++y) {
-            int x = 0;
-            while (x < w) {
-                const bool inside_blended = blended[static_cast<std::size_t>(x / TILE)];
-                if (inside_blended || alpha_at(image_.get(), x, y) != 255) {
-                    ++x;
-                    continue;
-                }
-                const int start = x;
-                while (x < w && !blended[static_cast<std::size_t>(x / TILE)] &&
-                       alpha_at(image_.get(), x, y) == 255) {
-                    ++x;
-                }
-                opaque_runs_.push_back(Run{start, y, x - start});
+    }
+    blended_tiles_ = blended.runs();
+    // Opaque runs outside the blended tiles; inside them the blend writes the same pixels.
+    for (int y = 0; y < h; ++y) {
+        int x = 0;
+        while (x < w) {
+            if (blended.test(x, y) || alpha_at(image_.get(), x, y) != 255) {
+                ++x;
+                continue;
             }
+            const int start = x;
+            while (x < w && !blended.test(x, y) && alpha_at(image_.get(), x, y) == 255) {
+                ++x;
+            }
+            opaque_runs_.push_back(Run{start, y, x - start});
         }
     }
 }
@@ -344,7 +253,7 @@ void OverlayImage::fill_uncovered(Canvas& canvas, SDL_Color color, const FrameDi
             continue;
         }
         // Only the stretches of stale tiles.
-        const std::size_t tile_row = static_cast<std::size_t>(run.y / DamageRecord::TILE);
+        const std::size_t tile_row = static_cast<std::size_t>(run.y / stale_tiles_.tile());
         for (std::size_t i = stale_row_start_[tile_row]; i < stale_row_start_[tile_row + 1]; ++i) {
             fill_part(std::max(from, stale_stretches_[i].first),
                       std::min(to, stale_stretches_[i].second));
@@ -353,25 +262,13 @@ void OverlayImage::fill_uncovered(Canvas& canvas, SDL_Color color, const FrameDi
 }
 
 void OverlayImage::mark_stale_tiles(const DamageRecord& changed) const {
-    constexpr int TILE_SIDE = DamageRecord::TILE;
     stale_tiles_ = translucent_tiles_;
-    if (changed.anywhere.size() == stale_tiles_.size() && changed.tile_columns == grid_columns_) {
-        for (std::size_t i = 0; i < stale_tiles_.size(); ++i) {
-            stale_tiles_[i] |= changed.anywhere[i];
-        }
-    } else {
-        // A record of another frame size: everything is filled.
-        std::fill(stale_tiles_.begin(), stale_tiles_.end(), Uint8{1});
-    }
-    const SDL_Rect whole{0, 0, image_->w, image_->h};
+    stale_tiles_.merge(changed.anywhere);
     for (const SDL_Rect& area : changed.in_visible_columns) {
-        SDL_Rect inside{};
-        if (SDL_IntersectRect(&area, &whole, &inside) == SDL_TRUE) {
-            DamageRecord::mark_tiles(stale_tiles_, grid_columns_, inside);
-        }
+        stale_tiles_.mark(area);
     }
     // Each tile row's stretches of stale tiles, as pixel columns.
-    const int tile_rows = static_cast<int>(stale_tiles_.size()) / grid_columns_;
+    const int tile_rows = stale_tiles_.rows();
     stale_stretches_.clear();
     stale_row_start_.assign(static_cast<std::size_t>(tile_rows) + 1, 0);
     // Rows up to the one of each stretch start where it does.
@@ -381,9 +278,9 @@ void OverlayImage::mark_stale_tiles(const DamageRecord& changed) const {
             stale_row_start_[next_row] = stale_stretches_.size();
         }
     };
-    for_each_tile_run(stale_tiles_, grid_columns_, [&](int row, int first, int end) {
-        start_rows_up_to(static_cast<std::size_t>(row));
-        stale_stretches_.emplace_back(first * TILE_SIDE, end * TILE_SIDE);
+    stale_tiles_.for_each_run([&](const SDL_Rect& run) {
+        start_rows_up_to(static_cast<std::size_t>(run.y / stale_tiles_.tile()));
+        stale_stretches_.emplace_back(run.x, run.x + run.w);
     });
     start_rows_up_to(static_cast<std::size_t>(tile_rows));
 }
@@ -409,19 +306,16 @@ void OverlayImage::redraw(Canvas& canvas, const DamageRecord& changed) const {
     }
     // Changes over most of the frame (the exit confirmation dims it all) are no cheaper to walk
     // piece by piece than the whole image in one pass.
-    const auto changed_tiles = std::count_if(changed.anywhere.begin(), changed.anywhere.end(),
-                                             [](Uint8 tile) { return tile != 0; });
-    constexpr long long TILE_AREA = DamageRecord::TILE * DamageRecord::TILE;
+    const auto changed_tiles = static_cast<long long>(changed.anywhere.count());
+    constexpr long long TILE_AREA = static_cast<long long>(DamageRecord::TILE) * DamageRecord::TILE;
     if (4 * changed_tiles * TILE_AREA >= 3LL * frame->w * frame->h) {
         canvas.mark(SDL_Rect{0, 0, image_->w, image_->h});
         draw_direct(frame);
         return;
     }
     // Each row of changed tiles, one stretch of them at a time.
-    for_each_tile_run(changed.anywhere, changed.tile_columns, [&](int row, int first, int end) {
-        const SDL_Rect area{first * DamageRecord::TILE, row * DamageRecord::TILE,
-                            (end - first) * DamageRecord::TILE, DamageRecord::TILE};
-        if (covers_some_of(area)) {
+    changed.anywhere.for_each_run([&](const SDL_Rect& area) {
+        if (covering_tiles_.any_in(area)) {
             canvas.mark(area);
             copy_runs_inside(frame, area, covering_runs_, covering_row_start_);
         }
@@ -433,24 +327,6 @@ void OverlayImage::redraw(Canvas& canvas, const DamageRecord& changed) const {
     // The partly transparent pixels, blended anew, all lie in the window's bounds.
     canvas.mark(window_bounds_);
     blend_translucent(frame);
-}
-
-bool OverlayImage::covers_some_of(const SDL_Rect& area) const {
-    const SDL_Rect whole{0, 0, image_->w, image_->h};
-    SDL_Rect inside{};
-    if (SDL_IntersectRect(&area, &whole, &inside) == SDL_FALSE) {
-        return false;
-    }
-    constexpr int TILE_SIDE = DamageRecord::TILE;
-    for (int row = inside.y / TILE_SIDE; row <= (inside.y + inside.h - 1) / TILE_SIDE; ++row) {
-        for (int column = inside.x / TILE_SIDE; column <= (inside.x + inside.w - 1) / TILE_SIDE;
-             ++column) {
-            if (covering_tiles_[static_cast<std::size_t>(row * grid_columns_ + column)] != 0) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 void OverlayImage::copy_runs_inside(SDL_Surface* frame, const SDL_Rect& area,
@@ -498,7 +374,7 @@ void OverlayImage::blend_translucent(SDL_Surface* frame) const {
             const int length = std::min(run.length, frame->w - run.x);
             Uint32* target = argb_row(frame, run.y) + run.x;
             for (int i = 0; i < length; ++i) {
-                target[i] = blend_pixel(source[i], target[i]);
+                target[i] = BlendModel::blend_translucent(source[i], target[i]);
             }
         }
         source += run.length;

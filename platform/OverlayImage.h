@@ -4,6 +4,7 @@
 #include "platform/DamageRecord.h"
 #include "platform/Draw.h"
 #include "platform/Sdl.h"
+#include "platform/TileGrid.h"
 
 #include <utility>
 #include <vector>
@@ -13,9 +14,9 @@ namespace quarlen {
 // An image with per-pixel alpha that is laid over whole frames many times, such as the cockpit.
 // Blending every pixel costs a full pass over the frame, yet most pixels of such an image are
 // either fully transparent or fully opaque: the opaque runs are copied, the transparent ones left
-// alone, and only the partly transparent pixels are blended: one by one where SDL's blend is known
-// to give exactly the arithmetic used here, otherwise through SDL, in the tiles that hold them. The
-// result is pixel for pixel that of blending the whole image.
+// alone, and only the partly transparent pixels are blended: one by one where the blend model
+// says SDL's blend gives exactly its arithmetic (see BlendModel), otherwise through SDL, in the
+// tiles that hold them. The result is pixel for pixel that of blending the whole image.
 class OverlayImage {
   public:
     // Side of a blended tile, pixels.
@@ -80,14 +81,11 @@ class OverlayImage {
     // Pixels of `runs` (ordered by row, indexed by `row_start`) inside the area.
     void copy_runs_inside(SDL_Surface* frame, const SDL_Rect& area, const std::vector<Run>& runs,
                           const std::vector<std::size_t>& row_start) const;
-    // Whether the area holds any opaque pixel of the image.
-    bool covers_some_of(const SDL_Rect& area) const;
     // Marks in stale_tiles_ the tiles that `changed` reaches and those of partly transparent
     // pixels, and lists their stretches.
     void mark_stale_tiles(const DamageRecord& changed) const;
 
     SurfacePtr image_;
-    Uint32 frame_format_;
     // The image in the frames' format, the source of the copied runs.
     SurfacePtr opaque_;
     bool direct_ = false;
@@ -110,13 +108,11 @@ class OverlayImage {
     // index of each row's first.
     std::vector<Run> inner_covering_runs_;
     std::vector<std::size_t> inner_row_start_;
-    // Per tile of DamageRecord::TILE pixels, row by row, grid_columns_ a row: whether it holds an
-    // opaque pixel, whether it holds a partly transparent one, and the tiles fill_uncovered()
-    // fills, worked out on each call.
-    int grid_columns_ = 0;
-    std::vector<Uint8> covering_tiles_;
-    std::vector<Uint8> translucent_tiles_;
-    mutable std::vector<Uint8> stale_tiles_;
+    // Tiles of DamageRecord::TILE pixels that hold an opaque pixel, those that hold a partly
+    // transparent one, and those fill_uncovered() fills, worked out on each call.
+    TileGrid covering_tiles_;
+    TileGrid translucent_tiles_;
+    mutable TileGrid stale_tiles_;
     // Stretches of stale tiles as pixel columns [first, second), tile row by tile row, and the
     // index of each tile row's first.
     mutable std::vector<std::pair<int, int>> stale_stretches_;

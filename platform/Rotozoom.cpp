@@ -1,5 +1,6 @@
 #include "platform/Rotozoom.h"
 
+#include "platform/BlendModel.h"
 #include "platform/Draw.h"
 #include "platform/GameError.h"
 #include "platform/PixelRows.h"
@@ -329,9 +330,11 @@ int to_fixed(FinePosition position) {
 // the whole box pixel for pixel.
 class RotozoomMapping {
   public:
-    RotozoomMapping(const SDL_Surface* source, double angle_degrees, double factor, SDL_Point box)
+    // wide: whether groups of pixels may be sampled wide where the processor can.
+    RotozoomMapping(const SDL_Surface* source, double angle_degrees, double factor, SDL_Point box,
+                    bool wide)
         : sampler_(source),
-          wide_(source),
+          wide_(source, wide),
           source_(source),
           source_w_(source->w),
           source_h_(source->h),
@@ -663,69 +666,10 @@ class RotozoomMapping {
 // Rows sampled before each copy in rotozoom_blit(): a band stays in the cache while SDL blends it.
 constexpr int BAND_ROWS = 32;
 
-// A reused ARGB8888 band at least `width` pixels wide, so drawing a near sprite allocates no
-// screen-sized image per frame. Process-wide, like the sprite caches: drawing is single-threaded.
-SDL_Surface* band_scratch(int width) {
-    static SurfacePtr band;
-    if (!band || band->w < width) {
-        band = create_transparent(width, BAND_ROWS);
-    }
-    return band.get();
-}
-
 // Whether SDL's blend of an ARGB8888 image onto the target copies opaque pixels unchanged and
 // leaves the target alone under transparent ones, so that such pixels may be written directly.
-// Found once per pixel format by blending a row of opaque, transparent and translucent pixels
-// onto a patterned row at several alignments, and checking every pixel.
 bool opaque_copy_matches_blend(SDL_Surface* target) {
-    if (SDL_MUSTLOCK(target) || target->format->BytesPerPixel != 4 ||
-        target->format->palette != nullptr) {
-        return false;
-    }
-    static std::vector<std::pair<Uint32, bool>> known;
-    const Uint32 format = target->format->format;
-    for (const auto& [known_format, verdict] : known) {
-        if (known_format == format) {
-            return verdict;
-        }
-    }
-    constexpr int WIDTH = 67;
-    constexpr int SHIFTS = 4;
-    SurfacePtr source = create_transparent(WIDTH, 1);
-    SurfacePtr before = create_opaque(WIDTH + SHIFTS, 1, format);
-    Uint32 state = 0x9E3779B9u;
-    const auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return state;
-    };
-    Uint32* from = argb_row(source.get(), 0);
-    for (int x = 0; x < WIDTH; ++x) {
-        const Uint32 colour = next() & 0xFFFFFFu;
-        const Uint32 alphas[3] = {0xFF000000u, 0u, (1 + next() % 254) << 24};
-        from[x] = x % 3 == 1 ? 0u : alphas[x % 3] | colour;
-    }
-    for (int x = 0; x < WIDTH + SHIFTS; ++x) {
-        argb_row(before.get(), 0)[x] = next();
-    }
-    bool verdict = true;
-    for (int shift = 0; shift < SHIFTS && verdict; ++shift) {
-        SurfacePtr after = create_opaque(WIDTH + SHIFTS, 1, format);
-        std::memcpy(after->pixels, before->pixels, static_cast<std::size_t>(WIDTH + SHIFTS) * 4);
-        SDL_Rect part{shift, 0, WIDTH - shift, 1};
-        SDL_Rect destination{SHIFTS - shift, 0, 0, 0};
-        if (SDL_BlitSurface(source.get(), &part, after.get(), &destination) < 0) {
-            throw sdl_failure("cannot copy image", "");
-        }
-        for (int x = shift; x < WIDTH; ++x) {
-            const Uint32 drawn = argb_row(after.get(), 0)[x + SHIFTS - 2 * shift];
-            const Uint32 under = argb_row(before.get(), 0)[x + SHIFTS - 2 * shift];
-            if ((from[x] >= 0xFF000000u && drawn != from[x]) || (from[x] == 0 && drawn != under)) {
-                verdict = false;
-            }
-        }
-    }
-    known.emplace_back(format, verdict);
-    return verdict;
+    return !SDL_MUSTLOCK(target) && BlendModel::sdl_agreement(target->format->format).copies_opaque;
 }
 
 // Puts sampled bands of a sprite onto the target, pixel for pixel as SDL's blend of each whole
@@ -734,12 +678,13 @@ bool opaque_copy_matches_blend(SDL_Surface* target) {
 // near rock costs one store per pixel and the transparent rest costs nothing.
 class BandCopier {
   public:
-    // width: pixels of the widest band row, left: target column of band column 0.
-    BandCopier(SDL_Surface* target, int width, int left)
-        : target_(target),
-          band_(band_scratch(width)),
+    // width: pixels of the widest band row, left: target column of band column 0. The band is
+    // the canvas's scratch band.
+    BandCopier(Canvas& canvas, int width, int left)
+        : target_(canvas.surface()),
+          band_(canvas.scratch_band(width, BAND_ROWS)),
           left_(left),
-          direct_(opaque_copy_matches_blend(target)) {}
+          direct_(opaque_copy_matches_blend(canvas.surface())) {}
 
     void begin_band(int top, int rows) {
         top_ = top;
@@ -957,7 +902,8 @@ SurfacePtr rotozoom(SDL_Surface* image, double angle_degrees, double factor) {
     SDL_Surface* source = as_argb8888(image, holder);
     const SurfaceLock lock_source(source);
     const SurfaceLock lock_result(result.get());
-    const RotozoomMapping mapping(source, angle_degrees, factor, size);
+    // A whole image is sampled one pixel at a time (see sample_row()).
+    const RotozoomMapping mapping(source, angle_degrees, factor, size, false);
     for (int y = 0; y < result->h; ++y) {
         // The image starts transparent, so only the part that holds the sprite is written.
         mapping.sample_row(y, 0, result->w, argb_row(result.get(), y));
@@ -979,8 +925,9 @@ void rotozoom_blit(SDL_Surface* image, double angle_degrees, double factor, Canv
     SurfacePtr holder;
     SDL_Surface* source = as_argb8888(image, holder);
     const SurfaceLock lock_source(source);
-    const RotozoomMapping mapping(source, angle_degrees, factor, size);
-    BandCopier copier(target, visible.w, visible.x);
+    const RotozoomMapping mapping(source, angle_degrees, factor, size,
+                                  canvas.pixel_paths().wide_sampling);
+    BandCopier copier(canvas, visible.w, visible.x);
     BandCopier::DirectSink direct{copier};
     BandCopier::BandSink band{copier};
     // Samples farther from the centre than the outer radius plus 1.5 source pixels (a sample

@@ -20,8 +20,6 @@ namespace quarlen {
 
 namespace {
 
-bool enabled = true;
-
 #if QUARLEN_WIDE
 // Positions travel in unsigned 32-bit lanes, one source pixel up and left of the image's origin
 // so that the farthest position a sampler reads from (index -1) is zero. Exact while the image
@@ -350,7 +348,8 @@ QUARLEN_AVX2_INLINE void pick_from_block(const Uint8* corner, int pitch, int lef
         _mm256_permutevar8x32_epi32(first, _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7)), pair_offset);
     const __m128i row0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(corner));
     const __m128i row1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(corner + pitch));
-    const __m128i row2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(corner + 2 * pitch));
+    const __m128i row2 = _mm_loadu_si128(
+        reinterpret_cast<const __m128i*>(corner + (2 * static_cast<std::ptrdiff_t>(pitch))));
     const __m256i upper = _mm256_inserti128_si256(_mm256_castsi128_si256(row0), row1, 1);
     const __m256i lower = _mm256_inserti128_si256(_mm256_castsi128_si256(row1), row2, 1);
     n.top03 = _mm256_permutevar8x32_epi32(upper, pick03);
@@ -372,14 +371,15 @@ QUARLEN_AVX2 int sample_magnified(const Uint8* pixels, int pitch, int w, int h, 
     for (int group = 0; group < groups; ++group) {
         Neighbourhoods n;
         walk.next(n);
-        const Sint64 start_x = x + group * 8 * step_x + least_x;
-        const Sint64 start_y = y + group * 8 * step_y + least_y;
+        const Sint64 start_x = x + (static_cast<Sint64>(group) * 8 * step_x) + least_x;
+        const Sint64 start_y = y + (static_cast<Sint64>(group) * 8 * step_y) + least_y;
         // Whole positions: the pixel left of and above each sample.
         const int left = static_cast<int>(start_x >> 24);
         const int top = static_cast<int>(start_y >> 24);
         if (left + 3 < w && top + 2 < h) {
-            pick_from_block(pixels + static_cast<std::ptrdiff_t>(top) * pitch + left * 4, pitch,
-                            left, top, n);
+            pick_from_block(pixels + (static_cast<std::ptrdiff_t>(top) * pitch) +
+                                (static_cast<std::ptrdiff_t>(left) * 4),
+                            pitch, left, top, n);
         } else {
             gather_neighbourhoods(pixels, pitch, n);
         }
@@ -396,17 +396,18 @@ bool processor_has_avx2() {
 
 }  // namespace
 
-WideSampler::WideSampler(const SDL_Surface* image)
+WideSampler::WideSampler(const SDL_Surface* image, bool allowed)
     : pixels_(static_cast<const Uint8*>(image->pixels)),
       pitch_(image->pitch),
       w_(image->w),
       h_(image->h),
 #if QUARLEN_WIDE
-      usable_(enabled && processor_has_avx2() && w_ >= 2 && h_ >= 2 && w_ <= MAX_SIDE &&
+      usable_(allowed && processor_has_avx2() && w_ >= 2 && h_ >= 2 && w_ <= MAX_SIDE &&
               h_ <= MAX_SIDE && pitch_ % 4 == 0) {
 }
 #else
       usable_(false) {
+    (void)allowed;
 }
 #endif
 
@@ -424,10 +425,6 @@ int WideSampler::sample(Sint64 x, Sint64 y, Sint64 step_x, Sint64 step_y, int gr
     (void)x, (void)y, (void)step_x, (void)step_y, (void)groups, (void)out;
 #endif
     return 0;
-}
-
-void WideSampler::set_enabled(bool on) {
-    enabled = on;
 }
 
 }  // namespace quarlen

@@ -13,11 +13,12 @@ class WideSampler {
     // Pixels sampled at once.
     static constexpr int GROUP = 8;
 
-    // image: ARGB8888, locked for as long as the sampler is used.
-    explicit WideSampler(const SDL_Surface* image);
+    // image: ARGB8888, locked for as long as the sampler is used. allowed: whether to sample
+    // wide at all where this build and processor can (tests compare both ways).
+    WideSampler(const SDL_Surface* image, bool allowed);
 
-    // Whether this build and processor sample wide, and the image is small enough (up to 255
-    // pixels a side) for positions in 32-bit lanes.
+    // Whether wide sampling is allowed, this build and processor sample wide, and the image is
+    // small enough (up to 255 pixels a side) for positions in 32-bit lanes.
     bool usable() const { return usable_; }
 
     // Where sample() puts the pixels, each indexed from the first one sampled.
@@ -39,9 +40,6 @@ class WideSampler {
     // axes. Returns the entries made in translucent_groups.
     int sample(Sint64 x, Sint64 y, Sint64 step_x, Sint64 step_y, int groups,
                const Outputs& out) const;
-
-    // For tests: sample one at a time even where wide sampling is available.
-    static void set_enabled(bool enabled);
 
   private:
     const Uint8* pixels_;

@@ -1,6 +1,7 @@
 #include "scene/Moon.h"
 
 #include "core/Settings.h"
+#include "platform/BlendModel.h"
 #include "platform/Draw.h"
 #include "platform/GameError.h"
 #include "platform/Image.h"
@@ -36,137 +37,6 @@ constexpr double TRAIL_ALPHA = 18;
 // Truncation toward zero that stays defined for positions far off any screen.
 int to_pixel(double value) {
     return static_cast<int>(std::clamp(value, -1e9, 1e9));
-}
-
-// ---- scaling of a part of the image ---------------------------------------------------------
-//
-// Computes the pixels that smooth_scale() would give in one rectangle of the scaled image, with
-// the same filter (bilinear when enlarging, area average when shrinking, on premultiplied
-// colour), so a planet many times the screen's size costs no more than the screen.
-
-// For each output index of a range, the source indices and weights that make it. Output o of the
-// range uses taps first[o] .. first[o + 1] - 1.
-struct Taps {
-    std::vector<int> first;
-    std::vector<int> index;
-    std::vector<float> weight;
-
-    void add(int source_index, double source_weight) {
-        index.push_back(source_index);
-        weight.push_back(static_cast<float>(source_weight));
-    }
-};
-
-void add_area_taps(Taps& taps, int source_size, double ratio, int output) {
-    const double begin = output * ratio;
-    const double end = begin + ratio;
-    for (int i = static_cast<int>(begin); i < source_size && i < end; ++i) {
-        const double overlap = std::min<double>(i + 1, end) - std::max<double>(i, begin);
-        if (overlap > 0.0) {
-            taps.add(i, overlap / ratio);
-        }
-    }
-}
-
-void add_bilinear_taps(Taps& taps, int source_size, double ratio, int output) {
-    const double centre = std::clamp((output + 0.5) * ratio - 0.5, 0.0, source_size - 1.0);
-    const int i0 = static_cast<int>(centre);
-    const double t = centre - i0;
-    taps.add(i0, 1.0 - t);
-    if (t > 0.0) {
-        taps.add(std::min(i0 + 1, source_size - 1), t);
-    }
-}
-
-// Taps of outputs from .. from + count - 1 of a source_size -> target_size resampling.
-Taps resampling_taps(int source_size, int target_size, int from, int count) {
-    Taps taps;
-    const double ratio = static_cast<double>(source_size) / target_size;
-    for (int o = from; o < from + count; ++o) {
-        taps.first.push_back(static_cast<int>(taps.index.size()));
-        if (ratio > 1.0) {
-            add_area_taps(taps, source_size, ratio, o);
-        } else {
-            add_bilinear_taps(taps, source_size, ratio, o);
-        }
-    }
-    taps.first.push_back(static_cast<int>(taps.index.size()));
-    return taps;
-}
-
-// Source pixels first .. first + count - 1 of one row as premultiplied RGBA reals (0..255).
-void premultiply_span(const Uint32* row, int first, int count, std::vector<float>& out) {
-    out.resize(static_cast<std::size_t>(count) * 4);
-    float* to = out.data();
-    for (int x = first; x < first + count; ++x, to += 4) {
-        const Uint32 pixel = row[x];
-        const auto a = static_cast<float>(pixel >> 24);
-        const float alpha = a / 255.0f;
-        to[0] = static_cast<float>((pixel >> 16) & 0xFF) * alpha;
-        to[1] = static_cast<float>((pixel >> 8) & 0xFF) * alpha;
-        to[2] = static_cast<float>(pixel & 0xFF) * alpha;
-        to[3] = a;
-    }
-}
-
-// One source row resampled to the columns of the taps, stored as four planes (red, green, blue,
-// alpha) of one value per output column, so later passes run along plain arrays. `span` holds the
-// row's premultiplied pixels from source column `first_column` on.
-void resample_row(const std::vector<float>& span, int first_column, const Taps& columns,
-                  float* to) {
-    const auto outputs = static_cast<std::size_t>(columns.first.size() - 1);
-    for (std::size_t o = 0; o < outputs; ++o) {
-        float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        for (int t = columns.first[o]; t < columns.first[o + 1]; ++t) {
-            const float* p =
-                span.data() + static_cast<std::size_t>(columns.index[t] - first_column) * 4;
-            const float w = columns.weight[t];
-            for (int c = 0; c < 4; ++c) {
-                sum[c] += p[c] * w;
-            }
-        }
-        for (std::size_t c = 0; c < 4; ++c) {
-            to[c * outputs + o] = sum[c];
-        }
-    }
-}
-
-// A real on the 0..255 scale rounded to a byte.
-int to_byte(float value) {
-    return std::clamp(static_cast<int>(value + 0.5f), 0, 255);
-}
-
-// One output row: the resampled source rows combined by the row's taps, then turned back into
-// straight-alpha pixels. `line` is working storage for the row's four planes.
-void combine_rows(const std::vector<float>& rows, int first_row, int row_length, const Taps& taps,
-                  int output, std::vector<float>& line, Uint32* to) {
-    const std::size_t width = static_cast<std::size_t>(row_length);
-    const std::size_t length = width * 4;
-    line.assign(length, 0.0f);
-    float* sum = line.data();
-    for (int t = taps.first[output]; t < taps.first[output + 1]; ++t) {
-        const float* from =
-            rows.data() + static_cast<std::size_t>(taps.index[t] - first_row) * length;
-        const float w = taps.weight[t];
-        for (std::size_t i = 0; i < length; ++i) {
-            sum[i] += from[i] * w;
-        }
-    }
-    const float* red = sum;
-    const float* green = sum + width;
-    const float* blue = sum + 2 * width;
-    const float* alpha = sum + 3 * width;
-    // Kept free of branches so that it vectorises. Premultiplied colour never exceeds its alpha,
-    // and the tiny addend only matters where the alpha is 0, whose pixel the mask clears.
-    for (std::size_t x = 0; x < width; ++x) {
-        const int a = to_byte(alpha[x]);
-        const float unpremultiply = 255.0f / (alpha[x] + 1e-20f);
-        const auto pixel = (static_cast<Uint32>(a) << 24) |
-                           (static_cast<Uint32>(to_byte(red[x] * unpremultiply)) << 16) |
-                           (static_cast<Uint32>(to_byte(green[x] * unpremultiply)) << 8) |
-                           static_cast<Uint32>(to_byte(blue[x] * unpremultiply));
-        to[x] = pixel & (0u - static_cast<Uint32>(a != 0));
-    }
 }
 
 // ---- screen rectangles ----------------------------------------------------------------------
@@ -236,39 +106,6 @@ const Uint32* layer_row(const SDL_Surface* part, const Layer& layer, int y) {
     return argb_row(part, row);
 }
 
-// The two blends below round as SDL's own copies do, so the frame looks the same whichever way it
-// was drawn. The target's top byte stays.
-
-// A ghost pixel with its alpha already multiplied by the copy's, over the target.
-Uint32 blend_ghost(Uint32 source, Uint32 target, Uint32 alpha) {
-    if (alpha == 0) {
-        return target;
-    }
-    const Uint32 keep = 255 - alpha;
-    Uint32 result = target & 0xFF000000;
-    for (const int shift : {16, 8, 0}) {
-        const Uint32 s = (source >> shift) & 0xFF;
-        const Uint32 d = (target >> shift) & 0xFF;
-        result |= (s * alpha / 255 + d * keep / 255) << shift;
-    }
-    return result;
-}
-
-// A planet pixel over the target, by its own alpha.
-Uint32 blend_planet(Uint32 source, Uint32 target) {
-    const int alpha = static_cast<int>(source >> 24);
-    if (alpha == 0) {
-        return target;
-    }
-    Uint32 result = target & 0xFF000000;
-    for (const int shift : {16, 8, 0}) {
-        const int s = static_cast<int>((source >> shift) & 0xFF);
-        const int d = static_cast<int>((target >> shift) & 0xFF);
-        result |= static_cast<Uint32>(d + (((s - d) * alpha) >> 8)) << shift;
-    }
-    return result;
-}
-
 // Frame pixel x after the ghosts, in order, and then the planet are laid over it.
 Uint32 layered_pixel(const SDL_Surface* part, const std::vector<Layer>& ghosts,
                      const std::vector<const Uint32*>& ghost_rows, Uint32 planet, int x,
@@ -278,11 +115,10 @@ Uint32 layered_pixel(const SDL_Surface* part, const std::vector<Layer>& ghosts,
         if (ghost_rows[i] == nullptr || column < 0 || column >= part->w) {
             continue;
         }
-        const Uint32 ghost = ghost_rows[i][column];
-        pixel =
-            blend_ghost(ghost, pixel, (ghost >> 24) * static_cast<Uint32>(ghosts[i].alpha) / 255);
+        pixel = BlendModel::blend_with_copy_alpha(ghost_rows[i][column], pixel,
+                                                  static_cast<Uint32>(ghosts[i].alpha));
     }
-    return blend_planet(planet, pixel);
+    return BlendModel::blend_by_difference(planet, pixel);
 }
 
 // Lays the ghosts and then the planet onto row y of an XRGB frame, columns from .. to - 1.
@@ -345,8 +181,16 @@ SDL_Rect frame_region(const SDL_Surface* part, const std::vector<Layer>& ghosts,
     return region;
 }
 
-bool is_plain_xrgb(const SDL_Surface* frame) {
-    return frame->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(frame);
+// Whether the copies may be laid by hand: a frame in the window's format, onto which SDL's copies
+// are known to give the blends used here. The planet's own blend is the exception: it keeps the
+// rounding of SDL's plain C blitter, which the planet has always been drawn with, and which SDL's
+// MMX blitter can differ from by one level.
+bool lays_by_hand(const SDL_Surface* frame) {
+    if (frame->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(frame)) {
+        return false;
+    }
+    const BlendModel::Agreement& sdl = BlendModel::sdl_agreement(SDL_PIXELFORMAT_RGB888);
+    return sdl.copies_opaque && sdl.blends_with_copy_alpha;
 }
 
 }  // namespace
@@ -362,8 +206,9 @@ Moon::Moon(int width, int height, bool mars_on)
 void Moon::reset() {
     z = START_DEPTH;
     scale = MIN_SCALE;
-    sx = width / 2;
-    sy = height / 2;
+    // Whole pixels: half an odd side is rounded down.
+    sx = std::floor(width / 2.0);
+    sy = std::floor(height / 2.0);
 }
 
 void Moon::update(double /*speed*/, double camera_yaw, double camera_pitch) {
@@ -402,7 +247,7 @@ void Moon::draw(Canvas& screen) {
         ghosts.push_back(Layer{{ghost.x + area.x, ghost.y + area.y}, trail_alpha(i)});
     }
     const Layer planet{{corner.x + area.x, corner.y + area.y}, 255};
-    if (is_plain_xrgb(screen.surface())) {
+    if (lays_by_hand(screen.surface())) {
         const SDL_Rect region = frame_region(part.get(), ghosts, planet, clip);
         // Written here pixel by pixel, so marked here too.
         screen.mark(region);
@@ -449,26 +294,7 @@ SurfacePtr Moon::scale_part(const SDL_Surface* source, int full_w, int full_h,
         pixels_ = create_transparent(std::max({area.w, width, pixels_ ? pixels_->w : 0}),
                                      std::max({area.h, height, pixels_ ? pixels_->h : 0}));
     }
-    const Taps columns = resampling_taps(source->w, full_w, area.x, area.w);
-    const Taps rows = resampling_taps(source->h, full_h, area.y, area.h);
-    const int first_column = columns.index.front();
-    const int column_count = columns.index.back() - first_column + 1;
-    const int first_row = rows.index.front();
-    const int row_count = rows.index.back() - first_row + 1;
-
-    // Horizontal pass over just the source rows and columns the part reads.
-    rows_.resize(static_cast<std::size_t>(row_count) * area.w * 4);
-    std::vector<float> span;
-    for (int r = 0; r < row_count; ++r) {
-        premultiply_span(argb_row(source, first_row + r), first_column, column_count, span);
-        resample_row(span, first_column, columns,
-                     rows_.data() + static_cast<std::size_t>(r) * area.w * 4);
-    }
-    // Vertical pass, straight into the pixel store.
-    std::vector<float> line;
-    for (int y = 0; y < area.h; ++y) {
-        combine_rows(rows_, first_row, area.w, rows, y, line, argb_row(pixels_.get(), y));
-    }
+    resampler_.scale_part(source, full_w, full_h, area, pixels_.get());
     return view_of(pixels_.get(), area.w, area.h);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Resampler.h"
 #include "platform/Sdl.h"
 
 #include <optional>
@@ -86,8 +87,8 @@ class Moon {
 
     // Pixel store of the scaled planet's visible part, reused between frames.
     SurfacePtr pixels_;
-    // Working rows of the scaling, reused between frames.
-    std::vector<float> rows_;
+    // The scaling, its working rows reused between frames.
+    Resampler resampler_;
 };
 
 }  // namespace quarlen

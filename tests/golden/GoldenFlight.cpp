@@ -14,7 +14,7 @@ namespace {
 constexpr double START_SECONDS = 1000.0;
 }  // namespace
 
-GoldenFlight::GoldenFlight(int width, int height, bool show_controls)
+GoldenFlight::GoldenFlight(int width, int height, bool show_controls, PixelPaths paths)
     : screen_(make_frame(width, height)), now_(START_SECONDS) {
     counters().clear();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -23,6 +23,7 @@ GoldenFlight::GoldenFlight(int width, int height, bool show_controls)
     FlightOptions options;
     options.wall_clock = WallClock([this] { return now_; });
     options.frame_cap = 0;
+    options.pixel_paths = paths;
     flight_ = std::make_unique<TravelGame>(screen_.get(), make_settings(width, height), false,
                                            show_controls, std::move(options));
     // Where the pointer happens to be is no part of the frame.

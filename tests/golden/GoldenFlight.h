@@ -2,6 +2,7 @@
 
 #include "flight/FlightSeam.h"
 #include "flight/TravelGame.h"
+#include "platform/PixelPaths.h"
 #include "platform/Sdl.h"
 
 #include <cstdint>
@@ -20,8 +21,8 @@ class GoldenFlight {
     static constexpr double FRAME_MS = 16.0;
     static constexpr std::uint64_t SEED = 20240917;
 
-    // A flight to the Moon, on the controls screen when show_controls.
-    GoldenFlight(int width, int height, bool show_controls);
+    // A flight to the Moon, on the controls screen when show_controls, drawn with the paths.
+    GoldenFlight(int width, int height, bool show_controls, PixelPaths paths = {});
     GoldenFlight(const GoldenFlight&) = delete;
     GoldenFlight& operator=(const GoldenFlight&) = delete;
 

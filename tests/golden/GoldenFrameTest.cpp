@@ -1,6 +1,5 @@
 #include "core/Settings.h"
-#include "platform/DotLayer.h"
-#include "platform/WideSampler.h"
+#include "platform/PixelPaths.h"
 #include "quarlen/flight_audio.h"
 #include "tests/golden/GoldenFlight.h"
 #include "tests/golden/GoldenImage.h"
@@ -237,7 +236,7 @@ struct Size {
 // baseline the compiler targets (SSE2); the portable build has plain C++ only.
 struct PixelPath {
     const char* name;
-    bool run_time_simd;
+    PixelPaths paths;
 };
 
 std::vector<Scene> scenes() {
@@ -259,9 +258,9 @@ std::vector<Scene> scenes() {
 
 std::vector<PixelPath> pixel_paths() {
 #if defined(QUARLEN_PORTABLE_PIXELS)
-    return {{"PlainCpp", false}};
+    return {{"PlainCpp", PixelPaths::baseline()}};
 #else
-    return {{"WidestSimd", true}, {"BaselineSimd", false}};
+    return {{"WidestSimd", PixelPaths{}}, {"BaselineSimd", PixelPaths::baseline()}};
 #endif
 }
 
@@ -293,19 +292,12 @@ class GoldenFrame : public ::testing::TestWithParam<GoldenCase> {
             open_flight_audio();
             audio_open = true;
         }
-        const bool simd = std::get<PixelPath>(GetParam()).run_time_simd;
-        WideSampler::set_enabled(simd);
-        DotLayer::set_enabled(simd);
-    }
-    void TearDown() override {
-        WideSampler::set_enabled(true);
-        DotLayer::set_enabled(true);
     }
 };
 
 TEST_P(GoldenFrame, MatchesTheStoredFrame) {
     const auto& [scene, size, path] = GetParam();
-    GoldenFlight golden(size.width, size.height, scene.show_controls);
+    GoldenFlight golden(size.width, size.height, scene.show_controls, path.paths);
     ASSERT_NO_FATAL_FAILURE(scene.compose(golden));
     const std::string name = frame_name(scene, size);
     const GoldenImage stored(name + ".png", name + "_" + path.name);

@@ -22,7 +22,6 @@ namespace {
 class CanvasTest : public ::testing::Test {
   protected:
     void SetUp() override { test::ensure_sdl(); }
-    void TearDown() override { DotLayer::set_enabled(true); }
 };
 
 // Thousands of small changes come back as a grid of tiles that holds every changed pixel, and no
@@ -176,6 +175,8 @@ bool marked(const DamageRecord& record, int x, int y) {
 struct Primitive {
     const char* name;
     std::function<void(Canvas&)> draw;
+    // The paths of the canvas drawn on.
+    PixelPaths paths = {};
 };
 
 // Every call of the platform layer that draws on a frame. A new one belongs here: the test below
@@ -237,11 +238,7 @@ std::vector<Primitive> primitives(Uint32 frame_format) {
         {"DotPainter", [dots](Canvas& c) { dots(DotPainter(c)); }},
         {"DotPainter through a layer", [dots, layer](Canvas& c) { dots(DotPainter(c, &*layer)); }},
         {"DotPainter through a layer of plain stores",
-         [dots, layer](Canvas& c) {
-             DotLayer::set_enabled(false);
-             dots(DotPainter(c, &*layer));
-             DotLayer::set_enabled(true);
-         }},
+         [dots, layer](Canvas& c) { dots(DotPainter(c, &*layer)); }, PixelPaths::baseline()},
         {"DotLayer",
          [layer](Canvas& c) {
              layer->begin(c);
@@ -279,7 +276,7 @@ TEST_F(CanvasTest, EveryDrawingCallMarksEveryPixelItChanges) {
                 const SurfacePtr noise = test::noise_frame(W, H, rng);
                 const SurfacePtr before = convert(noise.get(), format);
                 const SurfacePtr frame = convert(noise.get(), format);
-                Canvas canvas(frame.get());
+                Canvas canvas(frame.get(), primitive.paths);
                 canvas.set_clip(clip);
                 canvas.start_record();
                 primitive.draw(canvas);

@@ -42,7 +42,6 @@ std::vector<Dot> scattered_dots(std::mt19937& rng, int w, int h, int colours, in
 class DotLayerTest : public ::testing::Test {
   protected:
     void SetUp() override { test::ensure_sdl(); }
-    void TearDown() override { DotLayer::set_enabled(true); }
 
     static SurfacePtr noise_in(Uint32 format, int w, int h, std::mt19937& rng) {
         const SurfacePtr noise = test::noise_frame(w, h, rng);
@@ -71,7 +70,8 @@ TEST_F(DotLayerTest, DotsComeOutAsCirclesDrawnOneByOne) {
     const SDL_Rect clips[] = {{0, 0, W, H}, {9, 5, 60, 41}, {30, 20, 0, 0}};
     std::mt19937 rng(11);
     for (const bool masked : {true, false}) {
-        DotLayer::set_enabled(masked);
+        PixelPaths paths;
+        paths.dot_layer = masked;
         DotLayer layer;
         for (const Uint32 format : formats) {
             for (const SDL_Rect& clip : clips) {
@@ -85,7 +85,7 @@ TEST_F(DotLayerTest, DotsComeOutAsCirclesDrawnOneByOne) {
                     ASSERT_TRUE(expected);
                     SDL_SetClipRect(frame.get(), &clip);
                     SDL_SetClipRect(expected.get(), &clip);
-                    Canvas canvas(frame.get());
+                    Canvas canvas(frame.get(), paths);
                     for (int pass = 0; pass < 2; ++pass) {
                         const std::vector<Dot> dots = scattered_dots(rng, W, H, colours, 600);
                         layer.begin(canvas);

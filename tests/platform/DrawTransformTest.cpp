@@ -1,5 +1,4 @@
 #include "platform/Draw.h"
-#include "platform/WideSampler.h"
 
 #include "tests/support/TestSdl.h"
 
@@ -263,15 +262,13 @@ std::string first_raw_difference(SDL_Surface* a, SDL_Surface* b) {
     return "";
 }
 
-// Samples one at a time while it lives, where the processor could sample eight at once: both
-// ways must give the same frames.
-class NarrowSampling {
-  public:
-    NarrowSampling() { WideSampler::set_enabled(false); }
-    ~NarrowSampling() { WideSampler::set_enabled(true); }
-    NarrowSampling(const NarrowSampling&) = delete;
-    NarrowSampling& operator=(const NarrowSampling&) = delete;
-};
+// The pixel paths of a canvas that samples eight at once where the processor can, or one at a
+// time: both ways must give the same frames.
+PixelPaths sampling(bool wide) {
+    PixelPaths paths;
+    paths.wide_sampling = wide;
+    return paths;
+}
 
 // Many pseudo-random turns, zooms, placements and clip rectangles, onto frames whose every byte
 // differs, in both 32-bit formats a frame may have, sampling wide and one at a time.
@@ -286,10 +283,6 @@ TEST_F(DrawTransform, RotozoomBlitMatchesTheWholeImageBitForBitAtManyTurnsAndZoo
         return static_cast<int>((state >> 8) % static_cast<Uint32>(n));
     };
     for (const bool wide : {true, false}) {
-        std::optional<NarrowSampling> narrow;
-        if (!wide) {
-            narrow.emplace();
-        }
         for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
             for (int i = 0; i < 60; ++i) {
                 const double angle = next(72000) / 100.0 - 360.0;
@@ -317,8 +310,8 @@ TEST_F(DrawTransform, RotozoomBlitMatchesTheWholeImageBitForBitAtManyTurnsAndZoo
                 blit(rotozoom(image.get(), angle, factor).get(), test::canvas(expected.get()), x,
                      y);
                 // Every other drawing knows the sprite's shape, and skips the box's empty corners.
-                rotozoom_blit(image.get(), angle, factor, test::canvas(drawn.get()), x, y,
-                              i % 2 == 0 ? &shape : nullptr);
+                rotozoom_blit(image.get(), angle, factor, test::canvas(drawn.get(), sampling(wide)),
+                              x, y, i % 2 == 0 ? &shape : nullptr);
                 ASSERT_EQ(first_raw_difference(expected.get(), drawn.get()), "");
             }
         }
@@ -363,10 +356,6 @@ TEST_F(DrawTransform, RotozoomBlitMatchesTheWholeImageOverAPatchworkOfKinds) {
     const SurfacePtr image = patchwork(52, 47, rng);
     const SpriteShape shape = sprite_shape(image.get());
     for (const bool wide : {true, false}) {
-        std::optional<NarrowSampling> narrow;
-        if (!wide) {
-            narrow.emplace();
-        }
         for (const double angle : {0.0, 13.0, 45.0, 100.0, 222.2}) {
             for (const double factor : {0.8, 1.0, 1.7, 2.3, 3.1, 5.0, 9.0, 16.0}) {
                 SCOPED_TRACE(testing::Message()
@@ -379,7 +368,8 @@ TEST_F(DrawTransform, RotozoomBlitMatchesTheWholeImageOverAPatchworkOfKinds) {
                     SDL_ConvertSurfaceFormat(expected.get(), expected->format->format, 0));
                 blit(rotozoom(image.get(), angle, factor).get(), test::canvas(expected.get()), x,
                      y);
-                rotozoom_blit(image.get(), angle, factor, test::canvas(drawn.get()), x, y, &shape);
+                rotozoom_blit(image.get(), angle, factor, test::canvas(drawn.get(), sampling(wide)),
+                              x, y, &shape);
                 ASSERT_EQ(first_raw_difference(expected.get(), drawn.get()), "");
             }
         }

@@ -1,5 +1,6 @@
 #include "platform/OverlayImage.h"
 
+#include "platform/BlendModel.h"
 #include "platform/Draw.h"
 #include "platform/PixelRows.h"
 #include "tests/support/TestSdl.h"
@@ -46,19 +47,25 @@ TEST_F(OverlayImageTest, LaysTheImageOverAsAWholeBlendWould) {
     struct Case {
         int image_w, image_h, frame_w, frame_h;
     };
-    // Sizes off the tile grid, and frames smaller and larger than the image.
-    for (const Case c : {Case{203, 97, 203, 97}, Case{203, 97, 150, 60}, Case{64, 64, 100, 90}}) {
-        std::mt19937 rng(7);
-        SurfacePtr image = cockpit_like(c.image_w, c.image_h, rng);
-        SurfacePtr expected = test::noise_frame(c.frame_w, c.frame_h, rng);
-        SurfacePtr actual = convert(expected.get(), SDL_PIXELFORMAT_RGB888);
-        blit(image.get(), test::canvas(expected.get()), 0, 0);
-        const OverlayImage overlay(convert(image.get(), SDL_PIXELFORMAT_ARGB8888),
-                                   SDL_PIXELFORMAT_RGB888);
-        overlay.draw(test::canvas(actual.get()));
-        SCOPED_TRACE(std::to_string(c.image_w) + "x" + std::to_string(c.image_h) + " on " +
-                     std::to_string(c.frame_w) + "x" + std::to_string(c.frame_h));
-        expect_same_rgb(expected.get(), actual.get());
+    // Sizes off the tile grid, and frames smaller and larger than the image; in the window's
+    // format, blended here, and in one the blend model does not cover, blended through SDL.
+    for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ABGR8888}) {
+        for (const Case c :
+             {Case{203, 97, 203, 97}, Case{203, 97, 150, 60}, Case{64, 64, 100, 90}}) {
+            std::mt19937 rng(7);
+            SurfacePtr image = cockpit_like(c.image_w, c.image_h, rng);
+            const SurfacePtr noise = test::noise_frame(c.frame_w, c.frame_h, rng);
+            SurfacePtr expected = convert(noise.get(), format);
+            SurfacePtr actual = convert(noise.get(), format);
+            blit(image.get(), test::canvas(expected.get()), 0, 0);
+            const OverlayImage overlay(convert(image.get(), SDL_PIXELFORMAT_ARGB8888), format);
+            EXPECT_EQ(overlay.blends_directly(), BlendModel::sdl_agreement(format).blends);
+            overlay.draw(test::canvas(actual.get()));
+            SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + " " +
+                         std::to_string(c.image_w) + "x" + std::to_string(c.image_h) + " on " +
+                         std::to_string(c.frame_w) + "x" + std::to_string(c.frame_h));
+            expect_same_rgb(expected.get(), actual.get());
+        }
     }
 }
 

@@ -13,16 +13,16 @@ namespace quarlen::test {
 // its canvas needs one of its own.
 class OneCallCanvas {
   public:
-    explicit OneCallCanvas(SDL_Surface* surface) : canvas_(surface) {}
+    explicit OneCallCanvas(SDL_Surface* surface, PixelPaths paths = {}) : canvas_(surface, paths) {}
     operator Canvas&() { return canvas_; }
 
   private:
     Canvas canvas_;
 };
 
-// fill(canvas(frame.get()), colour) draws on the frame.
-inline OneCallCanvas canvas(SDL_Surface* surface) {
-    return OneCallCanvas(surface);
+// fill(canvas(frame.get()), colour) draws on the frame, taking the pixel paths given.
+inline OneCallCanvas canvas(SDL_Surface* surface, PixelPaths paths = {}) {
+    return OneCallCanvas(surface, paths);
 }
 
 // Starts SDL (video, events, joystick) and SDL_ttf once per test program, on the dummy drivers.
