@@ -45,6 +45,20 @@ std::vector<SDL_Point> parse_sizes(const std::string& list) {
     return sizes;
 }
 
+PixelPaths parse_pixel_paths(const std::string& name) {
+    PixelPaths paths;
+    if (name == "baseline") {
+        paths = PixelPaths::baseline();
+    } else if (name == "no-wide-sampling") {
+        paths.wide_sampling = false;
+    } else if (name == "no-dot-layer") {
+        paths.dot_layer = false;
+    } else if (name != "all") {
+        throw std::invalid_argument("bad --pixel-paths: " + name);
+    }
+    return paths;
+}
+
 }  // namespace
 
 BenchOptions BenchOptions::parse(const std::vector<std::string>& arguments) {
@@ -64,6 +78,8 @@ BenchOptions BenchOptions::parse(const std::vector<std::string>& arguments) {
             options.sizes = parse_sizes(value);
         } else if (name == "--scenarios") {
             options.scenarios = split(value);
+        } else if (name == "--pixel-paths") {
+            options.pixel_paths = parse_pixel_paths(value);
         } else {
             throw std::invalid_argument("unknown option: " + name);
         }

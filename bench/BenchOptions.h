@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PixelPaths.h"
+
 #include <SDL.h>
 
 #include <string>
@@ -15,8 +17,12 @@ struct BenchOptions {
     std::vector<SDL_Point> sizes{{1280, 720}, {1920, 1080}, {3840, 2160}};
     // Names of the scenarios to run; empty runs them all (and the memory line).
     std::vector<std::string> scenarios;
+    // The SIMD paths the flights may draw with: all that the processor offers unless narrowed, to
+    // measure what each one earns.
+    PixelPaths pixel_paths;
 
-    // Reads --frames-scale <f> and --sizes <WxH,WxH,...> and --scenarios <name,name,...>. Throws
+    // Reads --frames-scale <f>, --sizes <WxH,WxH,...>, --scenarios <name,name,...> and
+    // --pixel-paths <all|baseline|no-wide-sampling|no-dot-layer>. Throws
     // std::invalid_argument naming the offending argument.
     static BenchOptions parse(const std::vector<std::string>& arguments);
     // Frames of a scenario of `frames` frames at full length, scaled, at least 1.

@@ -86,9 +86,10 @@ void point_blank_hit(TravelGame& flight, SDL_Point aim) {
 }
 
 // Frames as fast as they come: the frame-rate cap would time the waits.
-FlightOptions uncapped() {
+FlightOptions uncapped(PixelPaths paths) {
     FlightOptions options;
     options.frame_cap = 0;
+    options.pixel_paths = paths;
     return options;
 }
 
@@ -101,8 +102,8 @@ Asteroid& closeup_asteroid(TravelGame& flight) {
 
 }  // namespace
 
-FlightBench::FlightBench(int width, int height)
-    : width_(width), height_(height), settings_(make_settings(width, height)) {
+FlightBench::FlightBench(int width, int height, PixelPaths paths)
+    : width_(width), height_(height), settings_(make_settings(width, height)), pixel_paths_(paths) {
     frame_ = create_opaque(width, height, SDL_PIXELFORMAT_RGB888);
 }
 
@@ -123,7 +124,8 @@ FrameStats FlightBench::floor(int repetitions) {
 }
 
 std::unique_ptr<TravelGame> FlightBench::flying_flight() {
-    return std::make_unique<TravelGame>(frame_.get(), settings_, false, false, uncapped());
+    return std::make_unique<TravelGame>(frame_.get(), settings_, false, false,
+                                        uncapped(pixel_paths_));
 }
 
 std::vector<double> FlightBench::time_frames(TravelGame& flight, int frames,
@@ -158,7 +160,8 @@ FrameStats FlightBench::timed_flight(TravelGame& flight, int frames,
 }
 
 FrameStats FlightBench::start(int frames) {
-    auto flight = std::make_unique<TravelGame>(frame_.get(), settings_, false, true, uncapped());
+    auto flight =
+        std::make_unique<TravelGame>(frame_.get(), settings_, false, true, uncapped(pixel_paths_));
     return timed_flight(*flight, frames);
 }
 

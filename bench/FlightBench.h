@@ -2,6 +2,7 @@
 
 #include "bench/FrameStats.h"
 #include "core/Settings.h"
+#include "platform/PixelPaths.h"
 #include "platform/Sdl.h"
 
 #include <functional>
@@ -29,7 +30,8 @@ class FlightBench {
 
     // Makes the settings for a w x h display and the frame; SDL, SDL_ttf and the mixer must be
     // up.
-    FlightBench(int width, int height);
+    // Flights on a width x height frame, drawn with the given SIMD paths.
+    FlightBench(int width, int height, PixelPaths paths = {});
 
     // One fill of the frame plus one copy of the cockpit image as loaded (per-pixel alpha, not
     // run-length encoded): the least a flight frame costs.
@@ -61,6 +63,7 @@ class FlightBench {
     int width_;
     int height_;
     Settings settings_;
+    PixelPaths pixel_paths_;
     SurfacePtr frame_;
 };
 

@@ -74,7 +74,7 @@ void stop_platform() {
 
 void run(const BenchOptions& options) {
     for (const SDL_Point& size : options.sizes) {
-        FlightBench bench(size.x, size.y);
+        FlightBench bench(size.x, size.y, options.pixel_paths);
         const FrameStats floor = bench.floor(options.scaled_frames(FLOOR_REPETITIONS));
         std::printf("floor %dx%d median_ms=%.3f\n", size.x, size.y, floor.median_ms);
         std::fflush(stdout);
@@ -85,7 +85,7 @@ void run(const BenchOptions& options) {
                 continue;
             }
             quarlen::Random::seed(SEED);
-            FlightBench bench(size.x, size.y);
+            FlightBench bench(size.x, size.y, options.pixel_paths);
             const FrameStats stats = scenario.run(bench);
             std::printf("frame %s %dx%d median_ms=%.3f p99_ms=%.3f frames=%d\n", scenario.name,
                         size.x, size.y, stats.median_ms, stats.p99_ms, stats.frames);
