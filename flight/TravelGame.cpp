@@ -6,7 +6,6 @@
 #include "platform/Presenter.h"
 #include "platform/Random.h"
 #include "platform/WallClock.h"
-#include "sound/ChannelMap.h"
 
 #include <algorithm>
 #include <cmath>

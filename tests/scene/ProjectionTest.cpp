@@ -213,53 +213,28 @@ TEST_F(ProjectionTest, SteeringShiftsEveryKindEquallyAtEveryDepth) {
     }
 }
 
+// Where a scene object of the kind, laid out by `settings` on a 1280 x 720 screen, projects a
+// point `depth` to the right of the axis at that depth.
+template <typename Kind>
+double projected_x(const Settings& settings, double depth) {
+    Kind object(1280, 720, settings);
+    object.x = depth;
+    object.y = 0;
+    object.z = depth;
+    object.update(ViewStep{});
+    return object.sx;
+}
+
 TEST_F(ProjectionTest, EveryKindProjectsWithTheFocalLengthOfItsSettings) {
     // A host's 1280 x 720 window on a 1080-line display: the display's FOV (195), not the
     // window's, sets how far from the centre a point lands.
     const Settings display = make_settings(1920, 1080);
     ASSERT_EQ(display.FOV, 195);
     constexpr double Z = 650;
-    const std::pair<std::string, std::function<double()>> kinds[] = {
-        {"star",
-         [&display] {
-             Star star(1280, 720, display);
-             star.x = Z;
-             star.y = 0;
-             star.z = Z;
-             star.update(ViewStep{});
-             return star.sx;
-         }},
-        {"deep star",
-         [&display] {
-             DeepStar star(1280, 720, display);
-             star.x = Z;
-             star.y = 0;
-             star.z = Z;
-             star.update(ViewStep{});
-             return star.sx;
-         }},
-        {"asteroid",
-         [&display] {
-             Asteroid asteroid(1280, 720, display);
-             asteroid.x = Z;
-             asteroid.y = 0;
-             asteroid.z = Z;
-             asteroid.update(ViewStep{});
-             return asteroid.sx;
-         }},
-        {"ring",
-         [&display] {
-             EnergyRing ring(1280, 720, display);
-             ring.x = Z;
-             ring.y = 0;
-             ring.z = Z;
-             ring.update(ViewStep{});
-             return ring.sx;
-         }},
-    };
-    for (const auto& [kind, projected_x] : kinds) {
-        EXPECT_DOUBLE_EQ(projected_x(), 640 + 195) << kind;
-    }
+    EXPECT_DOUBLE_EQ(projected_x<Star>(display, Z), 640 + 195) << "star";
+    EXPECT_DOUBLE_EQ(projected_x<DeepStar>(display, Z), 640 + 195) << "deep star";
+    EXPECT_DOUBLE_EQ(projected_x<Asteroid>(display, Z), 640 + 195) << "asteroid";
+    EXPECT_DOUBLE_EQ(projected_x<EnergyRing>(display, Z), 640 + 195) << "ring";
 }
 
 TEST_F(ProjectionTest, UpwardSteeringMovesTheSceneUp) {
