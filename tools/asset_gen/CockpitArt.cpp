@@ -252,7 +252,14 @@ std::vector<float> CockpitArt::height_field() const {
         }
     }
     for (const auto& dome : domes()) {
-        stamp_dome(heights, dome[0], dome[1], dome[2], dome[3]);
+        // The game repeats the pieces' first columns to fill wide displays: no rivet on them.
+        const bool on_fill_column = std::ranges::any_of(
+            std::array{CockpitPieces::CENTRE_START, CockpitPieces::RIGHT_START}, [&](int column) {
+                return std::fabs(static_cast<float>(column) + 0.5f - dome[0]) < dome[2];
+            });
+        if (!on_fill_column) {
+            stamp_dome(heights, dome[0], dome[1], dome[2], dome[3]);
+        }
     }
     // Toggle levers, tilted up.
     for (int i = 0; i < 4; ++i) {
