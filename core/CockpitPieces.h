@@ -43,14 +43,17 @@ struct CockpitPieces {
     static constexpr int GROUP_TOP = 740;
 
     // Where the odometer parts from the speed screen (the odometer is left-anchored, the km/h
-    // readout right-anchored), it gets a screen of its own: this part of the picture around the
-    // speed screen, with rows [ODOMETER_CUT_TOP, ODOMETER_CUT_BOTTOM) taken out so that the
-    // screen's top edge comes down to just above the odometer. Its outer edges blend over
-    // ODOMETER_FEATHER pixels into whatever lies under it.
-    static constexpr Box ODOMETER_PIECE{1216, 923, 1472, 1076};
-    static constexpr int ODOMETER_CUT_TOP = 984;
-    static constexpr int ODOMETER_CUT_BOTTOM = 1044;
-    static constexpr int ODOMETER_FEATHER = 4;
+    // readout right-anchored), each gets a screen of its own, made from this part of the picture
+    // around the speed screen with rows [SPLIT_CUT_TOP, SPLIT_CUT_BOTTOM) taken out: for the
+    // odometer the rows above the cut come down onto those below it, so the screen's top edge
+    // lies just above the odometer; for the km/h readout the rows below the cut move up, so its
+    // bottom edge lies just below the speed bar, and the right piece's fill column covers the
+    // panel left bare under it. The pieces' outer edges blend over SPLIT_FEATHER pixels into what
+    // lies under them.
+    static constexpr Box SPLIT_PIECE{1216, 923, 1472, 1076};
+    static constexpr int SPLIT_CUT_TOP = 984;
+    static constexpr int SPLIT_CUT_BOTTOM = 1044;
+    static constexpr int SPLIT_FEATHER = 4;
 };
 
 }  // namespace quarlen

@@ -57,10 +57,9 @@ CockpitLayout::CockpitLayout(int width, int height, double ui_scale)
         InstrumentLayout::compute(Pieces::WIDTH, Pieces::HEIGHT,
                                   static_cast<double>(Pieces::HEIGHT) / BASE_HEIGHT)
             .odometer_value.x;
-    const int odometer_column = art_column(odometer_x, art_width_, width);
-    const int speed_glass_left = panels_.speed.glass.x;
-    if (odometer_x < speed_glass_left) {
-        part_odometer(odometer_column - reference_x);
+    if (odometer_x < panels_.speed.glass.x) {
+        part_odometer(art_column(odometer_x, art_width_, width) - reference_x,
+                      art_width_ - Pieces::WIDTH);
     }
 }
 
@@ -129,19 +128,32 @@ void CockpitLayout::compose_taller() {
     panels_.odometer = panels_.speed;
 }
 
-void CockpitLayout::part_odometer(int odometer_shift) {
-    const auto& piece = Pieces::ODOMETER_PIECE;
-    const int cut = Pieces::ODOMETER_CUT_BOTTOM - Pieces::ODOMETER_CUT_TOP;
+void CockpitLayout::part_odometer(int odometer_shift, int right_shift) {
+    const auto& piece = Pieces::SPLIT_PIECE;
+    const int cut = Pieces::SPLIT_CUT_BOTTOM - Pieces::SPLIT_CUT_TOP;
     const int w = piece.right - piece.left;
-    const int left = piece.left + odometer_shift;
-    const int upper_h = Pieces::ODOMETER_CUT_TOP - piece.top;
-    const int lower_h = piece.bottom - Pieces::ODOMETER_CUT_BOTTOM;
-    odometer_copies_.push_back(
-        {rect(piece.left, piece.top, w, upper_h), rect(left, piece.top + cut, w, upper_h)});
-    odometer_copies_.push_back({rect(piece.left, Pieces::ODOMETER_CUT_BOTTOM, w, lower_h),
-                                rect(left, Pieces::ODOMETER_CUT_BOTTOM, w, lower_h)});
-    odometer_box_ = rect(left, piece.top + cut, w, upper_h + lower_h);
+    const int upper_h = Pieces::SPLIT_CUT_TOP - piece.top;
+    const int lower_h = piece.bottom - Pieces::SPLIT_CUT_BOTTOM;
+    const SDL_Rect upper = rect(piece.left, piece.top, w, upper_h);
+    const SDL_Rect lower = rect(piece.left, Pieces::SPLIT_CUT_BOTTOM, w, lower_h);
     const auto& speed = Pieces::SPEED_SCREEN;
+
+    // The speed screen shortened: its bottom edge moves up, plain panel below it.
+    const int speed_left = piece.left + right_shift;
+    overlays_.push_back(Overlay{{{rect(Pieces::RIGHT_START, piece.bottom - cut, 1, cut),
+                                  rect(speed_left, piece.bottom - cut, w, cut)},
+                                 {upper, rect(speed_left, piece.top, w, upper_h)},
+                                 {lower, rect(speed_left, Pieces::SPLIT_CUT_TOP, w, lower_h)}},
+                                rect(speed_left, piece.top, w, piece.bottom - piece.top)});
+    panels_.speed =
+        panel(speed.left + right_shift, speed.top, speed.right + right_shift, speed.bottom - cut);
+
+    // The odometer's screen: its top edge comes down.
+    const int odometer_left = piece.left + odometer_shift;
+    overlays_.push_back(
+        Overlay{{{upper, rect(odometer_left, piece.top + cut, w, upper_h)},
+                 {lower, rect(odometer_left, Pieces::SPLIT_CUT_BOTTOM, w, lower_h)}},
+                rect(odometer_left, piece.top + cut, w, upper_h + lower_h)});
     panels_.odometer = panel(speed.left + odometer_shift, speed.top + cut,
                              speed.right + odometer_shift, speed.bottom);
 }

@@ -50,11 +50,15 @@ class CockpitLayout {
 
     // The copies that make the composition, in order; together they cover it.
     const std::vector<Copy>& copies() const { return copies_; }
-    // The copies that make the odometer's own screen, laid over the rest with its edges blended
-    // (see CockpitPieces), and the rectangle they fill; empty while the odometer stays on the
-    // speed screen.
-    const std::vector<Copy>& odometer_copies() const { return odometer_copies_; }
-    const SDL_Rect& odometer_box() const { return odometer_box_; }
+    // Pieces laid over the copies, in order, their outer edges blended into what lies under them:
+    // the copies that make each, and the rectangle they fill.
+    struct Overlay {
+        std::vector<Copy> copies;
+        SDL_Rect box;
+    };
+    // The speed screen's and the odometer's own screens once the two have parted (see
+    // CockpitPieces), otherwise none.
+    const std::vector<Overlay>& overlays() const { return overlays_; }
 
     const Panels& panels() const { return panels_; }
 
@@ -65,7 +69,7 @@ class CockpitLayout {
   private:
     void compose_wider(int centre_shift, int right_shift);
     void compose_taller();
-    void part_odometer(int odometer_shift);
+    void part_odometer(int odometer_shift, int right_shift);
     // Columns [left, right) x rows [top, bottom) of the composition, as surface pixels.
     SDL_Rect to_surface(int left, int top, int right, int bottom) const;
     Panel panel(int left, int top, int right, int bottom) const;
@@ -75,8 +79,7 @@ class CockpitLayout {
     int art_width_;
     int art_height_;
     std::vector<Copy> copies_;
-    std::vector<Copy> odometer_copies_;
-    SDL_Rect odometer_box_{0, 0, 0, 0};
+    std::vector<Overlay> overlays_;
     Panels panels_{};
 };
 

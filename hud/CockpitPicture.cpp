@@ -43,15 +43,15 @@ Uint32 mix(Uint32 under, Uint32 over, int weight) {
     return result;
 }
 
-// Lays the odometer's own screen over the composition, its outer pixels blended into what lies
-// under them so that the metal around it shows no seam.
-void lay_odometer(const SDL_Surface* picture, const CockpitLayout& layout, SDL_Surface* art) {
-    const SDL_Rect& box = layout.odometer_box();
+// Lays the piece over the composition, its outer pixels blended into what lies under them so that
+// the panel around it shows no seam.
+void lay_over(const SDL_Surface* picture, const CockpitLayout::Overlay& overlay, SDL_Surface* art) {
+    const SDL_Rect& box = overlay.box;
     SurfacePtr piece = create_transparent(box.w, box.h);
-    for (const CockpitLayout::Copy& copy : layout.odometer_copies()) {
+    for (const CockpitLayout::Copy& copy : overlay.copies) {
         copy_part(picture, copy, piece.get(), -box.x, -box.y);
     }
-    const int feather = CockpitPieces::ODOMETER_FEATHER;
+    const int feather = CockpitPieces::SPLIT_FEATHER;
     for (int y = 0; y < box.h; ++y) {
         const int art_y = box.y + y;
         if (art_y < 0 || art_y >= art->h) {
@@ -92,8 +92,8 @@ SurfacePtr CockpitPicture::compose_art(SDL_Surface* picture, const CockpitLayout
     for (const CockpitLayout::Copy& copy : layout.copies()) {
         copy_part(source, copy, art.get(), 0, 0);
     }
-    if (!layout.odometer_copies().empty()) {
-        lay_odometer(source, layout, art.get());
+    for (const CockpitLayout::Overlay& overlay : layout.overlays()) {
+        lay_over(source, overlay, art.get());
     }
     return art;
 }

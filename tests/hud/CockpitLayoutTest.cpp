@@ -20,10 +20,12 @@ struct DisplayShape {
     int height;
 };
 
-// 16:9, 16:10, 5:4, 4:3, 21:9 and 32:9 displays.
+// 16:9, 5:4, 4:3, 16:10, 21:9 and 32:9 displays, a laptop a little wider than 16:9 and a
+// shape where the odometer has just parted from the speed screen.
 const std::vector<DisplayShape> SHAPES{
-    {1280, 720},  {1920, 1080}, {2560, 1440}, {3840, 2160}, {1280, 1024}, {1600, 1200},
-    {1920, 1200}, {2560, 1600}, {2560, 1080}, {3440, 1440}, {5120, 1440}, {1366, 768},
+    {1280, 720},  {1920, 1080}, {2560, 1440}, {3840, 2160}, {1280, 1024},
+    {1600, 1200}, {1920, 1200}, {2560, 1600}, {2560, 1080}, {3440, 1440},
+    {5120, 1440}, {1366, 768},  {1920, 1000},
 };
 
 bool is_16_9(const DisplayShape& shape) {
