@@ -40,6 +40,12 @@ CockpitLayout::CockpitLayout(int width, int height, double ui_scale)
     // picture when the surface is at least 16:9 wide, otherwise as wide as it.
     const long long w = width;
     const long long h = height;
+    if (w <= 0 || h <= 0) {
+        // Nothing to lay out on an empty surface; the plain picture scales to nothing.
+        art_width_ = Pieces::WIDTH;
+        art_height_ = Pieces::HEIGHT;
+        return;
+    }
     if (w * Pieces::HEIGHT >= h * Pieces::WIDTH) {
         art_height_ = Pieces::HEIGHT;
         art_width_ = static_cast<int>((2 * w * Pieces::HEIGHT + h) / (2 * h));

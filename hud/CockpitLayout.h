@@ -76,8 +76,8 @@ class CockpitLayout {
 
     int width_;
     int height_;
-    int art_width_;
-    int art_height_;
+    int art_width_ = 0;
+    int art_height_ = 0;
     std::vector<Copy> copies_;
     std::vector<Overlay> overlays_;
     Panels panels_{};

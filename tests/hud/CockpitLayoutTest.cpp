@@ -193,6 +193,18 @@ TEST(CockpitLayout, ComposedPictureShowsTheScreensWhereTheLayoutPutsThem) {
     }
 }
 
+TEST(CockpitLayout, EmptySurfaceGetsAnEmptyCockpit) {
+    ensure_sdl();
+    const SurfacePtr picture = load_image("images/cockpit.png");
+    for (const DisplayShape& shape : {DisplayShape{0, 0}, DisplayShape{640, 0}}) {
+        const CockpitLayout layout(shape.width, shape.height, 1.0);
+        EXPECT_TRUE(layout.is_plain());
+        const SurfacePtr composed =
+            CockpitPicture::compose(picture.get(), layout, shape.width, shape.height);
+        EXPECT_TRUE(composed->w == 0 || composed->h == 0);
+    }
+}
+
 // The columns repeated to fill a wide display must be plain: a seam or a screen's rim there would
 // be drawn out into a stripe. Neighbouring columns differ little even where a curved edge crosses
 // them (up to 19 where the glare shield's seam does); a vertical seam makes them differ by 35.
