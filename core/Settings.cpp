@@ -2,6 +2,8 @@
 
 #include "core/DisplayMetrics.h"
 
+#include <algorithm>
+
 namespace quarlen {
 
 Settings make_settings(int display_width, int display_height) {
@@ -30,6 +32,10 @@ Settings primary_display_settings() {
 
 int scaled(double n, double ui_scale) {
     return static_cast<int>(n * ui_scale);
+}
+
+double cockpit_scale(int width, double ui_scale) {
+    return std::min(ui_scale, static_cast<double>(width) / 1280);
 }
 
 const std::vector<std::string>& asteroid_names() {

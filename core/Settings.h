@@ -61,6 +61,11 @@ Settings primary_display_settings();
 // n x ui_scale (a Settings' UI_SCALE) truncated toward zero to whole pixels.
 int scaled(double n, double ui_scale);
 
+// Scale of the cockpit group (its lower panels, the read-outs on them and the guns) on a surface
+// `width` pixels wide: ui_scale, unless the surface is narrower than 16:9, where the 1280 x 720
+// layout would not fit across it and the group is scaled to the surface's width instead.
+double cockpit_scale(int width, double ui_scale);
+
 // The 160 base names of the asteroid labels.
 const std::vector<std::string>& asteroid_names();
 

@@ -2,6 +2,7 @@
 
 #include "core/ScoreCounters.h"
 #include "core/Settings.h"
+#include "hud/CockpitLayout.h"
 #include "platform/Canvas.h"
 #include "platform/Presenter.h"
 #include "platform/Random.h"
@@ -349,12 +350,10 @@ void TravelGame::fire() {
 }
 
 void TravelGame::fire_laser(SDL_Point aim) {
-    const int gun_offset_x = scaled(65, settings.UI_SCALE);
-    const int gun_offset_y = scaled(150, settings.UI_SCALE);
-    const SDL_Point left_gun{width / 2 - gun_offset_x, height - gun_offset_y};
-    const SDL_Point right_gun{width / 2 + gun_offset_x, height - gun_offset_y};
-    lasers.emplace_back(left_gun, aim, settings);
-    lasers.emplace_back(right_gun, aim, settings);
+    // The bolts leave the guns where the cockpit draws them.
+    for (const SDL_Point& muzzle : CockpitLayout::gun_muzzles(width, height, settings.UI_SCALE)) {
+        lasers.emplace_back(muzzle, aim, settings);
+    }
 
     auto& asteroids = asteroid_field.asteroids;
     for (auto it = asteroids.rbegin(); it != asteroids.rend(); ++it) {

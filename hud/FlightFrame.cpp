@@ -2,6 +2,8 @@
 
 #include "core/Settings.h"
 #include "hud/AimAssist.h"
+#include "hud/CockpitLayout.h"
+#include "hud/CockpitPicture.h"
 #include "hud/Crosshair.h"
 #include "platform/DotPainter.h"
 #include "platform/Draw.h"
@@ -15,9 +17,11 @@ namespace quarlen {
 
 namespace {
 
-OverlayImage load_cockpit(const SDL_Surface* screen) {
+OverlayImage load_cockpit(const SDL_Surface* screen, double ui_scale) {
     const SurfacePtr image = load_image("images/cockpit.png");
-    return OverlayImage(scale(image.get(), screen->w, screen->h), screen->format->format);
+    const CockpitLayout layout(screen->w, screen->h, ui_scale);
+    return OverlayImage(CockpitPicture::compose(image.get(), layout, screen->w, screen->h),
+                        screen->format->format);
 }
 
 SurfacePtr load_logo(int width) {
@@ -29,7 +33,9 @@ SurfacePtr load_logo(int width) {
 
 SurfacePtr load_background(const SDL_Surface* screen) {
     const SurfacePtr image = load_image_opaque("images/background.png", screen->format->format);
-    SurfacePtr scaled_image = smooth_scale(image.get(), screen->w, screen->h);
+    // Scaled to cover the screen with its proportions kept, the overflow cut evenly from both
+    // sides (or from top and bottom).
+    SurfacePtr scaled_image = cover_scale(image.get(), screen->w, screen->h);
     // Copied whole every start-screen frame: keep it opaque and in the frame's own format, and
     // copied plainly (a blending copy of an image without alpha takes SDL's slowest path).
     SurfacePtr converted = convert(scaled_image.get(), screen->format->format);
@@ -57,7 +63,7 @@ void apply_aim_assist(const FlightView& view, int radius) {
 }  // namespace
 
 FlightFrame::FlightFrame(const SDL_Surface* screen, const Settings& settings)
-    : cockpit(load_cockpit(screen)),
+    : cockpit(load_cockpit(screen, settings.UI_SCALE)),
       logo(load_logo(screen->w)),
       background(load_background(screen)),
       fps_font(game_font(scaled(18, settings.UI_SCALE))),

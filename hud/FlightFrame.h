@@ -71,8 +71,9 @@ struct FlightView {
 // last drawn, and the window is filled only where something was drawn since the last fill.
 class FlightFrame {
   public:
-    // Loads and scales the cockpit, the logo and the start screen's background for frames of the
-    // screen's size and format, and lays out the screens and instruments by the settings.
+    // Loads the cockpit, composed for the screen's shape (see CockpitLayout), the logo and the
+    // start screen's background, scaled for frames of the screen's size and format, and lays out
+    // the screens and instruments by the settings.
     FlightFrame(const SDL_Surface* screen, const Settings& settings);
     FlightFrame(const FlightFrame&) = delete;
     FlightFrame& operator=(const FlightFrame&) = delete;

@@ -51,12 +51,15 @@ SurfacePtr segment_image(int w, int h, int radius, SDL_Color fill_color, SDL_Col
 }  // namespace
 
 InstrumentLayout InstrumentLayout::compute(int width, int height, double ui_scale) {
-    const double s = ui_scale;
+    // The read-outs on the cockpit's panels keep together with them: on a surface narrower than
+    // 16:9 the group shrinks to fit across it, standing on the bottom edge. Only the FPS counter
+    // keeps to ui_scale.
+    const double s = cockpit_scale(width, ui_scale);
     const auto scaled = [s](double n) { return quarlen::scaled(n, s); };
     InstrumentLayout layout;
     layout.instrument_font = scaled(14);
     layout.score_font = scaled(26);
-    layout.fps_font = scaled(18);
+    layout.fps_font = quarlen::scaled(18, ui_scale);
 
     const int segment_w = scaled(10);
     const int spacing = scaled(2);
@@ -89,10 +92,13 @@ InstrumentLayout InstrumentLayout::compute(int width, int height, double ui_scal
                      layout.dist_y + scaled(60), laser_w, laser_h};
     }
 
-    layout.score_top_centre = SDL_Point{width / 2, scaled(628)};
+    // 628 x s from the top is 92 x s above the bottom of a group 720 x s high: on a surface
+    // taller than the group, the score line stays with the panels at the bottom.
+    const int score_top = s < ui_scale ? static_cast<int>(height - (720 - 628) * s) : scaled(628);
+    layout.score_top_centre = SDL_Point{width / 2, score_top};
     layout.score_shadow_offset = scaled(3);
-    layout.fps_margin = scaled(10);
-    layout.fps_shadow_offset = scaled(3);
+    layout.fps_margin = quarlen::scaled(10, ui_scale);
+    layout.fps_shadow_offset = quarlen::scaled(3, ui_scale);
     return layout;
 }
 

@@ -26,7 +26,8 @@ struct InstrumentReadings {
     long long points = 0;
 };
 
-// Where every instrument goes on a W x H surface, in pixels; all of it scales with UI_SCALE.
+// Where every instrument goes on a W x H surface, in pixels. The FPS counter scales with UI_SCALE;
+// the rest stands on the cockpit's panels and scales with them (see cockpit_scale).
 struct InstrumentLayout {
     static constexpr int SPEED_SEGMENTS = 10;
     static constexpr int LASER_SEGMENTS = 15;
@@ -64,7 +65,7 @@ struct InstrumentLayout {
     int fps_margin = 0;
     int fps_shadow_offset = 0;
 
-    // The layout at the layout scale ui_scale (a Settings' UI_SCALE).
+    // The layout for the layout scale ui_scale (a Settings' UI_SCALE).
     static InstrumentLayout compute(int width, int height, double ui_scale);
 };
 

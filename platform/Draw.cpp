@@ -460,6 +460,30 @@ SurfacePtr smooth_scale(SDL_Surface* image, int w, int h) {
     return result;
 }
 
+SurfacePtr cover_scale(SDL_Surface* image, int w, int h) {
+    SurfacePtr result = create_transparent(w, h);
+    if (result->w == 0 || result->h == 0 || image->w == 0 || image->h == 0) {
+        return result;
+    }
+    // The scaled size, rounded to whole pixels but never short of the target.
+    const long long iw = image->w;
+    const long long ih = image->h;
+    int cover_w = w;
+    int cover_h = h;
+    if (w * ih >= h * iw) {
+        cover_h = std::max(h, static_cast<int>((2 * ih * w + iw) / (2 * iw)));
+    } else {
+        cover_w = std::max(w, static_cast<int>((2 * iw * h + ih) / (2 * ih)));
+    }
+    SurfacePtr holder;
+    SDL_Surface* source = as_argb8888(image, holder);
+    const SurfaceLock lock_source(source);
+    const SurfaceLock lock_result(result.get());
+    Resampler().scale_part(source, cover_w, cover_h,
+                           SDL_Rect{(cover_w - w) / 2, (cover_h - h) / 2, w, h}, result.get());
+    return result;
+}
+
 void draw_line(Canvas& target, SDL_Color color, double x1, double y1, double x2, double y2,
                int width) {
     if (width < 1 || !std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) ||

@@ -48,6 +48,10 @@ void darken_around(Canvas& target, int alpha, const SDL_Rect& kept);
 SurfacePtr scale(SDL_Surface* image, int w, int h);
 // Filtered scaling to w x h: bilinear when enlarging, area averaging when shrinking.
 SurfacePtr smooth_scale(SDL_Surface* image, int w, int h);
+// Filtered scaling, proportions kept, to the smallest size that covers w x h, of which the centred
+// w x h part is returned: what overflows is cut evenly from both sides, or from top and bottom.
+// An image of the target's proportions gives smooth_scale(image, w, h).
+SurfacePtr cover_scale(SDL_Surface* image, int w, int h);
 // A straight line of the given width between two real points: width 1 is a one-pixel line between
 // the truncated points; a wider one covers the pixels within width / 2 of the segment. A width
 // below 1 draws nothing.

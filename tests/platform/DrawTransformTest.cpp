@@ -611,6 +611,33 @@ TEST_F(DrawTransform, SmoothScaleLeavesNoDarkFringeAtTransparentEdges) {
     }
 }
 
+// Covering keeps the image's proportions: the image is smooth-scaled to cover the target, and the
+// middle of that is kept, the overflow cut evenly from both sides or from top and bottom.
+TEST_F(DrawTransform, CoverScaleCutsTheOverflowEvenly) {
+    const SurfacePtr image = gradient(16, 9);
+    struct Case {
+        SDL_Point target;
+        SDL_Point covering;
+    };
+    for (const Case c : {Case{{32, 18}, {32, 18}}, Case{{24, 18}, {32, 18}},
+                         Case{{32, 24}, {43, 24}}, Case{{48, 18}, {48, 27}}}) {
+        SCOPED_TRACE(testing::Message() << c.target.x << "x" << c.target.y);
+        const SurfacePtr covered = cover_scale(image.get(), c.target.x, c.target.y);
+        ASSERT_EQ(covered->w, c.target.x);
+        ASSERT_EQ(covered->h, c.target.y);
+        const SurfacePtr whole = smooth_scale(image.get(), c.covering.x, c.covering.y);
+        const int left = (c.covering.x - c.target.x) / 2;
+        const int top = (c.covering.y - c.target.y) / 2;
+        for (int y = 0; y < c.target.y; ++y) {
+            for (int x = 0; x < c.target.x; ++x) {
+                ASSERT_TRUE(same(read_pixel(covered.get(), x, y),
+                                 read_pixel(whole.get(), left + x, top + y)))
+                    << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST_F(DrawTransform, EnlargingSmoothlyInterpolatesBetweenPixels) {
     const SurfacePtr image = create_transparent(2, 1);
     fill_rect(test::canvas(image.get()), {0, 0, 1, 1}, rgb(0, 0, 0));

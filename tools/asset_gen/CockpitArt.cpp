@@ -1,5 +1,6 @@
 #include "tools/asset_gen/CockpitArt.h"
 
+#include "core/CockpitPieces.h"
 #include "tools/asset_gen/Sdf.h"
 
 #include <algorithm>
@@ -24,12 +25,17 @@ constexpr Rgba BLUE_GLOW{0.20f, 0.55f, 1.00f, 1.0f};
 constexpr float SCREEN_RADIUS = 10.0f;
 constexpr float RECESS_WIDTH = 5.0f;
 
+constexpr Screen screen(CockpitPieces::Box box, Rgba glow) {
+    return {static_cast<float>(box.left), static_cast<float>(box.top),
+            static_cast<float>(box.right), static_cast<float>(box.bottom), glow};
+}
+
 // Hit counter, laser label and bar, score line, km/h with speed bar and odometer (1080 layout).
 constexpr std::array<Screen, 4> SCREENS{{
-    {244.0f, 964.0f, 444.0f, 1022.0f, BLUE_GLOW},
-    {462.0f, 960.0f, 694.0f, 1024.0f, BLUE_GLOW},
-    {728.0f, 932.0f, 1192.0f, 1004.0f, GREEN_GLOW},
-    {1228.0f, 934.0f, 1456.0f, 1064.0f, GREEN_GLOW},
+    screen(CockpitPieces::HIT_SCREEN, BLUE_GLOW),
+    screen(CockpitPieces::LASER_SCREEN, BLUE_GLOW),
+    screen(CockpitPieces::SCORE_SCREEN, GREEN_GLOW),
+    screen(CockpitPieces::SPEED_SCREEN, GREEN_GLOW),
 }};
 
 constexpr Point RADAR_CENTRE{1652.0f, 990.0f};
@@ -246,7 +252,14 @@ std::vector<float> CockpitArt::height_field() const {
         }
     }
     for (const auto& dome : domes()) {
-        stamp_dome(heights, dome[0], dome[1], dome[2], dome[3]);
+        // The game repeats the pieces' first columns to fill wide displays: no rivet on them.
+        const bool on_fill_column = std::ranges::any_of(
+            std::array{CockpitPieces::CENTRE_START, CockpitPieces::RIGHT_START}, [&](int column) {
+                return std::fabs(static_cast<float>(column) + 0.5f - dome[0]) < dome[2];
+            });
+        if (!on_fill_column) {
+            stamp_dome(heights, dome[0], dome[1], dome[2], dome[3]);
+        }
     }
     // Toggle levers, tilted up.
     for (int i = 0; i < 4; ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CockpitPieces.h"
 #include "tools/asset_gen/GradientNoise.h"
 #include "tools/asset_gen/ImageCanvas.h"
 
@@ -12,8 +13,8 @@ namespace quarlen {
 // screen, 1.5 times the 720-pixel layout). The windshield stays fully transparent.
 class CockpitArt {
   public:
-    static constexpr int WIDTH = 1920;
-    static constexpr int HEIGHT = 1080;
+    static constexpr int WIDTH = CockpitPieces::WIDTH;
+    static constexpr int HEIGHT = CockpitPieces::HEIGHT;
 
     explicit CockpitArt(std::uint32_t seed);
 
