@@ -22,8 +22,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 
 # The Debian source packages the Windows libraries are built from: the ones the installed Linux
 # development packages were built from, so both builds run the same library versions.
-LINUX_PACKAGES=(libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfreetype-dev
-                libgtest-dev)
+LINUX_PACKAGES=(libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libfreetype6
+                libharfbuzz0b libgtest-dev)
 # Bumped when the way the libraries are built changes, so that the cache is rebuilt.
 LIBRARY_RECIPE=1
 
@@ -103,7 +103,7 @@ cmake_library() {
 }
 
 # build_libraries SOURCES PREFIX: SDL2 and its companions as DLLs, each with only its built-in
-# decoders (stb_image for PNG, dr_mp3 and the WAV loader); FreeType and GoogleTest static.
+# decoders (stb_image for PNG, dr_mp3 and the WAV loader); FreeType, HarfBuzz and GoogleTest static.
 build_libraries() {
   local sources="$1" prefix="$2" work="$2.work"
   mkdir -p "$work"
@@ -124,8 +124,12 @@ build_libraries() {
     -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
     -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
     -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_WAVE=ON
+  # Debian's SDL2_ttf shapes text with HarfBuzz: its kerning places glyphs, so the Windows build
+  # does too, and text lands on the same pixels.
+  cmake_library "$(source_folder "$sources" harfbuzz)" "$work/harfbuzz" "$prefix" \
+    -DBUILD_SHARED_LIBS=OFF -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF
   cmake_library "$(source_folder "$sources" libsdl2-ttf)" "$work/sdl2-ttf" "$prefix" \
-    -DBUILD_SHARED_LIBS=ON -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+    -DBUILD_SHARED_LIBS=ON -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF
   cmake_library "$(source_folder "$sources" googletest)" "$work/googletest" "$prefix" \
     -DBUILD_SHARED_LIBS=OFF -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON
   rm -rf "$work"
@@ -298,7 +302,8 @@ test_windows() {
   WINE_WORK="$(mktemp -d)"
   trap wine_cleanup EXIT
   ensure_wine_prefix
-  start_display 1280x720
+  # Not the 1280 x 720 the game falls back to, so that the display-size test sees Windows' answer.
+  start_display 1600x900
   wine_unit_tests
   wine_play_session
   wine_missing_sound_session
