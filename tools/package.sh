@@ -39,10 +39,11 @@ check_contents() {
 }
 
 test_package() {
-  local deb work
+  local deb
   deb="$(ls "$PACKAGE_DIR"/quarlen-fps_*.deb)"
-  work="$(mktemp -d)"
-  trap 'session_cleanup; rm -rf "$work"' EXIT
+  PACKAGE_WORK="$(mktemp -d)"
+  trap 'session_cleanup; rm -rf "$PACKAGE_WORK"' EXIT
+  local work="$PACKAGE_WORK"
   dpkg-deb -x "$deb" "$work/root"
   check_contents "$deb" "$work/root"
   start_display 1280x720
