@@ -20,13 +20,10 @@ export WINEDEBUG=-all WINEARCH=win64
 # No Mono or Gecko installer prompts while the prefix is set up.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-# The Debian source packages the Windows libraries are built from: the ones the installed Linux
-# development packages were built from, so both builds run the same library versions.
+# The Debian source packages the Windows libraries are built from: the ones the Linux build's
+# libraries were built from, so both builds run the same library versions.
 LINUX_PACKAGES=(libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libfreetype6
                 libharfbuzz0b libgtest-dev)
-# Bumped when the way the libraries are built changes, so that the cache is rebuilt.
-LIBRARY_RECIPE=1
-
 source_packages() {
   dpkg-query -W -f='${source:Package}=${source:Version}\n' "${LINUX_PACKAGES[@]}" | sort -u
 }
@@ -136,10 +133,11 @@ build_libraries() {
 }
 
 # The libraries are kept in the build folder under a key of their versions, the toolchain and the
-# recipe: a second run finds them and builds only the game.
+# way they are built: a second run finds them and builds only the game.
 library_prefix() {
   local key
-  key="$( (source_packages; cat "$TOOLCHAIN"; echo "$LIBRARY_RECIPE") | sha256sum | cut -c1-16)"
+  key="$( (source_packages; cat "$TOOLCHAIN"; declare -f cmake_library build_libraries) |
+    sha256sum | cut -c1-16)"
   echo "$WINDOWS_DIR/libraries-$key"
 }
 
@@ -248,8 +246,9 @@ game_copy() {  # game_copy NAME
   echo "$copy"
 }
 
-# The unit test programs: every layer's, all on SDL's dummy drivers, each run whole from a copy
-# of the game folder (the DLLs are found beside the test program through WINEPATH).
+# The unit test programs: every layer's but the game's (that one starts the game through fork and
+# exec; the end-to-end runs below cover it), all on SDL's dummy drivers, each run whole from a copy
+# of the game folder, whose DLLs WINEPATH points to.
 wine_unit_tests() {
   local folder test failed=()
   folder="$(game_copy unit)"
@@ -293,6 +292,8 @@ wine_missing_sound_session() {
   [ ! -s "$folder/out.txt" ] || session_fail "no result line may follow a failure"
   grep -q "sounds/whoosh.mp3" "$folder/err.txt" ||
     session_fail "the error must name the file: $(cat "$folder/err.txt")"
+  [ "$(wc -l <"$folder/err.txt")" -eq 1 ] ||
+    session_fail "expected one error line: $(cat "$folder/err.txt")"
   echo "ok: missing sound under Wine: $(tr -d '\r' <"$folder/err.txt")" >&2
 }
 
