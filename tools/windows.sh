@@ -149,6 +149,9 @@ ensure_libraries() {
   build_libraries "$prefix.sources" "$prefix"
   rm -rf "$prefix.sources"
   touch "$prefix/.complete"
+  # Libraries of other versions or recipes are not used again.
+  find "$WINDOWS_DIR" -maxdepth 1 -name 'libraries-*' ! -name "$(basename "$prefix")" \
+    -exec rm -rf {} +
 }
 
 # The DLLs a Windows program or DLL imports that are not Windows' own, found in the given folders.
