@@ -7,6 +7,13 @@ function(quarlen_target_options target)
   target_compile_definitions(${target} PUBLIC
     QUARLEN_ENABLE_PLANET=$<BOOL:${ENABLE_PLANET}>
     QUARLEN_ENABLE_ARRIVAL_SEQUENCE=$<BOOL:${ENABLE_ARRIVAL_SEQUENCE}>)
+  # 64-bit Windows keeps the stack aligned to 16 bytes only, and GCC cannot align it further there:
+  # a 32- or 64-byte vector it spills with an aligned move would fault. The assembler writes every
+  # aligned vector move as an unaligned one (same speed on aligned data), so the AVX2 and AVX-512
+  # paths are safe whatever the compiler spills.
+  if(MINGW)
+    target_compile_options(${target} PRIVATE -Wa,-muse-unaligned-vector-move)
+  endif()
   if(QUARLEN_PORTABLE_PIXELS)
     target_compile_definitions(${target} PRIVATE QUARLEN_PORTABLE_PIXELS=1)
   endif()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the unit tests, the end-to-end
 # runs under Xvfb, clang-tidy, the tests again in a sanitized tree with the destination switches on,
-# the pixel layer's tests in plain C++ arithmetic, and a build of the example host against the
-# installed package. Each step says on standard error how long it took.
+# the pixel layer's tests in plain C++ arithmetic, a build of the example host against the
+# installed package, the Debian package played from an unpacked root, and the Windows build with
+# its tests and end-to-end runs under Wine. Each step says on standard error how long it took.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 started=$SECONDS
@@ -85,4 +86,8 @@ step "sanitized tree" sanitized_tree
 step "sanitized tests" sanitized_tests
 step "portable pixels" portable_pixels
 step "example host" example_host
+step "linux package" "$REPO_DIR/tools/package.sh" build
+step "linux package run" "$REPO_DIR/tools/package.sh" test
+step "windows build" "$REPO_DIR/tools/windows.sh" build
+step "windows under wine" "$REPO_DIR/tools/windows.sh" test
 echo "[check] all: $((SECONDS - started)) s" >&2

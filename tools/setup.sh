@@ -13,6 +13,8 @@ PACKAGES=(
   googletest libgtest-dev
   ccache clang-tidy
   xvfb xdotool imagemagick x11-utils
+  # The Windows build, its Wine runs and the packages
+  g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev zip
 )
 
 install_missing_packages() {

@@ -1,5 +1,13 @@
 #include "core/Settings.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -54,6 +62,15 @@ TEST(Settings, ScaledTruncatesEachProductTowardZero) {
     }
 }
 
+#ifdef _WIN32
+// On Windows the display's size comes from Windows itself, with or without SDL's video subsystem.
+TEST(Settings, PrimaryDisplaySettingsReadTheWindowsDesktop) {
+    const Settings display = primary_display_settings();
+    EXPECT_EQ(display.WIDTH, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(display.HEIGHT, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_DOUBLE_EQ(display.UI_SCALE, GetSystemMetrics(SM_CYSCREEN) / 720.0);
+}
+#else
 TEST(Settings, PrimaryDisplaySettingsReadTheDisplayOrFallBackToTheReferenceLayout) {
     // Without the video subsystem no display can be queried.
     ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
@@ -68,6 +85,7 @@ TEST(Settings, PrimaryDisplaySettingsReadTheDisplayOrFallBackToTheReferenceLayou
     EXPECT_EQ(display.HEIGHT, 768);
     EXPECT_DOUBLE_EQ(display.UI_SCALE, 768.0 / 720.0);
 }
+#endif
 
 TEST(Settings, AsteroidNamesAreTheHundredSixtyDistinctNames) {
     const auto& names = asteroid_names();

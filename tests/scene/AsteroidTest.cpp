@@ -8,11 +8,11 @@
 #include "scene/AsteroidField.h"
 #include "tests/scene/FramePixels.h"
 #include "tests/scene/SceneSettings.h"
+#include "tests/support/ProcessId.h"
 #include "tests/support/TestSdl.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -64,7 +64,8 @@ TEST_F(AsteroidTest, MissingSpritesStopTheBuildAndLeaveNoHalfCache) {
     Asteroid::IMAGE_CACHE.clear();
     const std::filesystem::path game_dir = std::filesystem::current_path();
     const std::filesystem::path empty_dir =
-        std::filesystem::temp_directory_path() / ("quarlen_no_assets_" + std::to_string(getpid()));
+        std::filesystem::temp_directory_path() /
+        ("quarlen_no_assets_" + std::to_string(test::process_id()));
     std::filesystem::create_directories(empty_dir / "images");
     // Only the first sprite is present: the build must fail on the second one.
     std::filesystem::copy_file(game_dir / "images/asteroid_01.png",

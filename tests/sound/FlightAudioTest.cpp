@@ -63,7 +63,7 @@ class FlightAudioDeathTest : public ::testing::Test {
 
 TEST_F(FlightAudioDeathTest, NoUsableOutputStopsStartUpWithAnError) {
     EXPECT_EXIT(report_game_error([] {
-                    setenv("SDL_AUDIODRIVER", "no_such_audio_driver", 1);
+                    SDL_setenv("SDL_AUDIODRIVER", "no_such_audio_driver", 1);
                     open_flight_audio();
                 }),
                 testing::ExitedWithCode(0), "cannot open the audio output");
@@ -77,7 +77,7 @@ TEST_F(FlightAudioDeathTest, ChannelMapNeedsAnOpenOutput) {
 TEST_F(FlightAudioDeathTest, ClosedOutputCanBeOpenedAgain) {
     EXPECT_EXIT(
         {
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
             open_flight_audio();
             close_flight_audio();
             const bool closed =

@@ -1,6 +1,6 @@
 #include "tests/sound/SoundFolder.h"
 
-#include <unistd.h>
+#include "tests/support/ProcessId.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,8 +86,9 @@ SoundFolder::SoundFolder(const std::map<std::string, FixtureSound>& sounds,
                          const std::set<std::string>& missing)
     : previous_directory_(std::filesystem::current_path()) {
     static int folders_made = 0;
-    root_ = std::filesystem::temp_directory_path() /
-            ("quarlen_sounds_" + std::to_string(getpid()) + "_" + std::to_string(folders_made++));
+    root_ =
+        std::filesystem::temp_directory_path() /
+        ("quarlen_sounds_" + std::to_string(process_id()) + "_" + std::to_string(folders_made++));
     std::filesystem::create_directories(root_ / "sounds");
     for (const std::string& file : flight_sound_files()) {
         if (missing.contains(file)) {

@@ -4,8 +4,7 @@
 #include "sound/FlightSounds.h"
 #include "tests/sound/MixerFixture.h"
 #include "tests/sound/SoundFolder.h"
-
-#include <unistd.h>
+#include "tests/support/ProcessId.h"
 
 #include <gtest/gtest.h>
 
@@ -37,21 +36,21 @@ struct StereoRun {
 // The output file is shared with the child process through the environment, which it inherits.
 std::string output_path() {
     static const char* VARIABLE = "QUARLEN_STEREO_TEST_FILE";
-    if (const char* path = std::getenv(VARIABLE)) {
+    if (const char* path = SDL_getenv(VARIABLE)) {
         return path;
     }
     const std::string path = (std::filesystem::temp_directory_path() /
-                              ("quarlen_stereo_" + std::to_string(getpid()) + ".raw"))
+                              ("quarlen_stereo_" + std::to_string(test::process_id()) + ".raw"))
                                  .string();
-    setenv(VARIABLE, path.c_str(), 1);
+    SDL_setenv(VARIABLE, path.c_str(), 1);
     return path;
 }
 
 // Child process: on SDL's disk driver, a fly-by panned fully right, then (after it ended) a
 // one-shot that lands on the same fly-by channel. Everything else is silent.
 void record_panned_fly_by_then_one_shot(const std::string& path) {
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+    SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+    SDL_setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
     open_flight_audio();
     const FixtureSound silent{3.0, 0.0};
     const FixtureSound tone{0.25, 0.5};

@@ -3,6 +3,7 @@
 #include "tools/asset_gen/BackgroundArt.h"
 #include "tools/asset_gen/CockpitArt.h"
 #include "tools/asset_gen/EnergyRingArt.h"
+#include "tools/asset_gen/IconArt.h"
 #include "tools/asset_gen/LogoArt.h"
 #include "tools/asset_gen/Mp3Encoder.h"
 #include "tools/asset_gen/MusicTrack.h"
@@ -26,6 +27,7 @@ constexpr std::uint32_t SKY_SEED = 31;
 constexpr std::uint32_t PLANET_SEED = 47;
 constexpr std::uint32_t SOUND_SEED = 59;
 constexpr std::uint32_t MUSIC_SEED = 71;
+constexpr std::uint32_t ICON_SEED = 83;
 constexpr int MP3_KBPS = 160;
 
 void write_images(const std::filesystem::path& folder) {
@@ -42,6 +44,8 @@ void write_images(const std::filesystem::path& folder) {
         rocks.render(i).save_png(folder / name, false);
     }
     EnergyRingArt().render().save_png(folder / "energy.png", false);
+    // The desktop icon of the installed game; the game itself never loads it.
+    IconArt(ICON_SEED).render().save_png(folder / "icon.png", false);
 }
 
 void write_sounds(const std::filesystem::path& folder) {

@@ -1,0 +1,320 @@
+#!/usr/bin/env bash
+# The Windows build: cross-compiles the game and its unit tests for 64-bit Windows with Debian's
+# MinGW-w64 toolchain, against the SDL2 family built from Debian's own source packages (the same
+# versions as the Linux build uses), assembles a self-contained game folder and a zip of it, and runs
+# it all under Wine in Xvfb.
+#
+# Usage: tools/windows.sh build   the libraries (once, cached), the game, the folder and the zip
+#        tools/windows.sh test    the unit tests and the end-to-end runs under Wine
+# The Linux build (build/) must exist first: its asset generator made the images and sounds.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+
+WINDOWS_DIR="${QUARLEN_WINDOWS_DIR:-$REPO_DIR/build-windows}"
+TOOLCHAIN="$REPO_DIR/cmake/mingw-w64-x86_64.cmake"
+GAME_BUILD="$WINDOWS_DIR/game-build"
+GAME_FOLDER="$WINDOWS_DIR/quarlen-fps-windows"
+GAME_ZIP="$WINDOWS_DIR/quarlen-fps-windows.zip"
+export WINEPREFIX="$WINDOWS_DIR/wineprefix"
+export WINEDEBUG=-all WINEARCH=win64
+# No Mono or Gecko installer prompts while the prefix is set up.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+# The Debian source packages the Windows libraries are built from: the ones the Linux build's
+# libraries were built from, so both builds run the same library versions.
+LINUX_PACKAGES=(libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libfreetype6
+                libharfbuzz0b libgtest-dev)
+source_packages() {
+  dpkg-query -W -f='${source:Package}=${source:Version}\n' "${LINUX_PACKAGES[@]}" | sort -u
+}
+
+# A deb-src line for every Debian archive and suite the machine's apt sources already use.
+debian_source_lines() {
+  local files=(/etc/apt/sources.list.d/*.sources)
+  [ -e "${files[0]}" ] && awk '
+    function flush() {
+      if (types ~ /(^| )deb( |$)/ && uris ~ /\/debian(-security)?\/?$/) {
+        n = split(suites, s, " ")
+        for (i = 1; i <= n; i++) {
+          printf "deb-src [signed-by=%s] %s %s %s\n", key, uris, s[i], components
+        }
+      }
+      types = uris = suites = components = key = ""
+    }
+    /^[[:space:]]*$/ { flush(); next }
+    /^Types:/ { sub(/^Types:[[:space:]]*/, ""); types = $0 }
+    /^URIs:/ { sub(/^URIs:[[:space:]]*/, ""); uris = $0 }
+    /^Suites:/ { sub(/^Suites:[[:space:]]*/, ""); suites = $0 }
+    /^Components:/ { sub(/^Components:[[:space:]]*/, ""); components = $0 }
+    /^Signed-By:/ { sub(/^Signed-By:[[:space:]]*/, ""); key = $0 }
+    END { flush() }' "${files[@]}"
+  [ -f /etc/apt/sources.list ] &&
+    sed -nE 's@^deb[[:space:]]+((\[[^]]*\][[:space:]]+)?[a-z]+://[^[:space:]]*/debian(-security)?/?[[:space:]].*)@deb-src \1@p' \
+      /etc/apt/sources.list
+  true
+}
+
+# fetch_sources DIR: Debian's source packages, unpacked in DIR, through a private source list and
+# list folder: the machine's own apt configuration stays as it is.
+fetch_sources() {
+  local dir="$1"
+  local apt_dir="$WINDOWS_DIR/apt"
+  mkdir -p "$apt_dir/lists/partial" "$dir"
+  debian_source_lines >"$apt_dir/sources.list"
+  [ -s "$apt_dir/sources.list" ] || { echo "no Debian archive in the apt sources" >&2; return 1; }
+  local options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
+                 -o "Dir::State::Lists=$apt_dir/lists" -o Debug::NoLocking=1)
+  apt-get "${options[@]}" update -qq >&2
+  local packages
+  mapfile -t packages < <(source_packages)
+  (cd "$dir" && apt-get "${options[@]}" source -qq "${packages[@]}" >/dev/null 2>"$dir/apt.log") || {
+    cat "$dir/apt.log" >&2
+    return 1
+  }
+  # What was unpacked must be exactly what was asked for.
+  local package
+  for package in "${packages[@]}"; do
+    local name="${package%%=*}" version="${package#*=}"
+    grep -qx "Version: $version" "$dir/${name}_${version#*:}.dsc" ||
+      { echo "fetched $name is not version $version" >&2; return 1; }
+  done
+}
+
+source_folder() {  # source_folder DIR PACKAGE: the unpacked tree of one source package
+  local match=("$1/$2"-[0-9]*/)
+  echo "${match[0]%/}"
+}
+
+# cmake_library SOURCE BUILD PREFIX [cmake arguments...]: configures, builds and installs one library.
+cmake_library() {
+  local source="$1" build="$2" prefix="$3"
+  shift 3
+  cmake -S "$source" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    "${LAUNCHER[@]}" "$@" >"$build.log" 2>&1 &&
+    cmake --build "$build" -j2 >>"$build.log" 2>&1 &&
+    cmake --install "$build" >>"$build.log" 2>&1 || {
+    tail -40 "$build.log" >&2
+    return 1
+  }
+}
+
+# build_libraries SOURCES PREFIX: SDL2 and its companions as DLLs, each with only its built-in
+# decoders (stb_image for PNG, dr_mp3 and the WAV loader); FreeType, HarfBuzz and GoogleTest static.
+build_libraries() {
+  local sources="$1" prefix="$2" work="$2.work"
+  mkdir -p "$work"
+  cmake_library "$(source_folder "$sources" libsdl2)" "$work/sdl2" "$prefix" \
+    -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF
+  cmake_library "$(source_folder "$sources" freetype)" "$work/freetype" "$prefix" \
+    -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  # "Vendored" only so that SDL2_image's CMake package does not look for libpng and libjpeg,
+  # which stb_image replaces; no vendored library is built with these formats.
+  cmake_library "$(source_folder "$sources" libsdl2-image)" "$work/sdl2-image" "$prefix" \
+    -DBUILD_SHARED_LIBS=ON -DSDL2IMAGE_VENDORED=ON -DSDL2IMAGE_DEPS_SHARED=OFF \
+    -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_BACKEND_WIC=OFF -DSDL2IMAGE_SAMPLES=OFF \
+    -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
+    -DSDL2IMAGE_SVG=OFF
+  cmake_library "$(source_folder "$sources" libsdl2-mixer)" "$work/sdl2-mixer" "$prefix" \
+    -DBUILD_SHARED_LIBS=ON -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+    -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
+    -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_WAVE=ON
+  # Debian's SDL2_ttf shapes text with HarfBuzz: its kerning places glyphs, so the Windows build
+  # does too, and text lands on the same pixels.
+  cmake_library "$(source_folder "$sources" harfbuzz)" "$work/harfbuzz" "$prefix" \
+    -DBUILD_SHARED_LIBS=OFF -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF
+  cmake_library "$(source_folder "$sources" libsdl2-ttf)" "$work/sdl2-ttf" "$prefix" \
+    -DBUILD_SHARED_LIBS=ON -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF
+  cmake_library "$(source_folder "$sources" googletest)" "$work/googletest" "$prefix" \
+    -DBUILD_SHARED_LIBS=OFF -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON
+  rm -rf "$work"
+}
+
+# The libraries are kept in the build folder under a key of their versions, the toolchain and the
+# way they are built: a second run finds them and builds only the game.
+library_prefix() {
+  local key
+  key="$( (source_packages; cat "$TOOLCHAIN"; declare -f cmake_library build_libraries) |
+    sha256sum | cut -c1-16)"
+  echo "$WINDOWS_DIR/libraries-$key"
+}
+
+ensure_libraries() {
+  local prefix="$1"
+  [ -f "$prefix/.complete" ] && return
+  rm -rf "$prefix" "$prefix.sources" "$prefix.work"
+  fetch_sources "$prefix.sources"
+  build_libraries "$prefix.sources" "$prefix"
+  rm -rf "$prefix.sources"
+  touch "$prefix/.complete"
+  # Libraries of other versions or recipes are not used again.
+  find "$WINDOWS_DIR" -maxdepth 1 -name 'libraries-*' ! -name "$(basename "$prefix")" \
+    -exec rm -rf {} +
+}
+
+# The DLLs a Windows program or DLL imports that are not Windows' own, found in the given folders.
+imported_dlls() {  # imported_dlls FILE FOLDER...
+  local file="$1"
+  shift
+  local name folder
+  x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^[[:space:]]*DLL Name: //p' | while read -r name; do
+    for folder in "$@"; do
+      if [ -f "$folder/$name" ]; then
+        echo "$folder/$name"
+        break
+      fi
+    done
+  done
+}
+
+# Every DLL the game needs, following the imports of the DLLs too.
+copy_needed_dlls() {  # copy_needed_dlls FOLDER SEARCH_FOLDER...
+  local folder="$1"
+  shift
+  local pending=("$folder/quarlen-fps.exe") dll
+  while [ ${#pending[@]} -gt 0 ]; do
+    local file="${pending[0]}"
+    pending=("${pending[@]:1}")
+    while read -r dll; do
+      local name="${dll##*/}"
+      if [ ! -f "$folder/$name" ]; then
+        cp "$dll" "$folder/$name"
+        pending+=("$folder/$name")
+      fi
+    done < <(imported_dlls "$file" "$@")
+  done
+}
+
+mingw_runtime_folders() {
+  local compiler=x86_64-w64-mingw32-g++-posix
+  dirname "$($compiler -print-file-name=libstdc++-6.dll)"
+  dirname "$($compiler -print-file-name=libwinpthread-1.dll)"
+}
+
+build() {
+  [ -f "$BUILD_DIR/game/.assets-stamp" ] || { echo "build the Linux tree first" >&2; return 1; }
+  LAUNCHER=()
+  if command -v ccache >/dev/null; then
+    LAUNCHER=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
+  local prefix
+  prefix="$(library_prefix)"
+  ensure_libraries "$prefix"
+
+  cmake -S "$REPO_DIR" -B "$GAME_BUILD" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DQUARLEN_BUILD_TESTS=ON -DQUARLEN_BUILD_BENCH=OFF "${LAUNCHER[@]}" >&2
+  cmake --build "$GAME_BUILD" -j2 >&2
+
+  local runtime
+  mapfile -t runtime < <(mingw_runtime_folders)
+  rm -rf "$GAME_FOLDER" "$GAME_ZIP"
+  mkdir -p "$GAME_FOLDER"
+  cp "$GAME_BUILD/game/quarlen-fps.exe" "$GAME_FOLDER/"
+  copy_needed_dlls "$GAME_FOLDER" "$prefix/bin" "${runtime[@]}"
+  cp -r "$BUILD_DIR/game/images" "$BUILD_DIR/game/sounds" "$BUILD_DIR/game/fonts" "$GAME_FOLDER/"
+  (cd "$WINDOWS_DIR" && zip -qr "$GAME_ZIP" "$(basename "$GAME_FOLDER")")
+  echo "Windows game: $GAME_FOLDER ($(ls "$GAME_FOLDER"/*.dll | wc -l) DLLs), zip: $GAME_ZIP" >&2
+}
+
+# --- Under Wine, in Xvfb ---
+
+WINESERVER="$(command -v wineserver || command -v wineserver-stable || echo /usr/lib/wine/wineserver)"
+# Windows programs whose window has not shown or whose run has not ended by then count as hung.
+UNIT_TEST_LIMIT=900
+
+# A private Wine prefix inside the build folder, made once (its first start takes a while).
+ensure_wine_prefix() {
+  [ -f "$WINEPREFIX/system.reg" ] && return
+  local started=$SECONDS
+  timeout 300 wine wineboot -i >/dev/null 2>&1 || true
+  timeout 120 "$WINESERVER" -w || true
+  [ -f "$WINEPREFIX/system.reg" ] || { echo "wineboot did not set up $WINEPREFIX" >&2; return 1; }
+  echo "Wine prefix set up in $((SECONDS - started)) s" >&2
+}
+
+wine_cleanup() {
+  session_cleanup
+  timeout 30 "$WINESERVER" -k 2>/dev/null || true
+  [ -n "${WINE_WORK:-}" ] && rm -rf "$WINE_WORK"
+  true
+}
+
+# A copy of the game folder to run in, so that a run can take files away.
+game_copy() {  # game_copy NAME
+  local copy="$WINE_WORK/$1"
+  cp -r "$GAME_FOLDER" "$copy"
+  echo "$copy"
+}
+
+# The unit test programs: every layer's but the game's (that one starts the game through fork and
+# exec; the end-to-end runs below cover it), all on SDL's dummy drivers, each run whole from a copy
+# of the game folder, whose DLLs WINEPATH points to.
+wine_unit_tests() {
+  local folder test failed=()
+  folder="$(game_copy unit)"
+  for test in "$GAME_BUILD"/tests/test_*.exe; do
+    local name started=$SECONDS
+    name="$(basename "$test" .exe)"
+    if (cd "$folder" && env WINEPATH="$(winepath -w "$folder" 2>/dev/null)" SDL_VIDEODRIVER=dummy       SDL_AUDIODRIVER=dummy SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS=1       timeout "$UNIT_TEST_LIMIT" wine "$test" --gtest_brief=1 >"$WINE_WORK/$name.log" 2>&1); then
+      echo "ok: $name under Wine ($((SECONDS - started)) s)" >&2
+    else
+      failed+=("$name")
+      tail -30 "$WINE_WORK/$name.log" >&2
+    fi
+  done
+  [ ${#failed[@]} -eq 0 ] || session_fail "unit tests failed under Wine: ${failed[*]}"
+}
+
+launch_game() {  # launch_game FOLDER: starts quarlen-fps.exe there in Xvfb
+  (cd "$1" && SDL_AUDIODRIVER=dummy timeout 180 wine ./quarlen-fps.exe >"$1/out.txt" 2>"$1/err.txt") &
+  SESSION_GAME_PID=$!
+}
+
+# Start, Return, Escape, Return: one result line, ended as text mode ends lines on Windows.
+wine_play_session() {
+  local folder
+  folder="$(game_copy play)"
+  launch_game "$folder"
+  start_exit_keystrokes --class quarlen-fps.exe
+  wait_for_game 60
+  [ "$EXIT_STATUS" -eq 0 ] || session_fail "exit status $EXIT_STATUS under Wine: $(cat "$folder/err.txt")"
+  check_result_line "$folder/out.txt" crlf
+  echo "ok: quarlen-fps.exe under Wine printed $(tr -d '\r' <"$folder/out.txt")" >&2
+}
+
+wine_missing_sound_session() {
+  local folder
+  folder="$(game_copy missing)"
+  rm "$folder/sounds/whoosh.mp3"
+  launch_game "$folder"
+  wait_for_game 60
+  [ "$EXIT_STATUS" -ne 0 ] || session_fail "a missing sound file must give a non-zero exit status"
+  [ ! -s "$folder/out.txt" ] || session_fail "no result line may follow a failure"
+  grep -q "sounds/whoosh.mp3" "$folder/err.txt" ||
+    session_fail "the error must name the file: $(cat "$folder/err.txt")"
+  [ "$(wc -l <"$folder/err.txt")" -eq 1 ] ||
+    session_fail "expected one error line: $(cat "$folder/err.txt")"
+  echo "ok: missing sound under Wine: $(tr -d '\r' <"$folder/err.txt")" >&2
+}
+
+test_windows() {
+  source "$REPO_DIR/tests/e2e/session.sh"
+  [ -f "$GAME_FOLDER/quarlen-fps.exe" ] || { echo "run $0 build first" >&2; return 1; }
+  WINE_WORK="$(mktemp -d)"
+  trap wine_cleanup EXIT
+  ensure_wine_prefix
+  # Not the 1280 x 720 the game falls back to, so that the display-size test sees Windows' answer.
+  start_display 1600x900
+  wine_unit_tests
+  wine_play_session
+  wine_missing_sound_session
+}
+
+case "${1:-}" in
+  build) build ;;
+  test) test_windows ;;
+  *) echo "usage: $0 build|test" >&2; exit 2 ;;
+esac
