@@ -235,6 +235,28 @@ FrameStats FlightBench::gameover(int frames) {
     return timed_flight(*flight, frames, calm);
 }
 
+FrameStats FlightBench::restart(int restarts) {
+    // The run's store, as run_travel lends it to each flight.
+    AssetStore assets;
+    FlightOptions options = uncapped(pixel_paths_);
+    options.assets = &assets;
+    std::vector<double> times;
+    for (int i = -1; i < restarts; ++i) {
+        const Clock::time_point start = Clock::now();
+        {
+            TravelGame flight(frame_.get(), settings_, false, false, options);
+            flight.draw();
+            if (i >= 0) {
+                times.push_back(elapsed_ms(start));
+            }
+            // The game-over screen the next flight starts from.
+            FlightSeam(flight).set_state(FlightState::game_over);
+            flight.draw();
+        }
+    }
+    return FrameStats::of(std::move(times));
+}
+
 void FlightBench::build_and_drop(int flights) {
     for (int i = 0; i < flights; ++i) {
         flying_flight();

@@ -47,6 +47,11 @@ class FlightBench {
     FrameStats exit(int frames);
     FrameStats gameover(int frames);
 
+    // Restarts: each of `restarts` flights (no start screen) is built on the frame the last one
+    // left, as the game builds the next flight after a game over, and timed from the start of its
+    // construction to the end of its first frame. One untimed flight runs first.
+    FrameStats restart(int restarts);
+
     // Builds and drops flights one after another (no start screen).
     void build_and_drop(int flights);
 

@@ -30,6 +30,7 @@ constexpr int FLOOR_REPETITIONS = 120;
 constexpr int SCENARIO_FRAMES = 120;
 constexpr int EXPLOSION_VOLLEYS = 3;
 constexpr int RESTARTS = 100;
+constexpr int TIMED_RESTARTS = 20;
 constexpr SDL_Point MEMORY_SIZE{1280, 720};
 
 struct Scenario {
@@ -89,6 +90,16 @@ void run(const BenchOptions& options) {
             const FrameStats stats = scenario.run(bench);
             std::printf("frame %s %dx%d median_ms=%.3f p99_ms=%.3f frames=%d\n", scenario.name,
                         size.x, size.y, stats.median_ms, stats.p99_ms, stats.frames);
+            std::fflush(stdout);
+        }
+    }
+    if (options.wants("restart")) {
+        for (const SDL_Point& size : options.sizes) {
+            quarlen::Random::seed(SEED);
+            FlightBench bench(size.x, size.y, options.pixel_paths);
+            const FrameStats stats = bench.restart(options.scaled_frames(TIMED_RESTARTS));
+            std::printf("restart %dx%d median_ms=%.3f p99_ms=%.3f restarts=%d\n", size.x, size.y,
+                        stats.median_ms, stats.p99_ms, stats.frames);
             std::fflush(stdout);
         }
     }

@@ -35,7 +35,8 @@ std::vector<SDL_Event> take_events() {
 
 TravelGame::TravelGame(SDL_Surface* screen_surface, const Settings& flight_settings, bool mars,
                        bool controls, FlightOptions options)
-    : screen(screen_surface),
+    : assets_(options.assets != nullptr ? options.assets : &own_assets_),
+      screen(screen_surface),
       width(screen_surface->w),
       height(screen_surface->h),
       settings(flight_settings),
@@ -48,16 +49,16 @@ TravelGame::TravelGame(SDL_Surface* screen_surface, const Settings& flight_setti
       starfield(width, height, flight_settings),
       asteroid_field(width, height, flight_settings),
       start_time(wall_clock.now()),
-      moon(width, height, mars),
+      moon(width, height, mars, assets_),
       end_seconds(mars ? 4 : 8),
       fade_seconds(mars ? 1 : 3),
       logo_seconds(mars ? 1 : 4),
       distance_m(starting_distance),
-      sounds(std::make_unique<FlightSounds>()),
+      sounds(std::make_unique<FlightSounds>(*assets_)),
       deep_stars(make_deep_stars(width, height, flight_settings)),
       energy_ring_timer(Random::uniform(30.0, 45.0)),
       total_distance(starting_distance),
-      flight_frame(screen_surface, flight_settings),
+      flight_frame(screen_surface, flight_settings, *assets_),
       input(std::make_unique<InputFPS>(width, height)),
       pixel_paths_(options.pixel_paths) {}
 

@@ -65,6 +65,10 @@ class TravelGame {
     // Tests and the benchmark reach the private state through this one class.
     friend class FlightSeam;
 
+    // What the flight loads when no store is lent, and the store it takes its assets from;
+    // first, as the sounds, the planet and the frame keep references into it.
+    AssetStore own_assets_;
+    AssetStore* assets_;
     SDL_Surface* screen;
     int width;
     int height;

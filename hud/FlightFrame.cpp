@@ -56,16 +56,24 @@ void apply_aim_assist(const FlightView& view, int radius) {
 
 }  // namespace
 
-FlightFrame::FlightFrame(const SDL_Surface* screen, const Settings& settings)
-    : cockpit(load_cockpit(screen)),
-      logo(load_logo(screen->w)),
-      background(load_background(screen)),
+FlightFrame::FlightFrame(const SDL_Surface* screen, const Settings& settings, AssetStore& assets)
+    : cockpit(
+          assets.get<OverlayImage>("cockpit", *screen, [screen] { return load_cockpit(screen); })),
+      logo(assets.get<SurfacePtr>("logo", *screen, [screen] { return load_logo(screen->w); })),
+      background(assets.get<SurfacePtr>("background", *screen,
+                                        [screen] { return load_background(screen); })),
       fps_font(game_font(scaled(18, settings.UI_SCALE))),
-      start_screen(screen->w, screen->h, settings),
-      instruments(screen->w, screen->h, settings),
-      game_over_screen(screen->w, screen->h, settings),
-      exit_confirmation(screen->w, screen->h, settings),
-      off_course_warning(settings),
+      start_screen(assets.get<StartScreen>(
+          "start screen", *screen, [&] { return StartScreen(screen->w, screen->h, settings); })),
+      instruments(assets.get<Instruments>(
+          "instruments", *screen, [&] { return Instruments(screen->w, screen->h, settings); })),
+      game_over_screen(assets.get<GameOverScreen>(
+          "game over", *screen, [&] { return GameOverScreen(screen->w, screen->h, settings); })),
+      exit_confirmation(assets.get<ExitConfirmation>(
+          "exit confirmation", *screen,
+          [&] { return ExitConfirmation(screen->w, screen->h, settings); })),
+      off_course_warning(assets.get<OffCourseWarning>("off-course warning", *screen,
+                                                      [&] { return OffCourseWarning(settings); })),
       crosshair(settings),
       aim_assist_radius_(settings.AIM_ASSIST_RADIUS) {}
 

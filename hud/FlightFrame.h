@@ -7,6 +7,7 @@
 #include "hud/GameOverScreen.h"
 #include "hud/Instruments.h"
 #include "hud/StartScreen.h"
+#include "platform/AssetStore.h"
 #include "platform/Canvas.h"
 #include "platform/DamageRecord.h"
 #include "platform/DotLayer.h"
@@ -72,8 +73,9 @@ struct FlightView {
 class FlightFrame {
   public:
     // Loads and scales the cockpit, the logo and the start screen's background for frames of the
-    // screen's size and format, and lays out the screens and instruments by the settings.
-    FlightFrame(const SDL_Surface* screen, const Settings& settings);
+    // screen's size and format, and lays out the screens and instruments by the settings; what
+    // `assets` already holds for this frame from an earlier flight is taken from there instead.
+    FlightFrame(const SDL_Surface* screen, const Settings& settings, AssetStore& assets);
     FlightFrame(const FlightFrame&) = delete;
     FlightFrame& operator=(const FlightFrame&) = delete;
 
@@ -84,18 +86,19 @@ class FlightFrame {
     // A flight frame: flying, under the exit confirmation or on the game-over screen.
     void draw(Canvas& canvas, const FlightView& view);
 
-    // Laid over every flight frame; see OverlayImage for why it is not a plain image.
-    OverlayImage cockpit;
-    SurfacePtr logo;
+    // Laid over every flight frame; see OverlayImage for why it is not a plain image. It and the
+    // images and screens after it are held by the asset store, for the flights that follow.
+    const OverlayImage& cockpit;
+    const SurfacePtr& logo;
     // Opaque, in the frame's format, the size of the frame.
-    SurfacePtr background;
+    const SurfacePtr& background;
     // The frame-rate counter's font, kept open.
     TTF_Font* fps_font;
-    StartScreen start_screen;
-    Instruments instruments;
-    GameOverScreen game_over_screen;
-    ExitConfirmation exit_confirmation;
-    OffCourseWarning off_course_warning;
+    StartScreen& start_screen;
+    Instruments& instruments;
+    GameOverScreen& game_over_screen;
+    ExitConfirmation& exit_confirmation;
+    OffCourseWarning& off_course_warning;
     Crosshair crosshair;
     // Whether the cockpit is redrawn only where something was drawn over it since the last
     // frame; off, it is copied whole every frame.
