@@ -43,6 +43,7 @@ TravelGame::TravelGame(SDL_Surface* screen_surface, const Settings& flight_setti
       frame_cap(options.frame_cap),
       wall_clock(std::move(options.wall_clock)),
       presenter(options.presenter),
+      frame_changes_(width, height, DamageRecord::TILE),
       state_(controls ? FlightState::controls : FlightState::flying),
       mars_on(mars),
       starting_distance(mars ? MARS_DISTANCE : MOON_DISTANCE),
@@ -96,6 +97,10 @@ std::optional<FlightResult> TravelGame::run_frame() {
     const std::vector<SDL_Event> events = take_events();
     input->update(events);
     for (const SDL_Event& event : events) {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            // The window system lost what the window showed: all of it is shown again.
+            presenter.show_whole_next();
+        }
         if (handle_event(event) == EventOutcome::restarts) {
             return FlightResult::restart_request();
         }
@@ -393,6 +398,9 @@ void TravelGame::create_explosion(double x, double y, double factor, int size) {
 
 void TravelGame::draw() {
     Canvas canvas(screen, pixel_paths_);
+    // Everything the frame draws on is noted, so that only that is shown.
+    frame_changes_.clear();
+    canvas.log_changes(&frame_changes_);
     if (show_controls()) {
         flight_frame.draw_start_screen(canvas, control_particles);
     } else {
@@ -401,7 +409,8 @@ void TravelGame::draw() {
         }
         flight_frame.draw(canvas, flight_view());
     }
-    presenter.present();
+    canvas.log_changes(nullptr);
+    presenter.present(frame_changes_);
 }
 
 FlightView TravelGame::flight_view() {

@@ -10,6 +10,7 @@
 #include "platform/FrameClock.h"
 #include "platform/PixelPaths.h"
 #include "platform/Sdl.h"
+#include "platform/TileGrid.h"
 #include "quarlen/flight_result.h"
 #include "scene/AsteroidField.h"
 #include "scene/DeepStar.h"
@@ -79,8 +80,10 @@ class TravelGame {
     const int frame_cap;
     // The duration, the off-course timer and the arrival's phases run on it.
     WallClock wall_clock;
-    // Shows each finished frame.
+    // Shows each finished frame, where it changed.
     Presenter presenter;
+    // Tiles of the frame drawn on in the frame under way: what the presenter shows.
+    TileGrid frame_changes_;
     FlightState state_;
     // The flight ends once the frame under way is finished: the rest of that frame still runs.
     bool ending_ = false;

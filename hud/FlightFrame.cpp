@@ -77,18 +77,57 @@ FlightFrame::FlightFrame(const SDL_Surface* screen, const Settings& settings, As
       crosshair(settings),
       aim_assist_radius_(settings.AIM_ASSIST_RADIUS) {}
 
+bool FlightFrame::keeps(const Canvas& canvas, StillScreen screen) const {
+    const SDL_Rect& clip = canvas.clip();
+    return redraw_still_screens_in_part && kept_screen_ == screen &&
+           kept_frame_ == canvas.surface() && clip.x == 0 && clip.y == 0 &&
+           clip.w == canvas.width() && clip.h == canvas.height();
+}
+
 void FlightFrame::draw_start_screen(Canvas& canvas, std::vector<DustMote>& motes) {
     // The start screen covers the whole frame: the next cockpit is drawn whole.
     cockpit_damage_.reset();
-    start_screen.draw(canvas, background.get(), motes);
+    start_screen.draw(canvas, background.get(), motes, keeps(canvas, StillScreen::start));
+    kept_screen_ = StillScreen::start;
+    kept_frame_ = canvas.surface();
 }
 
 void FlightFrame::draw_control_particles(Canvas& canvas, std::vector<DustMote>& motes) {
     cockpit_damage_.reset();
+    kept_screen_ = StillScreen::none;
     start_screen.draw_control_particles(canvas, motes);
 }
 
+void FlightFrame::draw_game_over(Canvas& canvas, const FlightView& view) {
+    cockpit_damage_.reset();
+    step_hidden_flight(view);
+    const StillScreen screen =
+        view.confirm_exit ? StillScreen::game_over_under_exit : StillScreen::game_over;
+    const SDL_Rect fps_area = instruments.fps_area(view.fps);
+    const SDL_Rect full_clip = canvas.clip();
+    if (keeps(canvas, screen)) {
+        // Only the counter changes: the screen is composed again under its old and new places.
+        SDL_Rect changed{};
+        SDL_UnionRect(&kept_fps_area_, &fps_area, &changed);
+        canvas.set_clip(changed);
+    }
+    game_over_screen.draw(canvas);
+    instruments.draw_fps(canvas, view.fps);
+    if (view.confirm_exit) {
+        exit_confirmation.draw(canvas);
+    }
+    canvas.set_clip(full_clip);
+    kept_screen_ = screen;
+    kept_frame_ = canvas.surface();
+    kept_fps_area_ = fps_area;
+}
+
 void FlightFrame::draw(Canvas& canvas, const FlightView& view) {
+    if (view.game_over && view.fade_alpha == 0 && view.logo_alpha == 0) {
+        draw_game_over(canvas, view);
+        return;
+    }
+    kept_screen_ = StillScreen::none;
     // What the last frame drew over the cockpit; it holds only for this frame.
     std::optional<DamageRecord> damage = std::exchange(cockpit_damage_, std::nullopt);
     const bool tracked =

@@ -103,8 +103,19 @@ class FlightFrame {
     // Whether the cockpit is redrawn only where something was drawn over it since the last
     // frame; off, it is copied whole every frame.
     bool redraw_cockpit_damage_only = true;
+    // Whether a still screen (the start screen, the game-over screen) drawn again on the frame
+    // that holds it redraws only what changed; off, it is drawn whole every frame.
+    bool redraw_still_screens_in_part = true;
 
   private:
+    // A screen that stays the same from frame to frame but for a few parts, which the frame
+    // after it redraws alone when it shows the same screen on the same frame.
+    enum class StillScreen { none, start, game_over, game_over_under_exit };
+
+    // The game-over screen, under the exit confirmation when it is shown, and the FPS counter.
+    void draw_game_over(Canvas& canvas, const FlightView& view);
+    // Whether the canvas still holds the still screen last drawn, whole and unclipped.
+    bool keeps(const Canvas& canvas, StillScreen screen) const;
     void step_hidden_flight(const FlightView& view);
     void draw_flight_view(Canvas& canvas, const FlightView& view,
                           std::optional<DamageRecord>* last_damage);
@@ -129,6 +140,10 @@ class FlightFrame {
     std::optional<DamageRecord> last_scene_damage_;
     // The debris's dots on their way to the frame, kept from frame to frame.
     DotLayer debris_layer_;
+    // The still screen last drawn, the frame it was drawn on, and where its FPS counter was.
+    StillScreen kept_screen_ = StillScreen::none;
+    const SDL_Surface* kept_frame_ = nullptr;
+    SDL_Rect kept_fps_area_{0, 0, 0, 0};
 };
 
 }  // namespace quarlen

@@ -34,6 +34,58 @@ Presenter Presenter::for_surface(SDL_Surface* screen) {
     return Presenter();
 }
 
+void Presenter::present(const TileGrid& changed) {
+    last_rects_.clear();
+    bool too_many = false;
+    if (!whole_next_) {
+        // A run of one tile row that lines up with a rectangle ending on the row above extends it
+        // downwards. Both lists hold indices into last_rects_, in order of x, as runs come.
+        std::vector<std::size_t> open_above;
+        std::vector<std::size_t> open_here;
+        std::size_t next_above = 0;
+        int row_y = -1;
+        changed.for_each_run([&](const SDL_Rect& run) {
+            if (too_many) {
+                return;
+            }
+            if (run.y != row_y) {
+                open_above.swap(open_here);
+                open_here.clear();
+                next_above = 0;
+                row_y = run.y;
+            }
+            while (next_above < open_above.size() &&
+                   last_rects_[open_above[next_above]].x < run.x) {
+                ++next_above;
+            }
+            if (next_above < open_above.size()) {
+                SDL_Rect& above = last_rects_[open_above[next_above]];
+                if (above.x == run.x && above.w == run.w && above.y + above.h == run.y) {
+                    above.h += run.h;
+                    open_here.push_back(open_above[next_above]);
+                    return;
+                }
+            }
+            open_here.push_back(last_rects_.size());
+            last_rects_.push_back(run);
+            too_many = last_rects_.size() > MAX_RECTS;
+        });
+    }
+    if (whole_next_ || too_many) {
+        last_rects_.assign(1, SDL_Rect{0, 0, changed.width(), changed.height()});
+        whole_next_ = false;
+        present();
+        return;
+    }
+    if (window_ == nullptr || last_rects_.empty()) {
+        return;
+    }
+    if (SDL_UpdateWindowSurfaceRects(window_, last_rects_.data(),
+                                     static_cast<int>(last_rects_.size())) != 0) {
+        throw sdl_failure("cannot show the frame", "");
+    }
+}
+
 void Presenter::present() const {
     if (window_ != nullptr && SDL_UpdateWindowSurface(window_) != 0) {
         throw sdl_failure("cannot show the frame", "");
