@@ -93,7 +93,6 @@ std::optional<FlightResult> TravelGame::run_frame() {
     if (state_ == FlightState::ended) {
         return FlightResult::ended(wall_clock.now() - start_time);
     }
-    clock.tick(frame_cap);
     const std::vector<SDL_Event> events = take_events();
     input->update(events);
     for (const SDL_Event& event : events) {
@@ -113,7 +112,11 @@ std::optional<FlightResult> TravelGame::run_frame() {
         handle_input();
         update();
     }
-    draw();
+    compose();
+    // Paced between composing and showing: frames reach the screen at even intervals, however
+    // long each took to compose, as long as it fits in the frame time.
+    clock.tick(frame_cap);
+    show();
     if (ending_) {
         state_ = FlightState::ended;
         return FlightResult::ended(wall_clock.now() - start_time);
@@ -397,6 +400,11 @@ void TravelGame::create_explosion(double x, double y, double factor, int size) {
 // ---- Drawing ----
 
 void TravelGame::draw() {
+    compose();
+    show();
+}
+
+void TravelGame::compose() {
     Canvas canvas(screen, pixel_paths_);
     // Everything the frame draws on is noted, so that only that is shown.
     frame_changes_.clear();
@@ -410,6 +418,9 @@ void TravelGame::draw() {
         flight_frame.draw(canvas, flight_view());
     }
     canvas.log_changes(nullptr);
+}
+
+void TravelGame::show() {
     presenter.present(frame_changes_);
 }
 

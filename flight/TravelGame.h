@@ -48,6 +48,7 @@ class TravelGame {
     void update_whoosh();
     void handle_input();
     void update();
+    // Composes the frame and shows it.
     void draw();
     void fire();
     void fire_laser(SDL_Point aim);
@@ -163,6 +164,10 @@ class TravelGame {
     void arrival_trigger();
     void arrival_slowdown();
     void arrival_timing();
+    // Composes the frame on the screen surface, noting where it changed.
+    void compose();
+    // Shows where the last frame composed changed.
+    void show();
     // What the flight frame shows now, lent to it for one frame.
     FlightView flight_view();
 };
