@@ -11,7 +11,6 @@ set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 runs=${2:-2}
 bench="$build/bench/quarlen_feel_bench"
-display=:97
 
 if [[ ! -x "$bench" ]]; then
     echo "measure-feel: $bench is missing; build the target quarlen_feel_bench" >&2
@@ -26,17 +25,27 @@ stop_xvfb() {
         xvfb_pid=""
     fi
 }
-trap stop_xvfb EXIT
+
+numbers=$(mktemp)
+trap 'stop_xvfb; rm -f "$numbers"' EXIT
 
 for size in 1920x1080 3840x2160; do
-    Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+    # Xvfb picks a free display itself and writes its number: other servers on this machine are
+    # never touched.
+    : >"$numbers"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$numbers" >/dev/null 2>&1 &
     xvfb_pid=$!
-    for _ in $(seq 50); do
-        if DISPLAY=$display xdpyinfo >/dev/null 2>&1; then
+    for _ in $(seq 100); do
+        if [[ -s "$numbers" ]]; then
             break
         fi
         sleep 0.1
     done
+    if [[ ! -s "$numbers" ]]; then
+        echo "measure-feel: Xvfb did not start" >&2
+        exit 1
+    fi
+    display=:$(head -n1 "$numbers")
     for run in $(seq "$runs"); do
         echo "# $size run $run; $(uptime)"
         (cd "$build/game" && DISPLAY=$display SDL_AUDIODRIVER=dummy "$bench")
