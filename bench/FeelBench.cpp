@@ -3,8 +3,8 @@
 // sets up its own. Run it from the game folder under Xvfb or on a desktop; it prints
 // `launch <W>x<H> first_frame_ms=…` (from entering main to the first frame shown: SDL, audio,
 // window, the first flight and its frame), `pace <W>x<H> median_ms=… p99_ms=… max_ms=… frames=…
-// cpu_pct=…` (intervals between frames shown while flying, and the process's CPU time in percent
-// of one core) and `gameover <W>x<H> cpu_pct=… frames=…`.
+// late=… cpu_pct=…` (intervals between frames shown while flying, and the process's CPU time in
+// percent of one core) and `gameover <W>x<H> cpu_pct=… frames=…`.
 #include "bench/FrameStats.h"
 #include "core/Settings.h"
 #include "flight/FlightSeam.h"
@@ -39,6 +39,8 @@ constexpr int FLYING_FRAMES = 600;
 constexpr int GAME_OVER_FRAMES = 300;
 // Frames after the start before intervals count: the first frames of a flight fill caches.
 constexpr int SETTLE_FRAMES = 30;
+// An interval longer than this is a frame shown late, milliseconds.
+constexpr double LATE_MS = 17.5;
 
 double ms_between(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
@@ -78,9 +80,20 @@ void keep_flying(TravelGame& flight) {
     }
 }
 
+// Share of the window the last frame showed, percent.
+double shown_percent(TravelGame& flight) {
+    FlightSeam seam(flight);
+    double area = 0;
+    for (const SDL_Rect& rect : seam.presenter().last_rects()) {
+        area += static_cast<double>(rect.w) * rect.h;
+    }
+    return 100.0 * area / (static_cast<double>(seam.width()) * seam.height());
+}
+
 // Runs frames of the loop, each through its frame-rate cap, and returns the times each ended
-// (its frame shown).
-std::vector<Clock::time_point> run_frames(TravelGame& flight, int frames, bool flying) {
+// (its frame shown); adds the share of the window each frame showed to `shown_total`.
+std::vector<Clock::time_point> run_frames(TravelGame& flight, int frames, bool flying,
+                                          double* shown_total = nullptr) {
     std::vector<Clock::time_point> shown;
     shown.reserve(static_cast<std::size_t>(frames));
     for (int i = 0; i < frames; ++i) {
@@ -88,6 +101,9 @@ std::vector<Clock::time_point> run_frames(TravelGame& flight, int frames, bool f
             throw std::runtime_error("the flight ended");
         }
         shown.push_back(Clock::now());
+        if (shown_total != nullptr) {
+            *shown_total += shown_percent(flight);
+        }
         if (flying) {
             keep_flying(flight);
         }
@@ -148,13 +164,20 @@ void run(Clock::time_point entered) {
         run_frames(flight, SETTLE_FRAMES, true);
         const std::clock_t cpu_from = std::clock();
         const Clock::time_point from = Clock::now();
-        const std::vector<Clock::time_point> shown = run_frames(flight, FLYING_FRAMES, true);
+        double shown_total = 0;
+        const std::vector<Clock::time_point> shown =
+            run_frames(flight, FLYING_FRAMES, true, &shown_total);
         const double cpu = cpu_percent(cpu_from, std::clock(), from, shown.back());
         const std::vector<double> intervals = intervals_ms(shown);
         const FrameStats stats = FrameStats::of(intervals);
-        std::printf("pace %dx%d median_ms=%.1f p99_ms=%.1f max_ms=%.1f frames=%d cpu_pct=%.0f\n",
-                    screen->w, screen->h, stats.median_ms, stats.p99_ms,
-                    *std::max_element(intervals.begin(), intervals.end()), stats.frames, cpu);
+        const auto late = std::count_if(intervals.begin(), intervals.end(),
+                                        [](double interval) { return interval > LATE_MS; });
+        std::printf(
+            "pace %dx%d median_ms=%.1f p99_ms=%.1f max_ms=%.1f frames=%d late=%d "
+            "cpu_pct=%.0f shown_pct=%.0f\n",
+            screen->w, screen->h, stats.median_ms, stats.p99_ms,
+            *std::max_element(intervals.begin(), intervals.end()), stats.frames,
+            static_cast<int>(late), cpu, shown_total / FLYING_FRAMES);
         std::fflush(stdout);
 
         FlightSeam(flight).set_state(FlightState::game_over);
@@ -162,10 +185,12 @@ void run(Clock::time_point entered) {
         run_frames(flight, SETTLE_FRAMES, false);
         const std::clock_t over_cpu_from = std::clock();
         const Clock::time_point over_from = Clock::now();
-        const std::vector<Clock::time_point> over = run_frames(flight, GAME_OVER_FRAMES, false);
-        std::printf("gameover %dx%d cpu_pct=%.1f frames=%d\n", screen->w, screen->h,
+        double over_shown = 0;
+        const std::vector<Clock::time_point> over =
+            run_frames(flight, GAME_OVER_FRAMES, false, &over_shown);
+        std::printf("gameover %dx%d cpu_pct=%.1f frames=%d shown_pct=%.2f\n", screen->w, screen->h,
                     cpu_percent(over_cpu_from, std::clock(), over_from, over.back()),
-                    GAME_OVER_FRAMES);
+                    GAME_OVER_FRAMES, over_shown / GAME_OVER_FRAMES);
         std::fflush(stdout);
     }
 }

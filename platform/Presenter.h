@@ -22,9 +22,9 @@ class Presenter {
     // Copies the window surface to the window. Throws GameError when SDL cannot.
     void present() const;
     // Copies to the window only the tiles set in `changed`, a grid over the window surface, joined
-    // into rectangles; the whole surface instead when they come to more than MAX_RECTS
-    // rectangles, for this presenter's first frame and after show_whole_next(). Throws GameError
-    // when SDL cannot.
+    // into rectangles; when they come to more than MAX_RECTS rectangles, bands of tile rows that
+    // hold them; the whole surface when the bands cover nearly all of it, for this presenter's
+    // first frame and after show_whole_next(). Throws GameError when SDL cannot.
     void present(const TileGrid& changed);
     // The next present() shows the whole surface: the window may no longer show what it was last
     // given (it was exposed, or something else drew on the surface).
@@ -42,6 +42,12 @@ class Presenter {
     SDL_Window* window() const { return window_; }
 
   private:
+    // Joins the changed tiles into last_rects_; false when they make more than MAX_RECTS.
+    bool join_runs(const TileGrid& changed);
+    // Replaces last_rects_ with at most MAX_RECTS bands of tile rows that hold the changed tiles;
+    // false when those cover nearly the whole surface.
+    bool join_bands(const TileGrid& changed);
+
     SDL_Window* window_ = nullptr;
     bool whole_next_ = true;
     std::vector<SDL_Rect> last_rects_;
