@@ -62,7 +62,13 @@ bool Presenter::join_runs(const TileGrid& changed) {
     std::size_t next_above = 0;
     int row_y = -1;
     bool fits = true;
+    // Each tile row's leftmost and rightmost changed pixel, for bands in case the runs are many.
+    row_left_.assign(static_cast<std::size_t>(changed.rows()), changed.width());
+    row_right_.assign(static_cast<std::size_t>(changed.rows()), 0);
     changed.for_each_run([&](const SDL_Rect& run) {
+        const auto row = static_cast<std::size_t>(run.y / changed.tile());
+        row_left_[row] = std::min(row_left_[row], run.x);
+        row_right_[row] = std::max(row_right_[row], run.x + run.w);
         if (!fits) {
             return;
         }
@@ -95,13 +101,8 @@ bool Presenter::join_bands(const TileGrid& changed) {
     // each from the leftmost to the rightmost changed tile of its rows, at most MAX_RECTS of them.
     const int rows = changed.rows();
     const int tile = changed.tile();
-    std::vector<int> left(static_cast<std::size_t>(rows), changed.width());
-    std::vector<int> right(static_cast<std::size_t>(rows), 0);
-    changed.for_each_run([&](const SDL_Rect& run) {
-        const auto row = static_cast<std::size_t>(run.y / tile);
-        left[row] = std::min(left[row], run.x);
-        right[row] = std::max(right[row], run.x + run.w);
-    });
+    const std::vector<int>& left = row_left_;
+    const std::vector<int>& right = row_right_;
     last_rects_.clear();
     const int rows_per_band =
         (rows + static_cast<int>(MAX_RECTS) - 1) / static_cast<int>(MAX_RECTS);

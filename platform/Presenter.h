@@ -42,7 +42,8 @@ class Presenter {
     SDL_Window* window() const { return window_; }
 
   private:
-    // Joins the changed tiles into last_rects_; false when they make more than MAX_RECTS.
+    // Joins the changed tiles into last_rects_, and notes each row's extent; false when they make
+    // more than MAX_RECTS.
     bool join_runs(const TileGrid& changed);
     // Replaces last_rects_ with at most MAX_RECTS bands of tile rows that hold the changed tiles;
     // false when those cover nearly the whole surface.
@@ -51,6 +52,9 @@ class Presenter {
     SDL_Window* window_ = nullptr;
     bool whole_next_ = true;
     std::vector<SDL_Rect> last_rects_;
+    // Per tile row of the frame being shown, its leftmost and rightmost changed pixel columns.
+    std::vector<int> row_left_;
+    std::vector<int> row_right_;
 };
 
 }  // namespace quarlen
