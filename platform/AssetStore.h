@@ -43,7 +43,7 @@ class AssetStore {
                 pending_.erase(pending);
                 entry = ready.get();
             } else {
-                entry = std::make_unique<Held<T>>(std::forward<Make>(make));
+                entry = std::make_unique<Held<T>>(std::in_place, std::forward<Make>(make));
             }
             found = entries_.emplace(key, std::move(entry)).first;
         }
@@ -60,7 +60,7 @@ class AssetStore {
             return;
         }
         pending_.emplace(key, std::async(std::launch::async, [make]() -> std::unique_ptr<Entry> {
-                             return std::make_unique<Held<T>>(make);
+                             return std::make_unique<Held<T>>(std::in_place, make);
                          }));
     }
 
@@ -84,7 +84,7 @@ class AssetStore {
     struct Held final : Entry {
         // Built in place from what make() returns: T need not be movable.
         template <typename Make>
-        explicit Held(Make&& make) : value(std::forward<Make>(make)()) {}
+        Held(std::in_place_t /*tag*/, Make&& make) : value(std::forward<Make>(make)()) {}
         T value;
     };
     struct Key {
