@@ -56,14 +56,6 @@ void apply_aim_assist(const FlightView& view, int radius) {
 
 }  // namespace
 
-void FlightFrame::prepare(AssetStore& assets, const SDL_Surface* screen) {
-    // Decoding and scaling touch only the images being made and the pixel formats' shared state,
-    // which SDL guards. SDL_image readies its PNG decoder on first use, unguarded: here, first.
-    ready_png_decoding();
-    assets.prepare<OverlayImage>("cockpit", *screen, [screen] { return load_cockpit(screen); });
-    assets.prepare<SurfacePtr>("background", *screen, [screen] { return load_background(screen); });
-}
-
 FlightFrame::FlightFrame(const SDL_Surface* screen, const Settings& settings, AssetStore& assets)
     : cockpit(
           assets.get<OverlayImage>("cockpit", *screen, [screen] { return load_cockpit(screen); })),

@@ -76,10 +76,6 @@ class FlightFrame {
     // screen's size and format, and lays out the screens and instruments by the settings; what
     // `assets` already holds for this frame from an earlier flight is taken from there instead.
     FlightFrame(const SDL_Surface* screen, const Settings& settings, AssetStore& assets);
-    // Starts making the largest images for frames like `screen` on the second core, for the
-    // FlightFrame built next with `assets`, while the caller builds the rest of the flight. The
-    // screen must outlive the store.
-    static void prepare(AssetStore& assets, const SDL_Surface* screen);
     FlightFrame(const FlightFrame&) = delete;
     FlightFrame& operator=(const FlightFrame&) = delete;
 

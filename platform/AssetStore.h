@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,44 +23,23 @@ class AssetStore {
     AssetStore(const AssetStore&) = delete;
     AssetStore& operator=(const AssetStore&) = delete;
     AssetStore(AssetStore&&) = default;
-    AssetStore& operator=(AssetStore&&) = delete;
+    AssetStore& operator=(AssetStore&&) = default;
     ~AssetStore() = default;
 
     // The entry `name` for frames of width x height in `format` (0, 0, 0 for one that does not
     // depend on the frame), built by make() on the first request. make() returns a T; if it
     // throws, nothing is kept and the next request tries again.
-    // An entry prepare() started is waited for, and its failure thrown here.
     template <typename T, typename Make>
     T& get(const std::string& name, int width, int height, Uint32 format, Make&& make) {
         const Key key{std::type_index(typeid(T)), name, width, height, format};
         auto found = entries_.find(key);
         if (found == entries_.end()) {
-            std::unique_ptr<Entry> entry;
-            const auto pending = pending_.find(key);
-            if (pending != pending_.end()) {
-                std::future<std::unique_ptr<Entry>> ready = std::move(pending->second);
-                pending_.erase(pending);
-                entry = ready.get();
-            } else {
-                entry = std::make_unique<Held<T>>(std::in_place, std::forward<Make>(make));
-            }
-            found = entries_.emplace(key, std::move(entry)).first;
+            found = entries_
+                        .emplace(key,
+                                 std::make_unique<Held<T>>(std::in_place, std::forward<Make>(make)))
+                        .first;
         }
         return static_cast<Held<T>&>(*found->second).value;
-    }
-
-    // Starts building the entry on another thread, unless it is held or under way, so that the
-    // next get() of it waits less. make() must touch nothing another thread uses meanwhile, and
-    // what it reads must outlive the store, whose end waits for it.
-    template <typename T, typename Make>
-    void prepare(const std::string& name, const SDL_Surface& frame, Make make) {
-        const Key key{std::type_index(typeid(T)), name, frame.w, frame.h, frame.format->format};
-        if (entries_.count(key) != 0 || pending_.count(key) != 0) {
-            return;
-        }
-        pending_.emplace(key, std::async(std::launch::async, [make]() -> std::unique_ptr<Entry> {
-                             return std::make_unique<Held<T>>(std::in_place, make);
-                         }));
     }
 
     // As get(), for a frame surface's size and format.
@@ -100,8 +78,6 @@ class AssetStore {
     };
 
     std::map<Key, std::unique_ptr<Entry>> entries_;
-    // Entries under way on other threads; declared last, so that the store waits for them first.
-    std::map<Key, std::future<std::unique_ptr<Entry>>> pending_;
 };
 
 }  // namespace quarlen

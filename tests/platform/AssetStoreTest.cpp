@@ -1,12 +1,10 @@
 #include "platform/AssetStore.h"
 
-#include "platform/Draw.h"
 #include "platform/GameError.h"
 #include "tests/support/TestSdl.h"
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 
 namespace quarlen {
@@ -44,26 +42,6 @@ TEST(AssetStore, AFailedMakeIsThrownAndTriedAgain) {
     EXPECT_THROW(store.get<std::string>("image", 0, 0, 0, failing), GameError);
     EXPECT_EQ(attempts, 2);
     EXPECT_EQ(store.size(), 0U);
-}
-
-// An entry started on another thread is the one the next request gets, and a failure there is
-// thrown by that request, as if it had loaded the entry itself.
-TEST(AssetStore, PreparedEntriesComeFromTheirThread) {
-    test::ensure_sdl();
-    const SurfacePtr frame = test::make_frame(64, 32);
-    AssetStore store;
-    store.prepare<SurfacePtr>("made", *frame, [] { return create_transparent(8, 4); });
-    store.prepare<int>("failing", *frame, []() -> int { throw std::runtime_error("no file"); });
-    bool made_here = false;
-    const SurfacePtr& made = store.get<SurfacePtr>("made", *frame, [&made_here] {
-        made_here = true;
-        return SurfacePtr();
-    });
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->w, 8);
-    EXPECT_FALSE(made_here);
-    EXPECT_THROW(store.get<int>("failing", *frame, [] { return 0; }), std::runtime_error);
-    EXPECT_EQ(store.get<int>("failing", *frame, [] { return 5; }), 5);
 }
 
 }  // namespace
