@@ -27,13 +27,20 @@ FlightResult run_travel(SDL_Surface* screen, bool mars_on) {
 FlightResult run_travel(SDL_Surface* screen, bool mars_on, const Settings& settings,
                         const FlightOptions& options, const FlightBuilt& on_flight_built) {
     const FontRelease font_release;
+    // What one flight loads and derives for this screen is kept for the next, unless the caller
+    // lends a store of its own: a restart builds nothing again. Released when the run ends.
+    AssetStore assets;
+    FlightOptions flight_options = options;
+    if (flight_options.assets == nullptr) {
+        flight_options.assets = &assets;
+    }
     bool show_controls = true;
     while (true) {
         FlightResult result;
         {
             // The flight is dropped before the next one is built, so a restart never holds two
             // flights' images and sounds at once.
-            TravelGame flight(screen, settings, mars_on, show_controls, options);
+            TravelGame flight(screen, settings, mars_on, show_controls, flight_options);
             if (on_flight_built) {
                 on_flight_built(flight);
             }

@@ -1,5 +1,6 @@
 #include "bench/FlightBench.h"
 
+#include "bench/ResidentMemory.h"
 #include "core/Settings.h"
 #include "flight/FlightSeam.h"
 #include "flight/TravelGame.h"
@@ -123,6 +124,18 @@ FrameStats FlightBench::floor(int repetitions) {
     return FrameStats::of(std::move(times));
 }
 
+FrameStats FlightBench::fill(int repetitions) {
+    std::vector<double> times;
+    for (int i = -WARMUP_FRAMES; i < repetitions; ++i) {
+        const Clock::time_point start = Clock::now();
+        SDL_FillRect(frame_.get(), nullptr, 0);
+        if (i >= 0) {
+            times.push_back(elapsed_ms(start));
+        }
+    }
+    return FrameStats::of(std::move(times));
+}
+
 std::unique_ptr<TravelGame> FlightBench::flying_flight() {
     return std::make_unique<TravelGame>(frame_.get(), settings_, false, false,
                                         uncapped(pixel_paths_));
@@ -235,10 +248,46 @@ FrameStats FlightBench::gameover(int frames) {
     return timed_flight(*flight, frames, calm);
 }
 
-void FlightBench::build_and_drop(int flights) {
-    for (int i = 0; i < flights; ++i) {
-        flying_flight();
+void FlightBench::restart_once(AssetStore& assets) {
+    FlightOptions options = uncapped(pixel_paths_);
+    options.assets = &assets;
+    TravelGame flight(frame_.get(), settings_, false, false, options);
+    flight.draw();
+    // The game-over screen the next flight starts from.
+    FlightSeam(flight).set_state(FlightState::game_over);
+    flight.draw();
+}
+
+FrameStats FlightBench::restart(int restarts) {
+    // The run's store, as run_travel lends it to each flight; the first flight fills it.
+    AssetStore assets;
+    restart_once(assets);
+    std::vector<double> times;
+    for (int i = 0; i < restarts; ++i) {
+        FlightOptions options = uncapped(pixel_paths_);
+        options.assets = &assets;
+        const Clock::time_point start = Clock::now();
+        TravelGame flight(frame_.get(), settings_, false, false, options);
+        flight.draw();
+        times.push_back(elapsed_ms(start));
+        FlightSeam(flight).set_state(FlightState::game_over);
+        flight.draw();
     }
+    return FrameStats::of(std::move(times));
+}
+
+MemoryGrowth FlightBench::memory(int warmup_restarts, int restarts) {
+    AssetStore assets;
+    for (int i = 0; i < warmup_restarts; ++i) {
+        restart_once(assets);
+    }
+    MemoryGrowth growth;
+    growth.start_kb = resident_kb();
+    for (int i = 0; i < restarts; ++i) {
+        restart_once(assets);
+    }
+    growth.end_kb = resident_kb();
+    return growth;
 }
 
 }  // namespace quarlen::bench

@@ -2,6 +2,7 @@
 
 #include "bench/FrameStats.h"
 #include "core/Settings.h"
+#include "platform/AssetStore.h"
 #include "platform/PixelPaths.h"
 #include "platform/Sdl.h"
 
@@ -15,6 +16,12 @@ class TravelGame;
 }
 
 namespace quarlen::bench {
+
+// Resident size around a series of restarts, kilobytes (0 where it cannot be read).
+struct MemoryGrowth {
+    long start_kb = 0;
+    long end_kb = 0;
+};
 
 // Times whole frames of real flights on one off-screen frame of a given size. A timed frame is the
 // world step (unless the game is over), the composition and the present, as in the frame loop.
@@ -36,6 +43,9 @@ class FlightBench {
     // One fill of the frame plus one copy of the cockpit image as loaded (per-pixel alpha, not
     // run-length encoded): the least a flight frame costs.
     FrameStats floor(int repetitions);
+    // One black fill of the whole frame, through SDL: what a screen that redraws only what
+    // changed is measured against.
+    FrameStats fill(int repetitions);
 
     FrameStats start(int frames);
     FrameStats cruise(int frames);
@@ -47,11 +57,22 @@ class FlightBench {
     FrameStats exit(int frames);
     FrameStats gameover(int frames);
 
-    // Builds and drops flights one after another (no start screen).
-    void build_and_drop(int flights);
+    // Restarts: each of `restarts` flights (no start screen) is built on the frame the last one
+    // left, as the game builds the next flight after a game over, and timed from the start of its
+    // construction to the end of its first frame. One untimed flight runs first.
+    FrameStats restart(int restarts);
+
+    // Resident size, kilobytes, before and after `restarts` restarts of one run (as restart()
+    // builds them, each with its first frame and a game-over frame), measured from after
+    // `warmup_restarts` of them: by then the allocator's pools and the run's store are filled, and
+    // what still grows is a leak.
+    MemoryGrowth memory(int warmup_restarts, int restarts);
 
   private:
     std::unique_ptr<TravelGame> flying_flight();
+    // One restart of a run: a flight built on the frame with the run's store, its first frame and
+    // a game-over frame drawn.
+    void restart_once(AssetStore& assets);
     // Times frames; `before` runs untimed ahead of each frame's world step, `inside` runs timed
     // ahead of it (e.g. firing).
     std::vector<double> time_frames(TravelGame& flight, int frames,

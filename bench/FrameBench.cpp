@@ -3,7 +3,6 @@
 
 #include "bench/BenchOptions.h"
 #include "bench/FlightBench.h"
-#include "bench/ResidentMemory.h"
 #include "platform/Fonts.h"
 #include "platform/Random.h"
 #include "quarlen/flight_audio.h"
@@ -30,6 +29,9 @@ constexpr int FLOOR_REPETITIONS = 120;
 constexpr int SCENARIO_FRAMES = 120;
 constexpr int EXPLOSION_VOLLEYS = 3;
 constexpr int RESTARTS = 100;
+// Restarts before the memory line starts measuring: the resident size has levelled off by then.
+constexpr int WARMUP_RESTARTS = 50;
+constexpr int TIMED_RESTARTS = 20;
 constexpr SDL_Point MEMORY_SIZE{1280, 720};
 
 struct Scenario {
@@ -77,6 +79,8 @@ void run(const BenchOptions& options) {
         FlightBench bench(size.x, size.y, options.pixel_paths);
         const FrameStats floor = bench.floor(options.scaled_frames(FLOOR_REPETITIONS));
         std::printf("floor %dx%d median_ms=%.3f\n", size.x, size.y, floor.median_ms);
+        const FrameStats fill = bench.fill(options.scaled_frames(FLOOR_REPETITIONS));
+        std::printf("fill %dx%d median_ms=%.3f\n", size.x, size.y, fill.median_ms);
         std::fflush(stdout);
     }
     for (const SDL_Point& size : options.sizes) {
@@ -92,19 +96,24 @@ void run(const BenchOptions& options) {
             std::fflush(stdout);
         }
     }
+    if (options.wants("restart")) {
+        for (const SDL_Point& size : options.sizes) {
+            quarlen::Random::seed(SEED);
+            FlightBench bench(size.x, size.y, options.pixel_paths);
+            const FrameStats stats = bench.restart(options.scaled_frames(TIMED_RESTARTS));
+            std::printf("restart %dx%d median_ms=%.3f p99_ms=%.3f restarts=%d\n", size.x, size.y,
+                        stats.median_ms, stats.p99_ms, stats.frames);
+            std::fflush(stdout);
+        }
+    }
     if (!options.scenarios.empty()) {
         return;
     }
     quarlen::Random::seed(SEED);
     FlightBench bench(MEMORY_SIZE.x, MEMORY_SIZE.y);
-    // The first flight fills the process-wide sprite and font caches, which stay: growth is
-    // measured from there.
-    bench.build_and_drop(1);
-    const long rss_start = quarlen::bench::resident_kb();
-    bench.build_and_drop(RESTARTS);
-    const long rss_end = quarlen::bench::resident_kb();
-    std::printf("memory restarts=%d rss_start_kb=%ld rss_end_kb=%ld\n", RESTARTS, rss_start,
-                rss_end);
+    const quarlen::bench::MemoryGrowth growth = bench.memory(WARMUP_RESTARTS, RESTARTS);
+    std::printf("memory restarts=%d rss_start_kb=%ld rss_end_kb=%ld warmup_restarts=%d\n", RESTARTS,
+                growth.start_kb, growth.end_kb, WARMUP_RESTARTS);
 }
 
 }  // namespace

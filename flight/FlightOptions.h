@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Settings.h"
+#include "platform/AssetStore.h"
 #include "platform/PixelPaths.h"
 #include "platform/Presenter.h"
 #include "platform/WallClock.h"
@@ -18,6 +19,9 @@ struct FlightOptions {
     int frame_cap = FPS;
     // The SIMD paths drawing may take; the default is every path this processor offers.
     PixelPaths pixel_paths;
+    // What the flights of a run keep from one to the next (scaled images, screens, sounds), lent
+    // by the run and outliving the flight; null, the flight loads everything for itself.
+    AssetStore* assets = nullptr;
 };
 
 }  // namespace quarlen

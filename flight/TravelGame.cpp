@@ -36,29 +36,31 @@ std::vector<SDL_Event> take_events() {
 
 TravelGame::TravelGame(SDL_Surface* screen_surface, const Settings& flight_settings, bool mars,
                        bool controls, FlightOptions options)
-    : screen(screen_surface),
+    : assets_(options.assets != nullptr ? options.assets : &own_assets_),
+      screen(screen_surface),
       width(screen_surface->w),
       height(screen_surface->h),
       settings(flight_settings),
       frame_cap(options.frame_cap),
       wall_clock(std::move(options.wall_clock)),
       presenter(options.presenter),
+      frame_changes_(width, height, DamageRecord::TILE),
       state_(controls ? FlightState::controls : FlightState::flying),
       mars_on(mars),
       starting_distance(mars ? MARS_DISTANCE : MOON_DISTANCE),
       starfield(width, height, flight_settings),
       asteroid_field(width, height, flight_settings),
       start_time(wall_clock.now()),
-      moon(width, height, mars),
+      moon(width, height, mars, assets_),
       end_seconds(mars ? 4 : 8),
       fade_seconds(mars ? 1 : 3),
       logo_seconds(mars ? 1 : 4),
       distance_m(starting_distance),
-      sounds(std::make_unique<FlightSounds>()),
+      sounds(std::make_unique<FlightSounds>(*assets_)),
       deep_stars(make_deep_stars(width, height, flight_settings)),
       energy_ring_timer(Random::uniform(30.0, 45.0)),
       total_distance(starting_distance),
-      flight_frame(screen_surface, flight_settings),
+      flight_frame(screen_surface, flight_settings, *assets_),
       input(std::make_unique<InputFPS>(width, height)),
       pixel_paths_(options.pixel_paths) {}
 
@@ -92,10 +94,13 @@ std::optional<FlightResult> TravelGame::run_frame() {
     if (state_ == FlightState::ended) {
         return FlightResult::ended(wall_clock.now() - start_time);
     }
-    clock.tick(frame_cap);
     const std::vector<SDL_Event> events = take_events();
     input->update(events);
     for (const SDL_Event& event : events) {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            // The window system lost what the window showed: all of it is shown again.
+            presenter.show_whole_next();
+        }
         if (handle_event(event) == EventOutcome::restarts) {
             return FlightResult::restart_request();
         }
@@ -108,7 +113,11 @@ std::optional<FlightResult> TravelGame::run_frame() {
         handle_input();
         update();
     }
-    draw();
+    compose();
+    // Paced between composing and showing: frames reach the screen at even intervals, however
+    // long each took to compose, as long as it fits in the frame time.
+    clock.tick(frame_cap);
+    show();
     if (ending_) {
         state_ = FlightState::ended;
         return FlightResult::ended(wall_clock.now() - start_time);
@@ -390,7 +399,15 @@ void TravelGame::create_explosion(double x, double y, double factor, int size) {
 // ---- Drawing ----
 
 void TravelGame::draw() {
+    compose();
+    show();
+}
+
+void TravelGame::compose() {
     Canvas canvas(screen, pixel_paths_);
+    // Everything the frame draws on is noted, so that only that is shown.
+    frame_changes_.clear();
+    canvas.log_changes(&frame_changes_);
     if (show_controls()) {
         flight_frame.draw_start_screen(canvas, control_particles);
     } else {
@@ -399,7 +416,11 @@ void TravelGame::draw() {
         }
         flight_frame.draw(canvas, flight_view());
     }
-    presenter.present();
+    canvas.log_changes(nullptr);
+}
+
+void TravelGame::show() {
+    presenter.present(frame_changes_);
 }
 
 FlightView TravelGame::flight_view() {

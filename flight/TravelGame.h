@@ -10,6 +10,7 @@
 #include "platform/FrameClock.h"
 #include "platform/PixelPaths.h"
 #include "platform/Sdl.h"
+#include "platform/TileGrid.h"
 #include "quarlen/flight_result.h"
 #include "scene/AsteroidField.h"
 #include "scene/DeepStar.h"
@@ -47,6 +48,7 @@ class TravelGame {
     void update_whoosh();
     void handle_input();
     void update();
+    // Composes the frame and shows it.
     void draw();
     void fire();
     void fire_laser(SDL_Point aim);
@@ -65,6 +67,10 @@ class TravelGame {
     // Tests and the benchmark reach the private state through this one class.
     friend class FlightSeam;
 
+    // What the flight loads when no store is lent, and the store it takes its assets from;
+    // first, as the sounds, the planet and the frame keep references into it.
+    AssetStore own_assets_;
+    AssetStore* assets_;
     SDL_Surface* screen;
     int width;
     int height;
@@ -75,8 +81,10 @@ class TravelGame {
     const int frame_cap;
     // The duration, the off-course timer and the arrival's phases run on it.
     WallClock wall_clock;
-    // Shows each finished frame.
+    // Shows each finished frame, where it changed.
     Presenter presenter;
+    // Tiles of the frame drawn on in the frame under way: what the presenter shows.
+    TileGrid frame_changes_;
     FlightState state_;
     // The flight ends once the frame under way is finished: the rest of that frame still runs.
     bool ending_ = false;
@@ -156,6 +164,10 @@ class TravelGame {
     void arrival_trigger();
     void arrival_slowdown();
     void arrival_timing();
+    // Composes the frame on the screen surface, noting where it changed.
+    void compose();
+    // Shows where the last frame composed changed.
+    void show();
     // What the flight frame shows now, lent to it for one frame.
     FlightView flight_view();
 };

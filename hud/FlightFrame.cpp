@@ -62,31 +62,79 @@ void apply_aim_assist(const FlightView& view, int radius) {
 
 }  // namespace
 
-FlightFrame::FlightFrame(const SDL_Surface* screen, const Settings& settings)
-    : cockpit(load_cockpit(screen, settings.UI_SCALE)),
-      logo(load_logo(screen->w)),
-      background(load_background(screen)),
+FlightFrame::FlightFrame(const SDL_Surface* screen, const Settings& settings, AssetStore& assets)
+    : cockpit(assets.get<OverlayImage>(
+          "cockpit", *screen,
+          [screen, &settings] { return load_cockpit(screen, settings.UI_SCALE); })),
+      logo(assets.get<SurfacePtr>("logo", *screen, [screen] { return load_logo(screen->w); })),
+      background(assets.get<SurfacePtr>("background", *screen,
+                                        [screen] { return load_background(screen); })),
       fps_font(game_font(scaled(18, settings.UI_SCALE))),
-      start_screen(screen->w, screen->h, settings),
-      instruments(screen->w, screen->h, settings),
-      game_over_screen(screen->w, screen->h, settings),
-      exit_confirmation(screen->w, screen->h, settings),
-      off_course_warning(settings),
+      start_screen(assets.get<StartScreen>(
+          "start screen", *screen, [&] { return StartScreen(screen->w, screen->h, settings); })),
+      instruments(assets.get<Instruments>(
+          "instruments", *screen, [&] { return Instruments(screen->w, screen->h, settings); })),
+      game_over_screen(assets.get<GameOverScreen>(
+          "game over", *screen, [&] { return GameOverScreen(screen->w, screen->h, settings); })),
+      exit_confirmation(assets.get<ExitConfirmation>(
+          "exit confirmation", *screen,
+          [&] { return ExitConfirmation(screen->w, screen->h, settings); })),
+      off_course_warning(assets.get<OffCourseWarning>("off-course warning", *screen,
+                                                      [&] { return OffCourseWarning(settings); })),
       crosshair(settings),
       aim_assist_radius_(settings.AIM_ASSIST_RADIUS) {}
+
+bool FlightFrame::keeps(const Canvas& canvas, StillScreen screen) const {
+    const SDL_Rect& clip = canvas.clip();
+    return redraw_still_screens_in_part && kept_screen_ == screen &&
+           kept_frame_ == canvas.surface() && clip.x == 0 && clip.y == 0 &&
+           clip.w == canvas.width() && clip.h == canvas.height();
+}
 
 void FlightFrame::draw_start_screen(Canvas& canvas, std::vector<DustMote>& motes) {
     // The start screen covers the whole frame: the next cockpit is drawn whole.
     cockpit_damage_.reset();
-    start_screen.draw(canvas, background.get(), motes);
+    start_screen.draw(canvas, background.get(), motes, keeps(canvas, StillScreen::start));
+    kept_screen_ = StillScreen::start;
+    kept_frame_ = canvas.surface();
 }
 
 void FlightFrame::draw_control_particles(Canvas& canvas, std::vector<DustMote>& motes) {
     cockpit_damage_.reset();
+    kept_screen_ = StillScreen::none;
     start_screen.draw_control_particles(canvas, motes);
 }
 
+void FlightFrame::draw_game_over(Canvas& canvas, const FlightView& view) {
+    cockpit_damage_.reset();
+    step_hidden_flight(view);
+    const StillScreen screen =
+        view.confirm_exit ? StillScreen::game_over_under_exit : StillScreen::game_over;
+    const SDL_Rect fps_area = instruments.fps_area(view.fps);
+    const SDL_Rect full_clip = canvas.clip();
+    if (keeps(canvas, screen)) {
+        // Only the counter changes: the screen is composed again under its old and new places.
+        SDL_Rect changed{};
+        SDL_UnionRect(&kept_fps_area_, &fps_area, &changed);
+        canvas.set_clip(changed);
+    }
+    game_over_screen.draw(canvas);
+    instruments.draw_fps(canvas, view.fps);
+    if (view.confirm_exit) {
+        exit_confirmation.draw(canvas);
+    }
+    canvas.set_clip(full_clip);
+    kept_screen_ = screen;
+    kept_frame_ = canvas.surface();
+    kept_fps_area_ = fps_area;
+}
+
 void FlightFrame::draw(Canvas& canvas, const FlightView& view) {
+    if (view.game_over && view.fade_alpha == 0 && view.logo_alpha == 0) {
+        draw_game_over(canvas, view);
+        return;
+    }
+    kept_screen_ = StillScreen::none;
     // What the last frame drew over the cockpit; it holds only for this frame.
     std::optional<DamageRecord> damage = std::exchange(cockpit_damage_, std::nullopt);
     const bool tracked =

@@ -7,6 +7,7 @@
 #include "hud/GameOverScreen.h"
 #include "hud/Instruments.h"
 #include "hud/StartScreen.h"
+#include "platform/AssetStore.h"
 #include "platform/Canvas.h"
 #include "platform/DamageRecord.h"
 #include "platform/DotLayer.h"
@@ -73,8 +74,9 @@ class FlightFrame {
   public:
     // Loads the cockpit, composed for the screen's shape (see CockpitLayout), the logo and the
     // start screen's background, scaled for frames of the screen's size and format, and lays out
-    // the screens and instruments by the settings.
-    FlightFrame(const SDL_Surface* screen, const Settings& settings);
+    // the screens and instruments by the settings; what `assets` already holds for this frame from
+    // an earlier flight is taken from there instead.
+    FlightFrame(const SDL_Surface* screen, const Settings& settings, AssetStore& assets);
     FlightFrame(const FlightFrame&) = delete;
     FlightFrame& operator=(const FlightFrame&) = delete;
 
@@ -85,24 +87,36 @@ class FlightFrame {
     // A flight frame: flying, under the exit confirmation or on the game-over screen.
     void draw(Canvas& canvas, const FlightView& view);
 
-    // Laid over every flight frame; see OverlayImage for why it is not a plain image.
-    OverlayImage cockpit;
-    SurfacePtr logo;
+    // Laid over every flight frame; see OverlayImage for why it is not a plain image. It and the
+    // images and screens after it are held by the asset store, for the flights that follow.
+    const OverlayImage& cockpit;
+    const SurfacePtr& logo;
     // Opaque, in the frame's format, the size of the frame.
-    SurfacePtr background;
+    const SurfacePtr& background;
     // The frame-rate counter's font, kept open.
     TTF_Font* fps_font;
-    StartScreen start_screen;
-    Instruments instruments;
-    GameOverScreen game_over_screen;
-    ExitConfirmation exit_confirmation;
-    OffCourseWarning off_course_warning;
+    StartScreen& start_screen;
+    Instruments& instruments;
+    GameOverScreen& game_over_screen;
+    ExitConfirmation& exit_confirmation;
+    OffCourseWarning& off_course_warning;
     Crosshair crosshair;
     // Whether the cockpit is redrawn only where something was drawn over it since the last
     // frame; off, it is copied whole every frame.
     bool redraw_cockpit_damage_only = true;
+    // Whether a still screen (the start screen, the game-over screen) drawn again on the frame
+    // that holds it redraws only what changed; off, it is drawn whole every frame.
+    bool redraw_still_screens_in_part = true;
 
   private:
+    // A screen that stays the same from frame to frame but for a few parts, which the frame
+    // after it redraws alone when it shows the same screen on the same frame.
+    enum class StillScreen { none, start, game_over, game_over_under_exit };
+
+    // The game-over screen, under the exit confirmation when it is shown, and the FPS counter.
+    void draw_game_over(Canvas& canvas, const FlightView& view);
+    // Whether the canvas still holds the still screen last drawn, whole and unclipped.
+    bool keeps(const Canvas& canvas, StillScreen screen) const;
     void step_hidden_flight(const FlightView& view);
     void draw_flight_view(Canvas& canvas, const FlightView& view,
                           std::optional<DamageRecord>* last_damage);
@@ -127,6 +141,10 @@ class FlightFrame {
     std::optional<DamageRecord> last_scene_damage_;
     // The debris's dots on their way to the frame, kept from frame to frame.
     DotLayer debris_layer_;
+    // The still screen last drawn, the frame it was drawn on, and where its FPS counter was.
+    StillScreen kept_screen_ = StillScreen::none;
+    const SDL_Surface* kept_frame_ = nullptr;
+    SDL_Rect kept_fps_area_{0, 0, 0, 0};
 };
 
 }  // namespace quarlen

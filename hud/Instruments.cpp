@@ -144,9 +144,29 @@ void Instruments::draw(Canvas& screen, const InstrumentReadings& readings) {
     draw_score(screen, readings.points);
 }
 
-void Instruments::draw_fps(Canvas& screen, double fps) {
+namespace {
+std::string fps_label(double fps) {
     const long long rate = std::isfinite(fps) ? static_cast<long long>(std::max(0.0, fps)) : 0;
-    const std::string text = "FPS: " + std::to_string(rate);
+    return "FPS: " + std::to_string(rate);
+}
+}  // namespace
+
+SDL_Rect Instruments::fps_area(double fps) {
+    const std::string text = fps_label(fps);
+    SDL_Surface* image = fps_text_.image(text);
+    SDL_Surface* shadow = fps_shadow_.image(text);
+    const int x = width_ - image->w - layout_.fps_margin;
+    const int y = layout_.fps_margin;
+    const int offset = layout_.fps_shadow_offset;
+    const SDL_Rect text_rect{x, y, image->w, image->h};
+    const SDL_Rect shadow_rect{x + offset, y + offset, shadow->w, shadow->h};
+    SDL_Rect area{};
+    SDL_UnionRect(&text_rect, &shadow_rect, &area);
+    return area;
+}
+
+void Instruments::draw_fps(Canvas& screen, double fps) {
+    const std::string text = fps_label(fps);
     SDL_Surface* image = fps_text_.image(text);
     const int x = width_ - image->w - layout_.fps_margin;
     const int y = layout_.fps_margin;

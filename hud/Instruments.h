@@ -83,6 +83,8 @@ class Instruments {
     void draw(Canvas& screen, const InstrumentReadings& readings);
     // The FPS counter at the top right, shadow first; fps in frames per second.
     void draw_fps(Canvas& screen, double fps);
+    // Where draw_fps() draws for this rate, shadow included, pixels.
+    SDL_Rect fps_area(double fps);
 
     // Lit speed segments: 1 to 10 while flying, 0 to 10 during the arrival sequence; halves go to
     // the even neighbour.

@@ -64,7 +64,8 @@ StartScreen::StartScreen(int width, int height, const Settings& settings)
       ui_scale_(settings.UI_SCALE),
       shadow_offset_(std::max(1, scaled(2))),
       dust_layer_(create_transparent(width, height)),
-      dust_tiles_(width, height, DUST_TILE) {
+      dust_tiles_(width, height, DUST_TILE),
+      last_dust_tiles_(width, height, DUST_TILE) {
     build_panel();
     build_prompt();
     build_credits();
@@ -145,9 +146,9 @@ void StartScreen::build_overlays() {
     }
 }
 
-void StartScreen::compose_still(SDL_Surface* background) {
+bool StartScreen::compose_still(SDL_Surface* background) {
     if (still_ && still_source_ == background) {
-        return;
+        return true;
     }
     still_ = convert(background, background->format->format);
     // A plain copy every frame, never a blend: the still image is opaque.
@@ -157,13 +158,21 @@ void StartScreen::compose_still(SDL_Surface* background) {
     Canvas still(still_.get());
     draw_overlays(still);
     still_source_ = background;
+    return false;
 }
 
-void StartScreen::draw(Canvas& screen, SDL_Surface* background, std::vector<DustMote>& motes) {
-    // Everything but the dust is the same every frame: copy it composed, then redo in order
-    // (background, dust, overlays) only the tiles where dust lies under an overlay.
-    compose_still(background);
-    blit(still_.get(), screen, 0, 0);
+void StartScreen::draw(Canvas& screen, SDL_Surface* background, std::vector<DustMote>& motes,
+                       bool frame_kept) {
+    // Everything but the dust is the same every frame: copy it composed (on a kept frame, only
+    // where the last dust lay), then redo in order (background, dust, overlays) only the tiles
+    // where dust lies under an overlay.
+    const bool same_still = compose_still(background);
+    if (frame_kept && same_still) {
+        last_dust_tiles_.for_each_run(
+            [&](const SDL_Rect& run) { blit_part(still_.get(), run, screen, run.x, run.y); });
+    } else {
+        blit(still_.get(), screen, 0, 0);
+    }
     layer_motes(motes);
     for (const SDL_Rect& run : dust_tiles_.runs()) {
         if (under_overlay(run)) {
@@ -174,6 +183,7 @@ void StartScreen::draw(Canvas& screen, SDL_Surface* background, std::vector<Dust
             blend_dust_run(screen, run);
         }
     }
+    std::swap(last_dust_tiles_, dust_tiles_);
     dust_tiles_.clear();
 }
 

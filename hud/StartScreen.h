@@ -27,8 +27,10 @@ class StartScreen {
 
     // Draws the whole screen: background (opaque, width x height), dust, panel, prompt, credits.
     // The background is composed with everything still once and kept: pass the same, unchanged
-    // image every frame (another image is composed anew).
-    void draw(Canvas& screen, SDL_Surface* background, std::vector<DustMote>& motes);
+    // image every frame (another image is composed anew). When the screen still holds the last
+    // frame this drew (frame_kept), only the tiles that dust lay on then or lies on now are drawn.
+    void draw(Canvas& screen, SDL_Surface* background, std::vector<DustMote>& motes,
+              bool frame_kept = false);
     // Tops the motes up to TARGET_PARTICLES, steps and draws them into one layer, drops the spent
     // ones, and blends the layer over the screen.
     void draw_control_particles(Canvas& screen, std::vector<DustMote>& motes);
@@ -57,7 +59,8 @@ class StartScreen {
     void build_prompt();
     void build_credits();
     void build_overlays();
-    void compose_still(SDL_Surface* background);
+    // Composes the still image from the background unless it was made from it; true if it was.
+    bool compose_still(SDL_Surface* background);
     void layer_motes(std::vector<DustMote>& motes);
     void blend_dust_layer(Canvas& screen);
     void blend_dust_run(Canvas& screen, const SDL_Rect& run);
@@ -73,6 +76,8 @@ class StartScreen {
     // Transparent between frames: only the tiles the motes used are blended, then cleared.
     SurfacePtr dust_layer_;
     TileGrid dust_tiles_;
+    // The tiles the dust of the last frame drawn lay on.
+    TileGrid last_dust_tiles_;
     SurfacePtr panel_;
     SDL_Rect panel_rect_{};
     std::array<int, LINE_COUNT> line_tops_{};

@@ -20,12 +20,17 @@ DamageRecord Canvas::take_record() {
 }
 
 void Canvas::mark_in_visible_columns(const SDL_Rect& area) {
-    if (!recording_) {
+    if (!recording_ && changes_ == nullptr) {
         return;
     }
     SDL_Rect changed{};
     if (SDL_IntersectRect(&area, &surface_->clip_rect, &changed) == SDL_TRUE) {
-        record_.in_visible_columns.push_back(changed);
+        if (recording_) {
+            record_.in_visible_columns.push_back(changed);
+        }
+        if (changes_ != nullptr) {
+            changes_->mark_inside(changed);
+        }
     }
 }
 

@@ -43,15 +43,25 @@ class Canvas {
     DamageRecord take_record();
     bool recording() const { return recording_; }
 
-    // Drawing may have changed `area`. Noted, cut to the clip, while a record runs: cheap when
-    // none does, and cheap enough for every one of ten thousand particles when one does.
+    // Besides any record, notes everything drawn from now on in `changes`, a grid over this
+    // surface that outlives the canvas (a frame's changes, for the present); null stops.
+    void log_changes(TileGrid* changes) { changes_ = changes; }
+
+    // Drawing may have changed `area`. Noted, cut to the clip, while a record runs or changes are
+    // logged: cheap when neither is, and cheap enough for every one of ten thousand particles when
+    // they are.
     void mark(const SDL_Rect& area) {
-        if (!recording_) {
+        if (!recording_ && changes_ == nullptr) {
             return;
         }
         SDL_Rect changed{};
         if (SDL_IntersectRect(&area, &surface_->clip_rect, &changed) == SDL_TRUE) {
-            record_.anywhere.mark_inside(changed);
+            if (recording_) {
+                record_.anywhere.mark_inside(changed);
+            }
+            if (changes_ != nullptr) {
+                changes_->mark_inside(changed);
+            }
         }
     }
     // As mark(), for drawing kept to the overlay's visible columns (see overlay_columns()).
@@ -76,6 +86,7 @@ class Canvas {
     bool recording_ = false;
     DamageRecord record_;
     const VisibleColumns* overlay_columns_ = nullptr;
+    TileGrid* changes_ = nullptr;
 };
 
 }  // namespace quarlen

@@ -265,10 +265,9 @@ int truncate_coordinate(double value) {
 }  // namespace
 
 SurfacePtr create_transparent(int w, int h) {
+    // SDL clears the pixels of a new surface: transparent black already. A second pass over a
+    // full-screen image would cost as much again.
     SurfacePtr image = create_surface(w, h, SDL_PIXELFORMAT_ARGB8888);
-    if (image->pixels != nullptr) {
-        std::memset(image->pixels, 0, static_cast<std::size_t>(image->pitch) * image->h);
-    }
     set_blend_mode(image.get(), SDL_BLENDMODE_BLEND);
     return image;
 }
@@ -276,8 +275,11 @@ SurfacePtr create_transparent(int w, int h) {
 SurfacePtr create_opaque(int w, int h, Uint32 pixel_format) {
     SurfacePtr image = create_surface(w, h, pixel_format);
     set_blend_mode(image.get(), SDL_BLENDMODE_NONE);
-    Canvas canvas(image.get());
-    fill(canvas, SDL_Color{0, 0, 0, 255});
+    // Cleared by SDL, which is opaque black already in a format without alpha.
+    if (SDL_MapRGBA(image->format, 0, 0, 0, 255) != 0) {
+        Canvas canvas(image.get());
+        fill(canvas, SDL_Color{0, 0, 0, 255});
+    }
     return image;
 }
 

@@ -39,12 +39,11 @@ class TileGrid {
     // As mark(), for a rectangle already inside the image and not empty: the cheap form, for
     // callers that cut it already.
     void mark_inside(const SDL_Rect& inside) {
+        const int first = inside.x / tile_;
+        const int end = (inside.x + inside.w - 1) / tile_ + 1;
         for (int row = inside.y / tile_; row <= (inside.y + inside.h - 1) / tile_; ++row) {
             Uint8* line = set_.data() + static_cast<std::ptrdiff_t>(row) * columns_;
-            for (int column = inside.x / tile_; column <= (inside.x + inside.w - 1) / tile_;
-                 ++column) {
-                line[column] = 1;
-            }
+            std::fill(line + first, line + end, Uint8{1});
         }
     }
     // Whether the tile holding pixel (x, y) is set; false past the tiles.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quarlen {
 
@@ -193,13 +194,37 @@ bool lays_by_hand(const SDL_Surface* frame) {
     return sdl.copies_opaque && sdl.blends_with_copy_alpha;
 }
 
+SurfacePtr copy_of(SDL_Surface* image) {
+    SurfacePtr copy(SDL_DuplicateSurface(image));
+    if (!copy) {
+        throw sdl_failure("cannot copy the planet image", "");
+    }
+    return copy;
+}
+
+Moon::Images load_images(const char* path) {
+    Moon::Images images{.sharp = load_image(path), .blurred = nullptr};
+    SDL_Surface* sharp = images.sharp.get();
+    const SurfacePtr shrunk = smooth_scale(sharp, static_cast<int>(sharp->w * BLUR_SHRINK),
+                                           static_cast<int>(sharp->h * BLUR_SHRINK));
+    images.blurred = smooth_scale(shrunk.get(), sharp->w, sharp->h);
+    return images;
+}
+
 }  // namespace
 
-Moon::Moon(int width, int height, bool mars_on)
-    : width(width), height(height), image(load_image(mars_on ? MARS_IMAGE_PATH : MOON_IMAGE_PATH)) {
-    const SurfacePtr shrunk = smooth_scale(image.get(), static_cast<int>(image->w * BLUR_SHRINK),
-                                           static_cast<int>(image->h * BLUR_SHRINK));
-    blur_image = smooth_scale(shrunk.get(), image->w, image->h);
+Moon::Moon(int width, int height, bool mars_on, AssetStore* assets) : width(width), height(height) {
+    const char* path = mars_on ? MARS_IMAGE_PATH : MOON_IMAGE_PATH;
+    if (assets == nullptr) {
+        Images images = load_images(path);
+        image = std::move(images.sharp);
+        blur_image = std::move(images.blurred);
+    } else {
+        const Images& kept =
+            assets->get<Images>(path, 0, 0, 0, [path] { return load_images(path); });
+        image = copy_of(kept.sharp.get());
+        blur_image = copy_of(kept.blurred.get());
+    }
     reset();
 }
 

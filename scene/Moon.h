@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AssetStore.h"
 #include "platform/Resampler.h"
 #include "platform/Sdl.h"
 
@@ -36,9 +37,17 @@ class Moon {
     // Ghost copies drawn behind a moving planet.
     static constexpr int TRAIL_COPIES = 8;
 
+    // The sharp image and its softened copy, as loaded and made.
+    struct Images {
+        SurfacePtr sharp;
+        SurfacePtr blurred;
+    };
+
     // Loads "images/mars.png" when mars_on, else "images/moon.png" (throws GameError naming the
     // file), makes the softened copy and places the planet. Width and height are the screen's.
-    Moon(int width, int height, bool mars_on);
+    // Given a store, the images are kept there for the flights that follow, and this planet
+    // draws with copies of them: a copy costs far less than the decoding and the softening.
+    Moon(int width, int height, bool mars_on, AssetStore* assets = nullptr);
 
     // Back to the start depth and scale, centred on the screen.
     void reset();

@@ -121,29 +121,49 @@ void fade_out_loop(int channel, const Mix_Chunk* loop, int fade_ms) {
 
 }  // namespace
 
-FlightSounds::FlightSounds()
-    : explosion_sound(load_sound(EXPLOSION_PATH)),
-      whoosh_sound(load_sound(WHOOSH_PATH)),
-      ship_ambiance(load_sound(AMBIANCE_PATH)),
-      ship_low_amb(load_sound(LOW_AMB_PATH)),
-      eng_loop(load_sound(ENGINE_LOOP_PATH)),
-      cannon_sound(load_sound(CANNON_PATH)),
-      explode_asteroid_sound(load_sound(EXPLODE_ASTEROID_PATH)),
-      recharge_sound(load_sound(RECHARGE_PATH)),
-      empty_cannon_sound(load_sound(EMPTY_CANNON_PATH)) {
-    set_sound_volume(*cannon_sound, CANNON_SOUND_VOLUME);
-    set_sound_volume(*recharge_sound, RECHARGE_SOUND_VOLUME);
-    set_sound_volume(*empty_cannon_sound, EMPTY_CANNON_SOUND_VOLUME);
+FlightSounds::Bank FlightSounds::load_bank() {
+    Bank bank{
+        .explosion_sound = load_sound(EXPLOSION_PATH),
+        .whoosh_sound = load_sound(WHOOSH_PATH),
+        .ship_ambiance = load_sound(AMBIANCE_PATH),
+        .ship_low_amb = load_sound(LOW_AMB_PATH),
+        .eng_loop = load_sound(ENGINE_LOOP_PATH),
+        .cannon_sound = load_sound(CANNON_PATH),
+        .explode_asteroid_sound = load_sound(EXPLODE_ASTEROID_PATH),
+        .recharge_sound = load_sound(RECHARGE_PATH),
+        .empty_cannon_sound = load_sound(EMPTY_CANNON_PATH),
+        .music = load_music(MUSIC_PATH),
+    };
+    set_sound_volume(*bank.cannon_sound, CANNON_SOUND_VOLUME);
+    set_sound_volume(*bank.recharge_sound, RECHARGE_SOUND_VOLUME);
+    set_sound_volume(*bank.empty_cannon_sound, EMPTY_CANNON_SOUND_VOLUME);
+    return bank;
+}
+
+FlightSounds::FlightSounds() : FlightSounds(own_assets_) {}
+
+FlightSounds::FlightSounds(AssetStore& assets)
+    : bank_(assets.get<Bank>("sounds", 0, 0, 0, [] { return load_bank(); })),
+      explosion_sound(bank_.explosion_sound),
+      whoosh_sound(bank_.whoosh_sound),
+      ship_ambiance(bank_.ship_ambiance),
+      ship_low_amb(bank_.ship_low_amb),
+      eng_loop(bank_.eng_loop),
+      cannon_sound(bank_.cannon_sound),
+      explode_asteroid_sound(bank_.explode_asteroid_sound),
+      recharge_sound(bank_.recharge_sound),
+      empty_cannon_sound(bank_.empty_cannon_sound),
+      music(bank_.music) {
     start_loops();
     start_music();
 }
 
 FlightSounds::~FlightSounds() {
-    // Freeing the music while it fades out makes SDL_mixer wait for the fade to end (up to 5 s
-    // after the arrival fade): stop it first. Only one flight's music plays at a time.
-    if (music) {
-        Mix_HaltMusic();
-    }
+    // The sounds may stay in the store for the next flight, so nothing of this one may play on.
+    // The music is halted first: freeing it while it fades out makes SDL_mixer wait for the fade
+    // to end (up to 5 s after the arrival fade).
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
 }
 
 void FlightSounds::start_loops() {
@@ -178,7 +198,6 @@ void FlightSounds::fade_out_loops(int fade_ms) {
 }
 
 void FlightSounds::start_music() {
-    music = load_music(MUSIC_PATH);
     Mix_VolumeMusic(mixer_volume(MUSIC_VOLUME));
     if (Mix_PlayMusic(music.get(), FOREVER) != 0) {
         throw sdl_failure("cannot play music", MUSIC_PATH);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AssetStore.h"
 #include "platform/Sdl.h"
 
 #include <array>
@@ -26,10 +27,27 @@ struct WhooshMix {
 // map must already be set up (open_flight_audio). Only one flight's sounds exist at a time.
 class FlightSounds {
   public:
+    // The nine effects and the music as loaded, in loading order.
+    struct Bank {
+        ChunkPtr explosion_sound;
+        ChunkPtr whoosh_sound;
+        ChunkPtr ship_ambiance;
+        ChunkPtr ship_low_amb;
+        ChunkPtr eng_loop;
+        ChunkPtr cannon_sound;
+        ChunkPtr explode_asteroid_sound;
+        ChunkPtr recharge_sound;
+        ChunkPtr empty_cannon_sound;
+        MusicPtr music;
+    };
+
     // Loads the sounds and the music, starts the three loops and the music. Throws GameError
     // naming the file that cannot be loaded, or when a loop or the music cannot start.
     FlightSounds();
-    // Stops the music and frees everything; channels still playing these sounds are halted.
+    // As above, with the sounds and the music taken from `assets` once an earlier flight of the
+    // run has loaded them there.
+    explicit FlightSounds(AssetStore& assets);
+    // Stops the music and every channel: whatever this flight still plays ends with it.
     ~FlightSounds();
     FlightSounds(const FlightSounds&) = delete;
     FlightSounds& operator=(const FlightSounds&) = delete;
@@ -70,20 +88,26 @@ class FlightSounds {
     // Fades the loops out over 2 s and the music over 5 s; one-shots are not touched.
     void fade_out_for_arrival();
 
-    // Declared in loading order. Each sound halts the channels still playing it when it is freed,
-    // so they may be dropped in any order.
-    ChunkPtr explosion_sound;
-    ChunkPtr whoosh_sound;
-    ChunkPtr ship_ambiance;
-    ChunkPtr ship_low_amb;
-    ChunkPtr eng_loop;
-    ChunkPtr cannon_sound;
-    ChunkPtr explode_asteroid_sound;
-    ChunkPtr recharge_sound;
-    ChunkPtr empty_cannon_sound;
-    MusicPtr music;
+  private:
+    // Holds the bank when no store is lent.
+    AssetStore own_assets_;
+    const Bank& bank_;
+
+  public:
+    // The bank's sounds and music, in loading order.
+    const ChunkPtr& explosion_sound;
+    const ChunkPtr& whoosh_sound;
+    const ChunkPtr& ship_ambiance;
+    const ChunkPtr& ship_low_amb;
+    const ChunkPtr& eng_loop;
+    const ChunkPtr& cannon_sound;
+    const ChunkPtr& explode_asteroid_sound;
+    const ChunkPtr& recharge_sound;
+    const ChunkPtr& empty_cannon_sound;
+    const MusicPtr& music;
 
   private:
+    static Bank load_bank();
     // Each loop's channel and sound, in the order they are started.
     std::array<std::pair<int, Mix_Chunk*>, 3> loops() const;
     void start_loops();

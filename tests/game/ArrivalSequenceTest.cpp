@@ -120,6 +120,9 @@ TEST_P(ArrivalFadeTest, OnceBlackTheFrameShowsOnlyTheLogoAndTheCounter) {
     ASSERT_FALSE(flight->run_frame().has_value());
     ASSERT_TRUE(seam.arrival_sequence());
     at(c.black_at);
+    // The frame is composed before the loop waits for its turn, so its counter shows the rate
+    // measured up to the frame before.
+    const double fps_shown = seam.clock().get_fps();
     ASSERT_FALSE(flight->run_frame().has_value());
     ASSERT_EQ(seam.fade_alpha(), 255);
 
@@ -129,7 +132,7 @@ TEST_P(ArrivalFadeTest, OnceBlackTheFrameShowsOnlyTheLogoAndTheCounter) {
         SDL_Surface* logo = seam.flight_frame().logo.get();
         blit(logo, test::canvas(expected.get()), WIDTH / 2 - logo->w / 2, HEIGHT / 2 - logo->h / 2);
     }
-    seam.flight_frame().instruments.draw_fps(test::canvas(expected.get()), seam.clock().get_fps());
+    seam.flight_frame().instruments.draw_fps(test::canvas(expected.get()), fps_shown);
     EXPECT_EQ(differing_pixels(expected.get(), frame()), 0);
 }
 

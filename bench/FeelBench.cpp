@@ -1,0 +1,210 @@
+// The game as a player feels it: the real flight loop (frame-rate cap, events, world step,
+// composition, present) in a real window the size of the display, set up as the stand-alone game
+// sets up its own. Run it from the game folder under Xvfb or on a desktop; it prints
+// `launch <W>x<H> first_frame_ms=…` (from entering main to the first frame shown: SDL, audio,
+// window, the first flight and its frame), `pace <W>x<H> median_ms=… p99_ms=… max_ms=… frames=…
+// late=… cpu_pct=…` (intervals between frames shown while flying, and the process's CPU time in
+// percent of one core) and `gameover <W>x<H> cpu_pct=… frames=…`.
+#include "bench/FrameStats.h"
+#include "core/Settings.h"
+#include "flight/FlightSeam.h"
+#include "flight/TravelGame.h"
+#include "platform/Fonts.h"
+#include "platform/GameError.h"
+#include "platform/Sdl.h"
+#include "quarlen/flight_audio.h"
+#include "scene/Asteroid.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using quarlen::FlightSeam;
+using quarlen::FlightState;
+using quarlen::TravelGame;
+using quarlen::bench::FrameStats;
+
+// Ten seconds of flying and five of the game-over screen at 60 frames a second.
+constexpr int FLYING_FRAMES = 600;
+constexpr int GAME_OVER_FRAMES = 300;
+// Frames after the start before intervals count: the first frames of a flight fill caches.
+constexpr int SETTLE_FRAMES = 30;
+// An interval longer than this is a frame shown late, milliseconds.
+constexpr double LATE_MS = 17.5;
+
+double ms_between(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+struct WindowDeleter {
+    void operator()(SDL_Window* window) const noexcept { SDL_DestroyWindow(window); }
+};
+using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
+
+void start_platform() {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_VIDEO | SDL_INIT_AUDIO) !=
+        0) {
+        throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
+    }
+    if (TTF_Init() != 0) {
+        throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    }
+    quarlen::open_flight_audio();
+}
+
+void stop_platform() {
+    quarlen::Asteroid::IMAGE_CACHE.clear();
+    quarlen::release_fonts();
+    quarlen::close_flight_audio();
+    TTF_Quit();
+    SDL_Quit();
+}
+
+// A crash would end the flying part early: the flight flies on.
+void keep_flying(TravelGame& flight) {
+    FlightSeam seam(flight);
+    if (flight.state() == FlightState::game_over) {
+        seam.crashed() = false;
+        seam.set_state(FlightState::flying);
+    }
+}
+
+// Share of the window the last frame showed, percent.
+double shown_percent(TravelGame& flight) {
+    FlightSeam seam(flight);
+    double area = 0;
+    for (const SDL_Rect& rect : seam.presenter().last_rects()) {
+        area += static_cast<double>(rect.w) * rect.h;
+    }
+    return 100.0 * area / (static_cast<double>(seam.width()) * seam.height());
+}
+
+// Runs frames of the loop, each through its frame-rate cap, and returns the times each ended
+// (its frame shown); adds the share of the window each frame showed to `shown_total`.
+std::vector<Clock::time_point> run_frames(TravelGame& flight, int frames, bool flying,
+                                          double* shown_total = nullptr) {
+    std::vector<Clock::time_point> shown;
+    shown.reserve(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        if (flight.run_frame()) {
+            throw std::runtime_error("the flight ended");
+        }
+        shown.push_back(Clock::now());
+        if (shown_total != nullptr) {
+            *shown_total += shown_percent(flight);
+        }
+        if (flying) {
+            keep_flying(flight);
+        }
+    }
+    return shown;
+}
+
+std::vector<double> intervals_ms(const std::vector<Clock::time_point>& shown) {
+    std::vector<double> intervals;
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        intervals.push_back(ms_between(shown[i - 1], shown[i]));
+    }
+    return intervals;
+}
+
+// CPU time of the process, all threads, in percent of one core over the wall time.
+double cpu_percent(std::clock_t cpu_from, std::clock_t cpu_to, Clock::time_point from,
+                   Clock::time_point to) {
+    const double cpu_ms = 1000.0 * static_cast<double>(cpu_to - cpu_from) / CLOCKS_PER_SEC;
+    return 100.0 * cpu_ms / ms_between(from, to);
+}
+
+void press_enter() {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = SDLK_RETURN;
+    event.key.state = SDL_PRESSED;
+    if (SDL_PushEvent(&event) != 1) {
+        throw std::runtime_error(std::string("cannot push a key: ") + SDL_GetError());
+    }
+}
+
+void run(Clock::time_point entered) {
+    start_platform();
+    const quarlen::Settings settings = quarlen::primary_display_settings();
+    SDL_ShowCursor(SDL_DISABLE);
+    const WindowPtr window(SDL_CreateWindow("quarlen_feel_bench", SDL_WINDOWPOS_UNDEFINED,
+                                            SDL_WINDOWPOS_UNDEFINED, settings.SCREEN_WIDTH,
+                                            settings.SCREEN_HEIGHT, SDL_WINDOW_BORDERLESS));
+    if (!window) {
+        throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+    }
+    SDL_Surface* screen = SDL_GetWindowSurface(window.get());
+    if (screen == nullptr) {
+        throw std::runtime_error(std::string("cannot get the window surface: ") + SDL_GetError());
+    }
+    quarlen::FlightOptions options;
+    options.presenter = quarlen::Presenter(window.get());
+    {
+        TravelGame flight(screen, settings, false, true, options);
+        run_frames(flight, 1, false);
+        std::printf("launch %dx%d first_frame_ms=%.1f\n", screen->w, screen->h,
+                    ms_between(entered, Clock::now()));
+        std::fflush(stdout);
+
+        run_frames(flight, SETTLE_FRAMES, false);
+        press_enter();
+        run_frames(flight, SETTLE_FRAMES, true);
+        const std::clock_t cpu_from = std::clock();
+        const Clock::time_point from = Clock::now();
+        double shown_total = 0;
+        const std::vector<Clock::time_point> shown =
+            run_frames(flight, FLYING_FRAMES, true, &shown_total);
+        const double cpu = cpu_percent(cpu_from, std::clock(), from, shown.back());
+        const std::vector<double> intervals = intervals_ms(shown);
+        const FrameStats stats = FrameStats::of(intervals);
+        const auto late = std::count_if(intervals.begin(), intervals.end(),
+                                        [](double interval) { return interval > LATE_MS; });
+        std::printf(
+            "pace %dx%d median_ms=%.1f p99_ms=%.1f max_ms=%.1f frames=%d late=%d "
+            "cpu_pct=%.0f shown_pct=%.0f\n",
+            screen->w, screen->h, stats.median_ms, stats.p99_ms,
+            *std::max_element(intervals.begin(), intervals.end()), stats.frames,
+            static_cast<int>(late), cpu, shown_total / FLYING_FRAMES);
+        std::fflush(stdout);
+
+        FlightSeam(flight).set_state(FlightState::game_over);
+        FlightSeam(flight).crashed() = true;
+        run_frames(flight, SETTLE_FRAMES, false);
+        const std::clock_t over_cpu_from = std::clock();
+        const Clock::time_point over_from = Clock::now();
+        double over_shown = 0;
+        const std::vector<Clock::time_point> over =
+            run_frames(flight, GAME_OVER_FRAMES, false, &over_shown);
+        std::printf("gameover %dx%d cpu_pct=%.1f frames=%d shown_pct=%.2f\n", screen->w, screen->h,
+                    cpu_percent(over_cpu_from, std::clock(), over_from, over.back()),
+                    GAME_OVER_FRAMES, over_shown / GAME_OVER_FRAMES);
+        std::fflush(stdout);
+    }
+}
+
+}  // namespace
+
+int main(int, char**) {
+    const Clock::time_point entered = Clock::now();
+    try {
+        run(entered);
+        stop_platform();
+        return EXIT_SUCCESS;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "quarlen_feel_bench: %s\n", error.what());
+        return 1;
+    }
+}
