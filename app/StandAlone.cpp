@@ -1,5 +1,6 @@
 #include "app/StandAlone.h"
 
+#include "app/ParentConsole.h"
 #include "app/RunTravel.h"
 #include "core/Settings.h"
 #include "platform/Fonts.h"
@@ -98,6 +99,7 @@ FlightResult play(PlatformSession& session) {
 }  // namespace
 
 int run_stand_alone() {
+    reach_parent_console();
     try {
         PlatformSession session;
         const FlightResult result = play(session);

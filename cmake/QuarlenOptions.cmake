@@ -1,7 +1,9 @@
 # Warnings, standard, include paths, feature switches and sanitizers for every target.
 function(quarlen_target_options target)
   target_compile_features(${target} PUBLIC cxx_std_20)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  # C++ only: the Windows executable also compiles a resource script, whose compiler takes none.
+  target_compile_options(${target} PRIVATE
+    "$<$<COMPILE_LANGUAGE:CXX>:-Wall;-Wextra;-Wpedantic;-Werror>")
   target_include_directories(${target} PUBLIC
     $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}> $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/include>)
   target_compile_definitions(${target} PUBLIC
@@ -12,7 +14,8 @@ function(quarlen_target_options target)
   # aligned vector move as an unaligned one (same speed on aligned data), so the AVX2 and AVX-512
   # paths are safe whatever the compiler spills.
   if(MINGW)
-    target_compile_options(${target} PRIVATE -Wa,-muse-unaligned-vector-move)
+    target_compile_options(${target} PRIVATE
+      "$<$<COMPILE_LANGUAGE:CXX>:-Wa,-muse-unaligned-vector-move>")
   endif()
   if(QUARLEN_PORTABLE_PIXELS)
     target_compile_definitions(${target} PRIVATE QUARLEN_PORTABLE_PIXELS=1)

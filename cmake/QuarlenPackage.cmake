@@ -10,7 +10,7 @@ install(PROGRAMS packaging/linux/quarlen-fps DESTINATION games COMPONENT game)
 install(TARGETS quarlen-fps RUNTIME DESTINATION lib/games/quarlen-fps COMPONENT game)
 install(DIRECTORY ${QUARLEN_GAME_DIR}/images ${QUARLEN_GAME_DIR}/sounds
         DESTINATION ${QUARLEN_DATA_DESTINATION} COMPONENT game
-        PATTERN icon.png EXCLUDE)
+        PATTERN icon.png EXCLUDE PATTERN icon.ico EXCLUDE)
 # The game font is the one fonts-play installs, linked rather than copied.
 set(QUARLEN_PACKAGE_FONT ${CMAKE_BINARY_DIR}/package-font/orbitron_medium.ttf)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/package-font)

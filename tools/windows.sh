@@ -205,7 +205,8 @@ build() {
 
   cmake -S "$REPO_DIR" -B "$GAME_BUILD" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-    -DQUARLEN_BUILD_TESTS=ON -DQUARLEN_BUILD_BENCH=OFF "${LAUNCHER[@]}" >&2
+    -DQUARLEN_BUILD_TESTS=ON -DQUARLEN_BUILD_BENCH=OFF "${LAUNCHER[@]}" \
+    -DQUARLEN_WINDOWS_ICON="$BUILD_DIR/game/images/icon.ico" >&2
   cmake --build "$GAME_BUILD" -j2 >&2
 
   local runtime
@@ -300,9 +301,22 @@ wine_missing_sound_session() {
   echo "ok: missing sound under Wine: $(tr -d '\r' <"$folder/err.txt")" >&2
 }
 
+# A GUI program, so that a start from Explorer opens no console window, carrying the icon (an icon
+# group, resource type 14) that Explorer and the window show.
+check_executable() {
+  local headers
+  headers="$(x86_64-w64-mingw32-objdump -p "$GAME_FOLDER/quarlen-fps.exe")"
+  grep -q "^Subsystem[[:space:]].*(Windows GUI)" <<<"$headers" ||
+    session_fail "quarlen-fps.exe is not a GUI program"
+  sed -n '/The .rsrc Resource Directory/,/^$/p' <<<"$headers" | grep -q "^0.. *Entry: ID: 0x00000e," ||
+    session_fail "quarlen-fps.exe carries no icon"
+  echo "ok: quarlen-fps.exe is a GUI program with its icon" >&2
+}
+
 test_windows() {
   source "$REPO_DIR/tests/e2e/session.sh"
   [ -f "$GAME_FOLDER/quarlen-fps.exe" ] || { echo "run $0 build first" >&2; return 1; }
+  check_executable
   WINE_WORK="$(mktemp -d)"
   trap wine_cleanup EXIT
   ensure_wine_prefix

@@ -41,6 +41,13 @@ Uint8 to_byte(float value, float offset) {
     return static_cast<Uint8>(std::clamp(scaled, 0.0f, 255.0f));
 }
 
+// How much of the source pixel at index covers the span [start, start + length).
+float area_overlap(float start, float length, int index) {
+    const float from = std::max(start, static_cast<float>(index));
+    const float to = std::min(start + length, static_cast<float>(index + 1));
+    return std::max(0.0f, to - from);
+}
+
 // One horizontal or vertical box pass of a premultiplied buffer.
 void box_pass(std::vector<Premultiplied>& data, int width, int height, int radius,
               bool horizontal) {
@@ -129,6 +136,32 @@ ImageCanvas ImageCanvas::downsampled() const {
     return half;
 }
 
+ImageCanvas ImageCanvas::shrunk(int width, int height) const {
+    ImageCanvas smaller(width, height);
+    const float step_x = static_cast<float>(width_) / static_cast<float>(width);
+    const float step_y = static_cast<float>(height_) / static_cast<float>(height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float left = x * step_x;
+            const float top = y * step_y;
+            Premultiplied sum{0, 0, 0, 0};
+            for (int sy = static_cast<int>(top); sy < height_ && sy < top + step_y; ++sy) {
+                const float cover_y = area_overlap(top, step_y, sy);
+                for (int sx = static_cast<int>(left); sx < width_ && sx < left + step_x; ++sx) {
+                    const float weight = cover_y * area_overlap(left, step_x, sx);
+                    const Premultiplied p = premultiply(at(sx, sy));
+                    sum = {sum.r + p.r * weight, sum.g + p.g * weight, sum.b + p.b * weight,
+                           sum.a + p.a * weight};
+                }
+            }
+            const float area = step_x * step_y;
+            smaller.at(x, y) =
+                unpremultiply({sum.r / area, sum.g / area, sum.b / area, sum.a / area});
+        }
+    }
+    return smaller;
+}
+
 ImageCanvas ImageCanvas::blurred(int radius) const {
     std::vector<Premultiplied> data(pixels_.size());
     std::transform(pixels_.begin(), pixels_.end(), data.begin(), premultiply);
@@ -141,12 +174,11 @@ ImageCanvas ImageCanvas::blurred(int radius) const {
     return result;
 }
 
-void ImageCanvas::save_png(const std::filesystem::path& path, bool opaque) const {
-    const std::string name = path.string();
+SurfacePtr ImageCanvas::to_surface(bool opaque) const {
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(
         0, width_, height_, 32, opaque ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32));
     if (!surface) {
-        throw sdl_failure("Cannot create the surface for", name);
+        return surface;
     }
     const int channels = opaque ? 3 : 4;
     auto* bytes = static_cast<std::uint8_t*>(surface->pixels);
@@ -165,9 +197,41 @@ void ImageCanvas::save_png(const std::filesystem::path& path, bool opaque) const
             }
         }
     }
+    return surface;
+}
+
+void ImageCanvas::save_png(const std::filesystem::path& path, bool opaque) const {
+    const std::string name = path.string();
+    const SurfacePtr surface = to_surface(opaque);
+    if (!surface) {
+        throw sdl_failure("Cannot create the surface for", name);
+    }
     if (IMG_SavePNG(surface.get(), name.c_str()) != 0) {
         throw sdl_failure("Cannot write the image", name);
     }
+}
+
+std::vector<std::uint8_t> ImageCanvas::png_bytes(bool opaque) const {
+    const SurfacePtr surface = to_surface(opaque);
+    if (!surface) {
+        throw sdl_failure("Cannot create the surface for", "a PNG in memory");
+    }
+    // Room for the raw pixels twice over: more than PNG's worst case, so a full buffer means a
+    // failed write, which IMG_SavePNG_RW reports.
+    std::vector<std::uint8_t> buffer(
+        static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 8 + 4096);
+    SDL_RWops* memory = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+    if (memory == nullptr) {
+        throw sdl_failure("Cannot open memory for", "a PNG in memory");
+    }
+    const bool written = IMG_SavePNG_RW(surface.get(), memory, 0) == 0;
+    const Sint64 length = SDL_RWtell(memory);
+    SDL_RWclose(memory);
+    if (!written || length <= 0) {
+        throw sdl_failure("Cannot encode", "a PNG in memory");
+    }
+    buffer.resize(static_cast<std::size_t>(length));
+    return buffer;
 }
 
 }  // namespace quarlen

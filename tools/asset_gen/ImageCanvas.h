@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/Sdl.h"
+
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -29,12 +32,19 @@ class ImageCanvas {
     void add_light(int x, int y, float r, float g, float b);
     // Half the size, each pixel the alpha-weighted mean of a 2 × 2 block (supersampling).
     ImageCanvas downsampled() const;
+    // A smaller copy, each pixel the alpha-weighted mean of the area it covers (any ratio).
+    ImageCanvas shrunk(int width, int height) const;
     // A copy blurred by three box passes of the given radius (pixels), alpha-weighted.
     ImageCanvas blurred(int radius) const;
     // Writes an 8-bit PNG with alpha, or without when opaque; throws GameError on failure.
     void save_png(const std::filesystem::path& path, bool opaque) const;
+    // The same PNG in memory, as a file embeds it (an icon); throws GameError on failure.
+    std::vector<std::uint8_t> png_bytes(bool opaque) const;
 
   private:
+    // The 8-bit, dithered surface a PNG is written from.
+    SurfacePtr to_surface(bool opaque) const;
+
     std::size_t index(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                static_cast<std::size_t>(x);

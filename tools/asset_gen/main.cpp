@@ -4,6 +4,7 @@
 #include "tools/asset_gen/CockpitArt.h"
 #include "tools/asset_gen/EnergyRingArt.h"
 #include "tools/asset_gen/IconArt.h"
+#include "tools/asset_gen/IconFile.h"
 #include "tools/asset_gen/LogoArt.h"
 #include "tools/asset_gen/Mp3Encoder.h"
 #include "tools/asset_gen/MusicTrack.h"
@@ -30,6 +31,16 @@ constexpr std::uint32_t MUSIC_SEED = 71;
 constexpr std::uint32_t ICON_SEED = 83;
 constexpr int MP3_KBPS = 160;
 
+// The icon the Windows executable carries: the sizes Explorer, the taskbar and window captions ask
+// for, each shrunk from the full one.
+void write_windows_icon(const quarlen::ImageCanvas& icon, const std::filesystem::path& path) {
+    quarlen::IconFile file;
+    for (const int side : {256, 48, 32, 16}) {
+        file.add(side == icon.width() ? icon : icon.shrunk(side, side));
+    }
+    file.write(path);
+}
+
 void write_images(const std::filesystem::path& folder) {
     using namespace quarlen;
     CockpitArt(COCKPIT_SEED).render().save_png(folder / "cockpit.png", false);
@@ -45,7 +56,9 @@ void write_images(const std::filesystem::path& folder) {
     }
     EnergyRingArt().render().save_png(folder / "energy.png", false);
     // The desktop icon of the installed game; the game itself never loads it.
-    IconArt(ICON_SEED).render().save_png(folder / "icon.png", false);
+    const ImageCanvas icon = IconArt(ICON_SEED).render();
+    icon.save_png(folder / "icon.png", false);
+    write_windows_icon(icon, folder / "icon.ico");
 }
 
 void write_sounds(const std::filesystem::path& folder) {
