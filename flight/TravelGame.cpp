@@ -23,6 +23,13 @@ std::vector<DeepStar> make_deep_stars(int width, int height, const Settings& set
     return stars;
 }
 
+// The store the flight takes its assets from, with the frame's largest images already under way on
+// other threads while the flight builds everything else.
+AssetStore* prepared(AssetStore* assets, const SDL_Surface* screen, double ui_scale) {
+    FlightFrame::prepare(*assets, screen, ui_scale);
+    return assets;
+}
+
 std::vector<SDL_Event> take_events() {
     std::vector<SDL_Event> events;
     SDL_Event event;
@@ -36,7 +43,8 @@ std::vector<SDL_Event> take_events() {
 
 TravelGame::TravelGame(SDL_Surface* screen_surface, const Settings& flight_settings, bool mars,
                        bool controls, FlightOptions options)
-    : assets_(options.assets != nullptr ? options.assets : &own_assets_),
+    : assets_(prepared(options.assets != nullptr ? options.assets : &own_assets_, screen_surface,
+                       flight_settings.UI_SCALE)),
       screen(screen_surface),
       width(screen_surface->w),
       height(screen_surface->h),

@@ -17,11 +17,23 @@ namespace quarlen {
 
 namespace {
 
-OverlayImage load_cockpit(const SDL_Surface* screen, double ui_scale) {
+// The size and pixel format of the frames an image is made for, copied for the thread that may
+// make it.
+struct FrameShape {
+    int width;
+    int height;
+    Uint32 format;
+};
+
+FrameShape shape_of(const SDL_Surface& frame) {
+    return {frame.w, frame.h, frame.format->format};
+}
+
+OverlayImage load_cockpit(const FrameShape& frame, double ui_scale) {
     const SurfacePtr image = load_image("images/cockpit.png");
-    const CockpitLayout layout(screen->w, screen->h, ui_scale);
-    return OverlayImage(CockpitPicture::compose(image.get(), layout, screen->w, screen->h),
-                        screen->format->format);
+    const CockpitLayout layout(frame.width, frame.height, ui_scale);
+    return OverlayImage(CockpitPicture::compose(image.get(), layout, frame.width, frame.height),
+                        frame.format);
 }
 
 SurfacePtr load_logo(int width) {
@@ -31,14 +43,14 @@ SurfacePtr load_logo(int width) {
     return smooth_scale(image.get(), logo_width, logo_height);
 }
 
-SurfacePtr load_background(const SDL_Surface* screen) {
-    const SurfacePtr image = load_image_opaque("images/background.png", screen->format->format);
+SurfacePtr load_background(const FrameShape& frame) {
+    const SurfacePtr image = load_image_opaque("images/background.png", frame.format);
     // Scaled to cover the screen with its proportions kept, the overflow cut evenly from both
     // sides (or from top and bottom).
-    SurfacePtr scaled_image = cover_scale(image.get(), screen->w, screen->h);
+    SurfacePtr scaled_image = cover_scale(image.get(), frame.width, frame.height);
     // Copied whole every start-screen frame: keep it opaque and in the frame's own format, and
     // copied plainly (a blending copy of an image without alpha takes SDL's slowest path).
-    SurfacePtr converted = convert(scaled_image.get(), screen->format->format);
+    SurfacePtr converted = convert(scaled_image.get(), frame.format);
     SDL_SetSurfaceBlendMode(converted.get(), SDL_BLENDMODE_NONE);
     return converted;
 }
@@ -62,14 +74,19 @@ void apply_aim_assist(const FlightView& view, int radius) {
 
 }  // namespace
 
+void FlightFrame::prepare(AssetStore& assets, const SDL_Surface* screen, double ui_scale) {
+    // Decoding and scaling touch only the images being made and the pixel formats' shared state,
+    // which SDL guards. SDL_image readies its PNG decoder on first use, unguarded: here, first.
+    ready_png_decoding();
+    const FrameShape frame = shape_of(*screen);
+    assets.prepare<SurfacePtr>("background", *screen, [frame] { return load_background(frame); });
+    assets.prepare<OverlayImage>("cockpit", *screen,
+                                 [frame, ui_scale] { return load_cockpit(frame, ui_scale); });
+    assets.prepare<SurfacePtr>("logo", *screen, [frame] { return load_logo(frame.width); });
+}
+
 FlightFrame::FlightFrame(const SDL_Surface* screen, const Settings& settings, AssetStore& assets)
-    : cockpit(assets.get<OverlayImage>(
-          "cockpit", *screen,
-          [screen, &settings] { return load_cockpit(screen, settings.UI_SCALE); })),
-      logo(assets.get<SurfacePtr>("logo", *screen, [screen] { return load_logo(screen->w); })),
-      background(assets.get<SurfacePtr>("background", *screen,
-                                        [screen] { return load_background(screen); })),
-      fps_font(game_font(scaled(18, settings.UI_SCALE))),
+    : fps_font(game_font(scaled(18, settings.UI_SCALE))),
       start_screen(assets.get<StartScreen>(
           "start screen", *screen, [&] { return StartScreen(screen->w, screen->h, settings); })),
       instruments(assets.get<Instruments>(
@@ -82,7 +99,47 @@ FlightFrame::FlightFrame(const SDL_Surface* screen, const Settings& settings, As
       off_course_warning(assets.get<OffCourseWarning>("off-course warning", *screen,
                                                       [&] { return OffCourseWarning(settings); })),
       crosshair(settings),
+      assets_(assets),
+      screen_(screen),
+      ui_scale_(settings.UI_SCALE),
       aim_assist_radius_(settings.AIM_ASSIST_RADIUS) {}
+
+const OverlayImage& FlightFrame::cockpit() {
+    return taken(cockpit_, "cockpit", [frame = shape_of(*screen_), scale = ui_scale_] {
+        return load_cockpit(frame, scale);
+    });
+}
+
+const SurfacePtr& FlightFrame::background() {
+    return taken(background_, "background",
+                 [frame = shape_of(*screen_)] { return load_background(frame); });
+}
+
+const SurfacePtr& FlightFrame::logo() {
+    return taken(logo_, "logo", [width = screen_->w] { return load_logo(width); });
+}
+
+template <typename T, typename Make>
+const T& FlightFrame::taken(const T*& held, const char* name, Make make) {
+    if (held == nullptr) {
+        held = &assets_.get<T>(name, *screen_, make);
+    }
+    return *held;
+}
+
+// What the frame does not show yet is taken once made, without waiting, so that a failure to make
+// it still stops the program at once.
+void FlightFrame::take_images_when_ready() {
+    if (background_ == nullptr && assets_.ready<SurfacePtr>("background", *screen_)) {
+        background();
+    }
+    if (cockpit_ == nullptr && assets_.ready<OverlayImage>("cockpit", *screen_)) {
+        cockpit();
+    }
+    if (logo_ == nullptr && assets_.ready<SurfacePtr>("logo", *screen_)) {
+        logo();
+    }
+}
 
 bool FlightFrame::keeps(const Canvas& canvas, StillScreen screen) const {
     const SDL_Rect& clip = canvas.clip();
@@ -92,9 +149,10 @@ bool FlightFrame::keeps(const Canvas& canvas, StillScreen screen) const {
 }
 
 void FlightFrame::draw_start_screen(Canvas& canvas, std::vector<DustMote>& motes) {
+    take_images_when_ready();
     // The start screen covers the whole frame: the next cockpit is drawn whole.
     cockpit_damage_.reset();
-    start_screen.draw(canvas, background.get(), motes, keeps(canvas, StillScreen::start));
+    start_screen.draw(canvas, background().get(), motes, keeps(canvas, StillScreen::start));
     kept_screen_ = StillScreen::start;
     kept_frame_ = canvas.surface();
 }
@@ -130,6 +188,7 @@ void FlightFrame::draw_game_over(Canvas& canvas, const FlightView& view) {
 }
 
 void FlightFrame::draw(Canvas& canvas, const FlightView& view) {
+    take_images_when_ready();
     if (view.game_over && view.fade_alpha == 0 && view.logo_alpha == 0) {
         draw_game_over(canvas, view);
         return;
@@ -137,8 +196,8 @@ void FlightFrame::draw(Canvas& canvas, const FlightView& view) {
     kept_screen_ = StillScreen::none;
     // What the last frame drew over the cockpit; it holds only for this frame.
     std::optional<DamageRecord> damage = std::exchange(cockpit_damage_, std::nullopt);
-    const bool tracked =
-        !view.game_over && redraw_cockpit_damage_only && cockpit.visible_columns(canvas) != nullptr;
+    const bool tracked = !view.game_over && redraw_cockpit_damage_only &&
+                         cockpit().visible_columns(canvas) != nullptr;
     if (view.game_over) {
         step_hidden_flight(view);
         game_over_screen.draw(canvas);
@@ -169,20 +228,20 @@ void FlightFrame::step_hidden_flight(const FlightView& view) {
 void FlightFrame::draw_flight_view(Canvas& canvas, const FlightView& view,
                                    std::optional<DamageRecord>* last_damage) {
     // Computed while the clip rectangle is still the whole frame, which the cockpit is drawn on.
-    canvas.set_overlay_columns(cockpit.visible_columns(canvas));
+    canvas.set_overlay_columns(cockpit().visible_columns(canvas));
     if (last_damage == nullptr) {
         last_scene_damage_.reset();
         clear_scene(canvas, view, nullptr);
         draw_scene(canvas, view);
         canvas.set_overlay_columns(nullptr);
-        cockpit.draw(canvas);
+        cockpit().draw(canvas);
     } else {
         // Outside the cockpit's window everything drawn before the cockpit is covered by it, so
         // the scene is kept to the window: the cockpit's pixels stay from the last frame, except
         // where that frame drew over them afterwards or this frame's scene did.
         const SDL_Rect full_clip = canvas.clip();
         SDL_Rect scene_clip{};
-        SDL_IntersectRect(&full_clip, &cockpit.window_bounds(), &scene_clip);
+        SDL_IntersectRect(&full_clip, &cockpit().window_bounds(), &scene_clip);
         canvas.set_clip(scene_clip);
         // What the last frame drew after its fill: only there must the fill be done again.
         std::optional<DamageRecord> since_fill;
@@ -200,9 +259,9 @@ void FlightFrame::draw_flight_view(Canvas& canvas, const FlightView& view,
         if (*last_damage) {
             DamageRecord& changed = **last_damage;
             changed.merge(scene);
-            cockpit.redraw(canvas, changed);
+            cockpit().redraw(canvas, changed);
         } else {
-            cockpit.draw(canvas);
+            cockpit().draw(canvas);
         }
         // From here on, what is drawn over the cockpit is what the next frame redraws it under.
         canvas.start_record();
@@ -216,7 +275,7 @@ void FlightFrame::clear_scene(Canvas& canvas, const FlightView& view,
     // overwritten later: no need to clear them; nor those nothing drew on since the last fill.
     const std::optional<FrameDisc> covered =
         view.asteroid_field.widest_opaque_disc(canvas.surface());
-    cockpit.fill_uncovered(canvas, BLACK, covered ? &*covered : nullptr, since_fill);
+    cockpit().fill_uncovered(canvas, BLACK, covered ? &*covered : nullptr, since_fill);
 }
 
 void FlightFrame::draw_scene(Canvas& canvas, const FlightView& view) {
@@ -259,8 +318,9 @@ void FlightFrame::draw_arrival_fade(Canvas& canvas, const FlightView& view) {
         blit_alpha(fade_layer_.get(), canvas, 0, 0, view.fade_alpha);
     }
     if (view.logo_alpha > 0) {
-        blit_alpha(logo.get(), canvas, canvas.width() / 2 - logo->w / 2,
-                   canvas.height() / 2 - logo->h / 2, view.logo_alpha);
+        SDL_Surface* image = logo().get();
+        blit_alpha(image, canvas, canvas.width() / 2 - image->w / 2,
+                   canvas.height() / 2 - image->h / 2, view.logo_alpha);
     }
 }
 

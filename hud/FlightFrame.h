@@ -72,11 +72,16 @@ struct FlightView {
 // last drawn, and the window is filled only where something was drawn since the last fill.
 class FlightFrame {
   public:
-    // Loads the cockpit, composed for the screen's shape (see CockpitLayout), the logo and the
-    // start screen's background, scaled for frames of the screen's size and format, and lays out
-    // the screens and instruments by the settings; what `assets` already holds for this frame from
-    // an earlier flight is taken from there instead.
+    // Lays out the screens and instruments for the screen's size by the settings; what `assets`
+    // already holds for this frame from an earlier flight is taken from there instead. The images
+    // (the cockpit composed for the screen's shape, see CockpitLayout; the start screen's
+    // background; the logo) come on first need, or once prepare() has made them.
     FlightFrame(const SDL_Surface* screen, const Settings& settings, AssetStore& assets);
+    // Starts making the start screen's background, the cockpit and the logo for frames like
+    // `screen`, in that order, on the store's own thread, for the FlightFrame built next with
+    // `assets`, while the caller builds the rest of the flight. The thread works on copies of the
+    // screen's size and format.
+    static void prepare(AssetStore& assets, const SDL_Surface* screen, double ui_scale);
     FlightFrame(const FlightFrame&) = delete;
     FlightFrame& operator=(const FlightFrame&) = delete;
 
@@ -87,12 +92,14 @@ class FlightFrame {
     // A flight frame: flying, under the exit confirmation or on the game-over screen.
     void draw(Canvas& canvas, const FlightView& view);
 
-    // Laid over every flight frame; see OverlayImage for why it is not a plain image. It and the
-    // images and screens after it are held by the asset store, for the flights that follow.
-    const OverlayImage& cockpit;
-    const SurfacePtr& logo;
-    // Opaque, in the frame's format, the size of the frame.
-    const SurfacePtr& background;
+    // Laid over every flight frame; see OverlayImage for why it is not a plain image. The start
+    // screen does not show it, so the first flight's first frame need not wait for it. It and the
+    // images and screens below are held by the asset store, for the flights that follow.
+    const OverlayImage& cockpit();
+    // The start screen's picture: opaque, in the frame's format, the size of the frame.
+    const SurfacePtr& background();
+    // Shown at the end of the arrival.
+    const SurfacePtr& logo();
     // The frame-rate counter's font, kept open.
     TTF_Font* fps_font;
     StartScreen& start_screen;
@@ -113,6 +120,11 @@ class FlightFrame {
     // after it redraws alone when it shows the same screen on the same frame.
     enum class StillScreen { none, start, game_over, game_over_under_exit };
 
+    // The entry `name` from the store, kept in `held` once taken.
+    template <typename T, typename Make>
+    const T& taken(const T*& held, const char* name, Make make);
+    // Takes the images from the store if they are made, without waiting for them.
+    void take_images_when_ready();
     // The game-over screen, under the exit confirmation when it is shown, and the FPS counter.
     void draw_game_over(Canvas& canvas, const FlightView& view);
     // Whether the canvas still holds the still screen last drawn, whole and unclipped.
@@ -129,6 +141,14 @@ class FlightFrame {
     // Debris comes by the ten thousand: painted through one painter set up once per frame.
     void effect_pass(Canvas& canvas, std::vector<ExplosionParticle>& effects);
 
+    // Where the images come from, and what they are made for.
+    AssetStore& assets_;
+    const SDL_Surface* screen_;
+    double ui_scale_;
+    // The images, once taken from the store.
+    const OverlayImage* cockpit_ = nullptr;
+    const SurfacePtr* background_ = nullptr;
+    const SurfacePtr* logo_ = nullptr;
     // Reach of the aim assist, pixels.
     int aim_assist_radius_;
     // Full-screen black of the arrival fade, made on first use.

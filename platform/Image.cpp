@@ -51,4 +51,10 @@ SurfacePtr load_image_opaque(const std::string& path, Uint32 pixel_format) {
     return image;
 }
 
+void ready_png_decoding() {
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+        throw sdl_failure("cannot start the PNG decoder", "");
+    }
+}
+
 }  // namespace quarlen

@@ -129,7 +129,7 @@ TEST_P(ArrivalFadeTest, OnceBlackTheFrameShowsOnlyTheLogoAndTheCounter) {
     const SurfacePtr expected = convert(frame(), frame()->format->format);
     fill(test::canvas(expected.get()), SDL_Color{0, 0, 0, 255});
     if (c.logo) {
-        SDL_Surface* logo = seam.flight_frame().logo.get();
+        SDL_Surface* logo = seam.flight_frame().logo().get();
         blit(logo, test::canvas(expected.get()), WIDTH / 2 - logo->w / 2, HEIGHT / 2 - logo->h / 2);
     }
     seam.flight_frame().instruments.draw_fps(test::canvas(expected.get()), fps_shown);

@@ -82,7 +82,7 @@ SurfacePtr compose_reference(TravelGame& flight, Effects& before) {
         const SDL_Point aim = seam.input()->get_aim_pos();
         Crosshair(seam.settings()).draw(test::canvas(frame.get()), aim.x, aim.y);
         step_and_draw(before.lasers, frame.get());
-        composer.cockpit.draw(test::canvas(frame.get()));
+        composer.cockpit().draw(test::canvas(frame.get()));
         const ScoreCounters& totals = counters();
         composer.instruments.draw(
             test::canvas(frame.get()),
@@ -131,7 +131,7 @@ TEST_F(FlightFrameLayers, FrameMatchesTheLayersComposedInOrder) {
         seam.input()->aim_x = c.aim.x;
         seam.input()->aim_y = c.aim.y;
         const Uint8 cockpit_alpha =
-            read_pixel(seam.flight_frame().cockpit.image(), c.aim.x, c.aim.y).a;
+            read_pixel(seam.flight_frame().cockpit().image(), c.aim.x, c.aim.y).a;
         ASSERT_EQ(cockpit_alpha, c.aim_under_cockpit ? 255 : 0);
         flight->create_explosion(c.aim.x - 40, c.aim.y + 30, 0.8, 3);
         seam.score_popups().emplace_back(c.aim.x, c.aim.y, 1234, settings());

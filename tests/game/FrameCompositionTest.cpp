@@ -103,13 +103,13 @@ TEST_F(FrameComposition, RocksSkippedUnderTheCockpitLeaveTheSameFrameOnceItIsOve
     NearRockFrames frames;
     ASSERT_NO_FATAL_FAILURE(fly_to_near_rocks(*flight, frame(), frames));
     Canvas drawn(frames.drawn.get());
-    drawn.set_overlay_columns(seam.flight_frame().cockpit.visible_columns(drawn));
+    drawn.set_overlay_columns(seam.flight_frame().cockpit().visible_columns(drawn));
     ASSERT_NE(drawn.overlay_columns(), nullptr);
     seam.asteroid_field().draw(drawn);
     EXPECT_NE(test::first_colour_difference(frames.expected.get(), frames.drawn.get()), "")
         << "nothing was skipped";
-    seam.flight_frame().cockpit.draw(test::canvas(frames.expected.get()));
-    seam.flight_frame().cockpit.draw(test::canvas(frames.drawn.get()));
+    seam.flight_frame().cockpit().draw(test::canvas(frames.expected.get()));
+    seam.flight_frame().cockpit().draw(test::canvas(frames.drawn.get()));
     EXPECT_EQ(test::first_colour_difference(frames.expected.get(), frames.drawn.get()), "");
 }
 
@@ -126,17 +126,17 @@ TEST_F(FrameComposition, TheFillLeftOutUnderANearRockLeavesTheSameFrame) {
     SurfacePtr drawn = convert(noise.get(), noise->format->format);
     const std::optional<FrameDisc> disc = seam.asteroid_field().widest_opaque_disc(drawn.get());
     ASSERT_TRUE(disc);
-    seam.flight_frame().cockpit.fill_uncovered(test::canvas(expected.get()),
-                                               SDL_Color{0, 0, 0, 255});
-    seam.flight_frame().cockpit.fill_uncovered(test::canvas(drawn.get()), SDL_Color{0, 0, 0, 255},
-                                               &*disc);
+    seam.flight_frame().cockpit().fill_uncovered(test::canvas(expected.get()),
+                                                 SDL_Color{0, 0, 0, 255});
+    seam.flight_frame().cockpit().fill_uncovered(test::canvas(drawn.get()), SDL_Color{0, 0, 0, 255},
+                                                 &*disc);
     EXPECT_GT(test::differing_pixels(expected.get(), drawn.get()), 10000) << "nothing was left out";
     for (SDL_Surface* composed : {expected.get(), drawn.get()}) {
         Canvas canvas(composed);
-        canvas.set_overlay_columns(seam.flight_frame().cockpit.visible_columns(canvas));
+        canvas.set_overlay_columns(seam.flight_frame().cockpit().visible_columns(canvas));
         seam.asteroid_field().draw(canvas);
         canvas.set_overlay_columns(nullptr);
-        seam.flight_frame().cockpit.draw(canvas);
+        seam.flight_frame().cockpit().draw(canvas);
     }
     EXPECT_EQ(test::first_colour_difference(expected.get(), drawn.get()), "");
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <thread>
+
+namespace quarlen {
+
+// One thread that runs jobs one after the other, in the order they were posted: work for a second
+// core that should not crowd the first with several threads at once. The thread starts with the
+// first job; the queue's end waits for the job under way and drops those not begun.
+class WorkQueue {
+  public:
+    WorkQueue() = default;
+    WorkQueue(const WorkQueue&) = delete;
+    WorkQueue& operator=(const WorkQueue&) = delete;
+    WorkQueue(WorkQueue&&) = delete;
+    WorkQueue& operator=(WorkQueue&&) = delete;
+    ~WorkQueue();
+
+    // Runs `job` on the queue's thread after the jobs posted before it.
+    void post(std::packaged_task<void()> job);
+
+  private:
+    void run();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::packaged_task<void()>> jobs_;
+    bool stopping_ = false;
+    // Declared last: started after, and joined before, what it works on.
+    std::thread thread_;
+};
+
+}  // namespace quarlen
