@@ -1,5 +1,7 @@
 #include "platform/WorkQueue.h"
 
+#include "platform/GameError.h"
+
 #include <utility>
 
 namespace quarlen {
@@ -11,20 +13,28 @@ WorkQueue::~WorkQueue() {
         jobs_.clear();
     }
     wake_.notify_one();
-    if (thread_.joinable()) {
-        thread_.join();
+    if (thread_ != nullptr) {
+        SDL_WaitThread(thread_, nullptr);
     }
 }
 
 void WorkQueue::post(std::packaged_task<void()> job) {
+    if (thread_ == nullptr) {
+        thread_ = SDL_CreateThread(run_thread, "quarlen-work", this);
+        if (thread_ == nullptr) {
+            throw sdl_failure("cannot start a worker thread", "");
+        }
+    }
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         jobs_.push_back(std::move(job));
-        if (!thread_.joinable()) {
-            thread_ = std::thread([this] { run(); });
-        }
     }
     wake_.notify_one();
+}
+
+int SDLCALL WorkQueue::run_thread(void* queue) {
+    static_cast<WorkQueue*>(queue)->run();
+    return 0;
 }
 
 void WorkQueue::run() {

@@ -1,16 +1,18 @@
 #pragma once
 
+#include <SDL.h>
+
 #include <condition_variable>
 #include <deque>
 #include <future>
 #include <mutex>
-#include <thread>
 
 namespace quarlen {
 
 // One thread that runs jobs one after the other, in the order they were posted: work for a second
 // core that should not crowd the first with several threads at once. The thread starts with the
-// first job; the queue's end waits for the job under way and drops those not begun.
+// first job; the queue's end waits for the job under way and drops those not begun. It is an SDL
+// thread, so that what SDL keeps per thread (the text of its last error) goes when it ends.
 class WorkQueue {
   public:
     WorkQueue() = default;
@@ -20,18 +22,19 @@ class WorkQueue {
     WorkQueue& operator=(WorkQueue&&) = delete;
     ~WorkQueue();
 
-    // Runs `job` on the queue's thread after the jobs posted before it.
+    // Runs `job` on the queue's thread after the jobs posted before it. Throws GameError when the
+    // thread cannot be started.
     void post(std::packaged_task<void()> job);
 
   private:
+    static int SDLCALL run_thread(void* queue);
     void run();
 
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::packaged_task<void()>> jobs_;
     bool stopping_ = false;
-    // Declared last: started after, and joined before, what it works on.
-    std::thread thread_;
+    SDL_Thread* thread_ = nullptr;
 };
 
 }  // namespace quarlen
