@@ -8,34 +8,14 @@ GAME_DIR="$2"
 SHOTS_DIR="$3"
 mkdir -p "$SHOTS_DIR"
 WORK="$(mktemp -d)"
-XVFB_PID=""
-GAME_PID=""
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 cleanup() {
-  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  session_cleanup
   rm -rf "$WORK"
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-start_display() {  # start_display <WxH>
-  local display_number=$((90 + RANDOM % 9))
-  export DISPLAY=":$display_number"
-  Xvfb "$DISPLAY" -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 50); do
-    xdpyinfo >/dev/null 2>&1 && return
-    sleep 0.1
-  done
-  fail "Xvfb did not start on $DISPLAY"
-}
-
-stop_display() {
-  kill "$XVFB_PID" 2>/dev/null || true
-  wait "$XVFB_PID" 2>/dev/null || true
-  XVFB_PID=""
-}
+fail() { session_fail "$@"; }
 
 # Copies the game folder, so that a test can take files away from its copy.
 make_game_copy() {
@@ -51,19 +31,7 @@ launch() {  # launch <folder> [NAME=value ...]: starts the game there with the e
   shift
   (cd "$folder" && env "$@" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ./quarlen-fps \
     >"$folder/out.txt" 2>"$folder/err.txt") &
-  GAME_PID=$!
-}
-
-wait_for_exit() {  # wait_for_exit <seconds>; sets EXIT_STATUS
-  for _ in $(seq $(($1 * 10))); do
-    if ! kill -0 "$GAME_PID" 2>/dev/null; then
-      set +e; wait "$GAME_PID"; EXIT_STATUS=$?; set -e
-      GAME_PID=""
-      return
-    fi
-    sleep 0.1
-  done
-  fail "the game did not exit within $1 s"
+  SESSION_GAME_PID=$!
 }
 
 screenshot() {  # screenshot <name>
@@ -88,13 +56,9 @@ play_session() {  # play_session <WxH>
   sleep 1
   screenshot "exit-$size"
   xdotool key Return
-  wait_for_exit 15
+  wait_for_game 15
   [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS at $size: $(cat "$folder/err.txt")"
-  local lines
-  lines="$(wc -l <"$folder/out.txt")"
-  [ "$lines" -eq 1 ] || fail "expected one line on stdout at $size, got $lines"
-  grep -Eq "^\{'duration': [0-9]+\.[0-9]+(e[-+]?[0-9]+)?\}$" "$folder/out.txt" ||
-    fail "unexpected result line at $size: $(cat "$folder/out.txt")"
+  check_result_line "$folder/out.txt" lf
   echo "ok: $size run printed $(cat "$folder/out.txt")"
   stop_display
 }
@@ -120,7 +84,7 @@ accelerated_session() {
   xdotool key Escape
   sleep 1
   xdotool key Return
-  wait_for_exit 15
+  wait_for_game 15
   [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS with acceleration: $(cat "$folder/err.txt")"
   echo "ok: frames shown with framebuffer acceleration, run printed $(cat "$folder/out.txt")"
   stop_display
@@ -132,7 +96,7 @@ missing_sound_session() {
   folder="$(make_game_copy missing)"
   rm "$folder/sounds/whoosh.mp3"
   launch "$folder"
-  wait_for_exit 20
+  wait_for_game 20
   [ "$EXIT_STATUS" -ne 0 ] || fail "a missing sound file must give a non-zero exit status"
   [ ! -s "$folder/out.txt" ] || fail "no result line may be printed after a failure"
   grep -q "sounds/whoosh.mp3" "$folder/err.txt" || fail "the error must name the file: $(cat "$folder/err.txt")"
