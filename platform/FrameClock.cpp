@@ -15,7 +15,7 @@ constexpr std::size_t FPS_WINDOW = 30;
 constexpr double SPIN_MARGIN_MS = 1.5;
 // Within the margin, sleep finely until this close to the deadline, then spin: a spin of the whole
 // margin every frame costs a tenth of a core on screens that need next to nothing.
-constexpr double FINE_SPIN_MS = 0.3;
+constexpr double FINE_SPIN_MS = 0.1;
 
 // Sleeps about `ms` milliseconds, less than one, where the system's sleep is that fine; returns
 // false where it is not (Windows' default timer rounds short sleeps up to many milliseconds).
