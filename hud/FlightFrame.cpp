@@ -168,9 +168,15 @@ void FlightFrame::draw_game_over(Canvas& canvas, const FlightView& view) {
     step_hidden_flight(view);
     const StillScreen screen =
         view.confirm_exit ? StillScreen::game_over_under_exit : StillScreen::game_over;
+    std::string fps_label = Instruments::fps_label(view.fps);
+    const bool kept = keeps(canvas, screen);
+    if (kept && fps_label == kept_fps_label_) {
+        // The frame already shows this very screen: nothing is drawn, nothing is shown.
+        return;
+    }
     const SDL_Rect fps_area = instruments.fps_area(view.fps);
     const SDL_Rect full_clip = canvas.clip();
-    if (keeps(canvas, screen)) {
+    if (kept) {
         // Only the counter changes: the screen is composed again under its old and new places.
         SDL_Rect changed{};
         SDL_UnionRect(&kept_fps_area_, &fps_area, &changed);
@@ -185,6 +191,7 @@ void FlightFrame::draw_game_over(Canvas& canvas, const FlightView& view) {
     kept_screen_ = screen;
     kept_frame_ = canvas.surface();
     kept_fps_area_ = fps_area;
+    kept_fps_label_ = std::move(fps_label);
 }
 
 void FlightFrame::draw(Canvas& canvas, const FlightView& view) {

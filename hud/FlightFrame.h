@@ -24,6 +24,7 @@
 #include "scene/StarField.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace quarlen {
@@ -161,10 +162,12 @@ class FlightFrame {
     std::optional<DamageRecord> last_scene_damage_;
     // The debris's dots on their way to the frame, kept from frame to frame.
     DotLayer debris_layer_;
-    // The still screen last drawn, the frame it was drawn on, and where its FPS counter was.
+    // The still screen last drawn, the frame it was drawn on, and where its FPS counter was and
+    // what it read.
     StillScreen kept_screen_ = StillScreen::none;
     const SDL_Surface* kept_frame_ = nullptr;
     SDL_Rect kept_fps_area_{0, 0, 0, 0};
+    std::string kept_fps_label_;
 };
 
 }  // namespace quarlen

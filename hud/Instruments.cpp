@@ -144,12 +144,10 @@ void Instruments::draw(Canvas& screen, const InstrumentReadings& readings) {
     draw_score(screen, readings.points);
 }
 
-namespace {
-std::string fps_label(double fps) {
+std::string Instruments::fps_label(double fps) {
     const long long rate = std::isfinite(fps) ? static_cast<long long>(std::max(0.0, fps)) : 0;
     return "FPS: " + std::to_string(rate);
 }
-}  // namespace
 
 SDL_Rect Instruments::fps_area(double fps) {
     const std::string text = fps_label(fps);

@@ -85,6 +85,8 @@ class Instruments {
     void draw_fps(Canvas& screen, double fps);
     // Where draw_fps() draws for this rate, shadow included, pixels.
     SDL_Rect fps_area(double fps);
+    // The FPS counter's text for this rate: the same text draws the same pixels.
+    static std::string fps_label(double fps);
 
     // Lit speed segments: 1 to 10 while flying, 0 to 10 during the arrival sequence; halves go to
     // the even neighbour.

@@ -93,8 +93,8 @@ class AssetStore {
         return get<T>(name, frame.w, frame.h, frame.format->format, std::forward<Make>(make));
     }
 
-    // Number of entries held.
-    std::size_t size() const { return entries_.size(); }
+    // Number of entries held or under way.
+    std::size_t size() const { return entries_.size() + pending_.size(); }
 
   private:
     struct Entry {

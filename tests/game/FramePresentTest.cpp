@@ -154,6 +154,35 @@ TEST_F(FramePresent, EveryChangedPixelIsShown) {
     }
 }
 
+// On the game-over screen a frame whose counter reads as the last one did draws nothing and shows
+// nothing; a new reading is drawn and shown again.
+TEST_F(FramePresent, GameOverFrameWithTheSameCounterShowsNothing) {
+    const WindowPtr window(SDL_CreateWindow("present test", SDL_WINDOWPOS_UNDEFINED,
+                                            SDL_WINDOWPOS_UNDEFINED, WIDTH, HEIGHT,
+                                            SDL_WINDOW_HIDDEN));
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Surface* screen = SDL_GetWindowSurface(window.get());
+    ASSERT_NE(screen, nullptr) << SDL_GetError();
+    FlightOptions options = flight_options();
+    options.presenter = Presenter(window.get());
+    Random::seed(35);
+    TravelGame flight(screen, settings(), false, false, options);
+    FlightSeam seam(flight);
+    seam.set_state(FlightState::game_over);
+    seam.crashed() = true;
+    const auto shown_after = [&](double interval_ms) {
+        seam.clock().record(interval_ms);
+        flight.draw();
+        return area_of(seam.presenter().last_rects());
+    };
+    EXPECT_GT(shown_after(16.0), 0);
+    const SurfacePtr before = convert(screen, screen->format->format);
+    EXPECT_EQ(shown_after(16.0), 0);
+    EXPECT_EQ(shown_after(16.0), 0);
+    EXPECT_EQ(test::first_colour_difference(screen, before.get()), "");
+    EXPECT_GT(shown_after(25.0), 0) << "a new reading is shown";
+}
+
 // A restart takes the images, screens and sounds an earlier flight of the run left in the store,
 // and its first frame is the very frame a flight that loaded everything itself draws, though it
 // is drawn over the last flight's game-over screen.

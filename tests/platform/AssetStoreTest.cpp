@@ -87,12 +87,12 @@ TEST(AssetStore, ReadyTakesAPreparedEntryOnlyOnceItIsMade) {
     EXPECT_FALSE(store.ready<int>("slow", *frame));
     EXPECT_FALSE(store.ready<int>("failing", *frame));
     EXPECT_FALSE(store.ready<int>("never asked", *frame));
-    EXPECT_EQ(store.size(), 0U);
+    EXPECT_EQ(store.size(), 2U);
     go.set_value();
     while (!store.ready<int>("slow", *frame)) {
         std::this_thread::yield();
     }
-    EXPECT_EQ(store.size(), 1U);
+    EXPECT_EQ(store.size(), 2U);
     EXPECT_EQ(store.get<int>("slow", *frame, [] { return 0; }), 42);
     bool thrown = false;
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -105,6 +105,7 @@ TEST(AssetStore, ReadyTakesAPreparedEntryOnlyOnceItIsMade) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_TRUE(thrown);
+    EXPECT_EQ(store.size(), 1U);
     EXPECT_FALSE(store.ready<int>("failing", *frame));
 }
 
