@@ -20,6 +20,17 @@ struct WindowDeleter {
 };
 using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
 
+// A hidden window for flights shown through a presenter; its surface is null when the window
+// could not be made.
+struct ShownWindow {
+    ShownWindow(int width, int height)
+        : window(SDL_CreateWindow("present test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                  width, height, SDL_WINDOW_HIDDEN)),
+          screen(window ? SDL_GetWindowSurface(window.get()) : nullptr) {}
+    WindowPtr window;
+    SDL_Surface* screen;
+};
+
 // What happens in frame `frame` of the script: the start screen with its drifting dust, flying
 // with shots and an explosion, the exit confirmation over flying, a game over with the counter
 // changing, the exit confirmation opened and closed over it, and flying again.
@@ -126,14 +137,11 @@ TEST_F(FramePresent, StillScreensDrawnInPartMatchWholeFrames) {
 // A flight in a real window: every pixel a frame changes lies in what the presenter showed of
 // it. The first frame is shown whole; a game-over frame shows little more than its counter.
 TEST_F(FramePresent, EveryChangedPixelIsShown) {
-    const WindowPtr window(SDL_CreateWindow("present test", SDL_WINDOWPOS_UNDEFINED,
-                                            SDL_WINDOWPOS_UNDEFINED, WIDTH, HEIGHT,
-                                            SDL_WINDOW_HIDDEN));
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    SDL_Surface* screen = SDL_GetWindowSurface(window.get());
+    const ShownWindow shown_window(WIDTH, HEIGHT);
+    SDL_Surface* screen = shown_window.screen;
     ASSERT_NE(screen, nullptr) << SDL_GetError();
     FlightOptions options = flight_options();
-    options.presenter = Presenter(window.get());
+    options.presenter = Presenter(shown_window.window.get());
     Random::seed(32);
     TravelGame flight(screen, settings(), false, true, options);
     FlightSeam seam(flight);
@@ -157,14 +165,11 @@ TEST_F(FramePresent, EveryChangedPixelIsShown) {
 // On the game-over screen a frame whose counter reads as the last one did draws nothing and shows
 // nothing; a new reading is drawn and shown again.
 TEST_F(FramePresent, GameOverFrameWithTheSameCounterShowsNothing) {
-    const WindowPtr window(SDL_CreateWindow("present test", SDL_WINDOWPOS_UNDEFINED,
-                                            SDL_WINDOWPOS_UNDEFINED, WIDTH, HEIGHT,
-                                            SDL_WINDOW_HIDDEN));
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    SDL_Surface* screen = SDL_GetWindowSurface(window.get());
+    const ShownWindow shown_window(WIDTH, HEIGHT);
+    SDL_Surface* screen = shown_window.screen;
     ASSERT_NE(screen, nullptr) << SDL_GetError();
     FlightOptions options = flight_options();
-    options.presenter = Presenter(window.get());
+    options.presenter = Presenter(shown_window.window.get());
     Random::seed(35);
     TravelGame flight(screen, settings(), false, false, options);
     FlightSeam seam(flight);
