@@ -24,7 +24,7 @@ std::vector<DeepStar> make_deep_stars(int width, int height, const Settings& set
 }
 
 // The store the flight takes its assets from, with the frame's largest images already under way on
-// other threads while the flight builds everything else.
+// the store's worker thread while the flight builds everything else.
 AssetStore* prepared(AssetStore* assets, const SDL_Surface* screen, double ui_scale) {
     FlightFrame::prepare(*assets, screen, ui_scale);
     return assets;

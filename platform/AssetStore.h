@@ -62,12 +62,14 @@ class AssetStore {
         std::packaged_task<std::unique_ptr<Entry>()> build([make]() -> std::unique_ptr<Entry> {
             return std::make_unique<Held<T>>(std::in_place, make);
         });
-        pending_.emplace(key, build.get_future());
+        std::future<std::unique_ptr<Entry>> made = build.get_future();
         if (!worker_) {
             worker_ = std::make_unique<WorkQueue>();
         }
         worker_->post(
             std::packaged_task<void()>([build = std::move(build)]() mutable { build(); }));
+        // Only once posted: an entry whose thread could not start is not left pending.
+        pending_.emplace(key, std::move(made));
     }
 
     // Whether the entry is held, taking one that prepare() started once it has finished (and
