@@ -19,7 +19,7 @@ main_tree() {
 }
 
 main_tests() {
-  (cd "$BUILD_DIR" && ctest --output-on-failure -j"$(nproc)")
+  (cd "$BUILD_DIR" && ctest --output-on-failure -j"$JOBS")
   # A quick run of the frame-time benchmark, so it keeps building and running.
   (cd "$BUILD_DIR/game" && ../bench/quarlen_bench --frames-scale 0.05 --sizes 1280x720 >/dev/null)
 }
@@ -30,7 +30,7 @@ tidy() {
   mapfile -t sources < <(cd "$REPO_DIR" && git ls-files -- \
     'core/*.cpp' 'platform/*.cpp' 'input/*.cpp' 'scene/*.cpp' 'sound/*.cpp' 'hud/*.cpp' \
     'flight/*.cpp' 'app/*.cpp')
-  (cd "$REPO_DIR" && run-clang-tidy -quiet -p "$BUILD_DIR" -j "$(nproc)" "${sources[@]}" \
+  (cd "$REPO_DIR" && run-clang-tidy -quiet -p "$BUILD_DIR" -j "$JOBS" "${sources[@]}" \
     >"$BUILD_DIR/clang-tidy.log" 2>&1) || {
     grep -E "warning:|error:" "$BUILD_DIR/clang-tidy.log" >&2 || tail -20 "$BUILD_DIR/clang-tidy.log" >&2
     return 1
@@ -46,7 +46,7 @@ sanitized_tree() {
   configure_tree "$SANITIZED_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARLEN_SANITIZE=ON \
     -DENABLE_PLANET=ON -DENABLE_ARRIVAL_SEQUENCE=ON -DQUARLEN_BUILD_BENCH=OFF \
     -DQUARLEN_BUILD_TESTS=ON -DCMAKE_CXX_FLAGS=-Wno-maybe-uninitialized
-  cmake --build "$SANITIZED_DIR" -j"$(nproc)" --target test_core test_platform test_input test_scene \
+  cmake --build "$SANITIZED_DIR" -j"$JOBS" --target test_core test_platform test_input test_scene \
     test_sound test_hud test_game test_golden quarlen-fps >&2
   # The assets come from the main build rather than from a sanitized generator.
   for folder in images sounds fonts; do
@@ -55,7 +55,7 @@ sanitized_tree() {
 }
 
 sanitized_tests() {
-  (cd "$SANITIZED_DIR" && env "${SANITIZER_ENV[@]}" ctest --output-on-failure -j"$(nproc)" -L unit)
+  (cd "$SANITIZED_DIR" && env "${SANITIZER_ENV[@]}" ctest --output-on-failure -j"$JOBS" -L unit)
 }
 
 # The plain C++ pixel arithmetic that processors without SIMD run, checked against SDL by the
@@ -64,7 +64,7 @@ PORTABLE_DIR="$REPO_DIR/build-portable"
 portable_pixels() {
   configure_tree "$PORTABLE_DIR" -DCMAKE_BUILD_TYPE=Release -DQUARLEN_PORTABLE_PIXELS=ON \
     -DQUARLEN_BUILD_BENCH=OFF -DQUARLEN_BUILD_TESTS=ON
-  cmake --build "$PORTABLE_DIR" -j"$(nproc)" --target test_platform >&2
+  cmake --build "$PORTABLE_DIR" -j"$JOBS" --target test_platform >&2
   (cd "$BUILD_DIR/game" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
     "$PORTABLE_DIR/tests/test_platform" --gtest_brief=1)
 }
@@ -74,7 +74,7 @@ example_host() {
   cmake --install "$BUILD_DIR" --prefix "$BUILD_DIR/install" >/dev/null
   cmake -S "$REPO_DIR/examples/host" -B "$BUILD_DIR/example-host" \
     -DCMAKE_PREFIX_PATH="$BUILD_DIR/install" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$BUILD_DIR/example-host" -j"$(nproc)" >/dev/null
+  cmake --build "$BUILD_DIR/example-host" -j"$JOBS" >/dev/null
   echo "example host built: $BUILD_DIR/example-host/quarlen-host"
 }
 

@@ -7,4 +7,4 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 install_missing_packages
 step build build_game -DQUARLEN_BUILD_TESTS=ON
-step "unit tests" bash -c "cd '$BUILD_DIR' && ctest --output-on-failure -j$(nproc) -L unit"
+step "unit tests" bash -c "cd '$BUILD_DIR' && ctest --output-on-failure -j$JOBS -L unit"

@@ -5,6 +5,8 @@ set -euo pipefail
 
 REPO_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${QUARLEN_BUILD_DIR:-$REPO_DIR/build}"
+# Parallel jobs for builds and tests: every core unless QUARLEN_JOBS says otherwise.
+JOBS="${QUARLEN_JOBS:-$(nproc)}"
 
 PACKAGES=(
   build-essential cmake pkg-config
@@ -51,7 +53,7 @@ configure_tree() {
 # build_game [extra cmake arguments...]
 build_game() {
   configure_tree "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release "$@"
-  cmake --build "$BUILD_DIR" -j"$(nproc)" >&2
+  cmake --build "$BUILD_DIR" -j"$JOBS" >&2
 }
 
 # step NAME COMMAND...: runs one step of a check and says on standard error how long it took.

@@ -92,7 +92,7 @@ cmake_library() {
   cmake -S "$source" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     "${LAUNCHER[@]}" "$@" >"$build.log" 2>&1 &&
-    cmake --build "$build" -j"$(nproc)" >>"$build.log" 2>&1 &&
+    cmake --build "$build" -j"$JOBS" >>"$build.log" 2>&1 &&
     cmake --install "$build" >>"$build.log" 2>&1 || {
     tail -40 "$build.log" >&2
     return 1
@@ -207,7 +207,7 @@ build() {
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DQUARLEN_BUILD_TESTS=ON -DQUARLEN_BUILD_BENCH=OFF "${LAUNCHER[@]}" \
     -DQUARLEN_WINDOWS_ICON="$BUILD_DIR/game/images/icon.ico" >&2
-  cmake --build "$GAME_BUILD" -j"$(nproc)" >&2
+  cmake --build "$GAME_BUILD" -j"$JOBS" >&2
 
   local runtime
   mapfile -t runtime < <(mingw_runtime_folders)
