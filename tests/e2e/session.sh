@@ -18,15 +18,24 @@ session_cleanup() {
 }
 
 start_display() {  # start_display <WxH>
-  local display_number=$((80 + RANDOM % 9))
-  export DISPLAY=":$display_number"
-  Xvfb "$DISPLAY" -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
+  # Xvfb picks a free display itself and writes its number: a number chosen here could belong to
+  # another server, whose answers would then be taken for this one's.
+  local number_file
+  number_file="$(mktemp)"
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
   SESSION_XVFB_PID=$!
-  for _ in $(seq 50); do
-    xdpyinfo >/dev/null 2>&1 && return
+  for _ in $(seq 100); do
+    if [ -s "$number_file" ] && grep -q '^[0-9][0-9]*$' "$number_file"; then
+      export DISPLAY=":$(cat "$number_file")"
+      rm -f "$number_file"
+      xdpyinfo >/dev/null 2>&1 || session_fail "Xvfb on $DISPLAY does not answer"
+      return
+    fi
+    kill -0 "$SESSION_XVFB_PID" 2>/dev/null || break
     sleep 0.1
   done
-  session_fail "Xvfb did not start on $DISPLAY"
+  rm -f "$number_file"
+  session_fail "Xvfb did not start"
 }
 
 stop_display() {
