@@ -123,7 +123,8 @@ void InstrumentLayout::lay_out_lower_group(int width, int height, double s) {
     }
     laser_label = SDL_Point{laser_x, dist_y + scaled(45, s)};
     // The label's capitals ink down to a pixel below the font's size, which at some scales meets
-    // the bar's top. 16:9 keeps its own layout; any other shape lifts the label clear of the bar.
+    // the bar's top. 16:9 keeps the layout the read-outs were drawn for; any other shape lifts
+    // the label clear of the bar.
     const bool sixteen_by_nine = 9LL * width == 16LL * height;
     if (!sixteen_by_nine) {
         laser_label.y = std::min(laser_label.y, laser_y - instrument_font - 2);

@@ -71,6 +71,7 @@ struct InstrumentLayout {
   private:
     // s: the cockpit's scale (see cockpit_scale).
     void lay_out_speed_bar(int width, int height, double s, double ui_scale);
+    // The odometer, hit counter and laser bar.
     void lay_out_lower_group(int width, int height, double s);
 };
 
