@@ -82,12 +82,54 @@ DisplayShape sixteen_by_nine_like(const DisplayShape& shape) {
     return {shape.width, static_cast<int>((9LL * shape.width + 8) / 16)};
 }
 
+// Every screen inside the surface and at least as far from each other screen as the picture
+// draws them for 16:9, scaled to the cockpit's scale.
+void expect_screens_apart(const std::vector<ReadoutBoxes::Screen>& screens, SDL_Rect surface,
+                          double cockpit) {
+    ASSERT_EQ(screens.size(), PICTURE_SCREENS.size());
+    const double picture_scale = cockpit / 1.5;
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        EXPECT_TRUE(contains(surface, screens[i].panel.face)) << screens[i].name;
+        EXPECT_TRUE(contains(screens[i].panel.face, screens[i].panel.glass)) << screens[i].name;
+        for (std::size_t j = i + 1; j < screens.size(); ++j) {
+            const int drawn = gap_between(PICTURE_SCREENS[i], PICTURE_SCREENS[j]);
+            EXPECT_GE(gap_between(screens[i].panel.face, screens[j].panel.face),
+                      static_cast<int>(drawn * picture_scale))
+                << screens[i].name << " and " << screens[j].name << " screens";
+        }
+    }
+}
+
+// Every read-out on the screen's glass with at least the margins it has on the like screen (less
+// a pixel: screens land on whole pixels of a scaled picture) and 2 pixels at the least; every two
+// at least as far apart as there, and least_gap at the least.
+void expect_read_outs_clear(const ReadoutBoxes::Screen& screen, const ReadoutBoxes::Screen& like,
+                            int least_gap) {
+    ASSERT_EQ(screen.items.size(), like.items.size()) << screen.name;
+    for (std::size_t a = 0; a < screen.items.size(); ++a) {
+        const ReadoutBoxes::Item& item = screen.items[a];
+        const std::array<int, 4> margins = margins_in(screen.panel.glass, item.box);
+        const std::array<int, 4> like_margins = margins_in(like.panel.glass, like.items[a].box);
+        for (std::size_t side = 0; side < margins.size(); ++side) {
+            EXPECT_GE(margins[side], std::max(2, like_margins[side] - 1))
+                << item.name << " " << text_of(item.box) << " on glass "
+                << text_of(screen.panel.glass) << ", side " << side;
+        }
+        for (std::size_t b = a + 1; b < screen.items.size(); ++b) {
+            const ReadoutBoxes::Item& other = screen.items[b];
+            const int like_gap = gap_between(like.items[a].box, like.items[b].box);
+            EXPECT_GE(gap_between(item.box, other.box), std::max(least_gap, like_gap))
+                << item.name << " " << text_of(item.box) << " and " << other.name << " "
+                << text_of(other.box);
+        }
+    }
+}
+
 // The cockpit at every shape: its screens stand clear of each other at least as far apart as
 // the picture draws them for 16:9, scaled; every read-out lies on its own screen's glass and
-// keeps clear of the others. Away from 16:9, each read-out keeps at least the margins and gaps of
-// the 16:9 layout at the same scale (less a pixel for the margins: the screens land on whole
-// pixels of a scaled picture), and a clear pixel at the least. The 16:9 layouts themselves are
-// fixed; at 1280 x 720 the laser label's ink meets the top of its bar.
+// keeps clear of the others, with at least the margins and gaps of the 16:9 layout at the same
+// scale. Away from 16:9 two read-outs keep a clear pixel between them at the least; 16:9 keeps
+// its layout, where at 1280 x 720 the laser label's ink meets the top of its bar.
 TEST(CockpitLayout, ScreensAndReadOutsStandClearAtEveryShape) {
     for (const DisplayShape& shape : SHAPES) {
         SCOPED_TRACE(name_of(shape));
@@ -96,43 +138,13 @@ TEST(CockpitLayout, ScreensAndReadOutsStandClearAtEveryShape) {
         const ReadoutBoxes boxes(layout);
         const DisplayShape like = sixteen_by_nine_like(shape);
         const ReadoutBoxes reference(CockpitLayout(like.width, like.height, display.UI_SCALE));
-        const std::vector<ReadoutBoxes::Screen>& screens = boxes.screens();
-        ASSERT_EQ(screens.size(), PICTURE_SCREENS.size());
-        const double picture_scale = cockpit_scale(shape.width, display.UI_SCALE) / 1.5;
-        const SDL_Rect surface{0, 0, shape.width, shape.height};
-        const int least_gap = is_16_9(shape) ? 0 : 1;
 
-        for (std::size_t i = 0; i < screens.size(); ++i) {
-            const ReadoutBoxes::Screen& screen = screens[i];
-            EXPECT_TRUE(contains(surface, screen.panel.face)) << screen.name;
-            EXPECT_TRUE(contains(screen.panel.face, screen.panel.glass)) << screen.name;
-            for (std::size_t j = i + 1; j < screens.size(); ++j) {
-                const int drawn = gap_between(PICTURE_SCREENS[i], PICTURE_SCREENS[j]);
-                EXPECT_GE(gap_between(screen.panel.face, screens[j].panel.face),
-                          static_cast<int>(drawn * picture_scale))
-                    << screen.name << " and " << screens[j].name << " screens";
-            }
-            const ReadoutBoxes::Screen& like_screen = reference.screens()[i];
-            ASSERT_EQ(screen.items.size(), like_screen.items.size());
-            for (std::size_t a = 0; a < screen.items.size(); ++a) {
-                const ReadoutBoxes::Item& item = screen.items[a];
-                const std::array<int, 4> margins = margins_in(screen.panel.glass, item.box);
-                const std::array<int, 4> like_margins =
-                    margins_in(like_screen.panel.glass, like_screen.items[a].box);
-                for (std::size_t side = 0; side < margins.size(); ++side) {
-                    EXPECT_GE(margins[side], std::max(2, like_margins[side] - 1))
-                        << item.name << " " << text_of(item.box) << " on glass "
-                        << text_of(screen.panel.glass) << ", side " << side;
-                }
-                for (std::size_t b = a + 1; b < screen.items.size(); ++b) {
-                    const ReadoutBoxes::Item& other = screen.items[b];
-                    const int like_gap =
-                        gap_between(like_screen.items[a].box, like_screen.items[b].box);
-                    EXPECT_GE(gap_between(item.box, other.box), std::max(least_gap, like_gap))
-                        << item.name << " " << text_of(item.box) << " and " << other.name << " "
-                        << text_of(other.box);
-                }
-            }
+        expect_screens_apart(boxes.screens(), SDL_Rect{0, 0, shape.width, shape.height},
+                             cockpit_scale(shape.width, display.UI_SCALE));
+        ASSERT_EQ(boxes.screens().size(), reference.screens().size());
+        for (std::size_t i = 0; i < boxes.screens().size(); ++i) {
+            expect_read_outs_clear(boxes.screens()[i], reference.screens()[i],
+                                   is_16_9(shape) ? 0 : 1);
         }
     }
 }
