@@ -26,7 +26,8 @@ struct CockpitPieces {
     static constexpr int HEIGHT = 1080;
 
     // The inset screens under the read-outs: the hit counter, the laser label and bar, the score
-    // line, and the km/h readout with the speed bar above the odometer.
+    // line, and the km/h readout with the speed bar above the odometer. The odometer keeps to its
+    // screen at every shape, so the right piece carries it too.
     static constexpr Box HIT_SCREEN{244, 964, 444, 1022};
     static constexpr Box LASER_SCREEN{462, 960, 694, 1024};
     static constexpr Box SCORE_SCREEN{728, 932, 1192, 1004};
@@ -41,19 +42,6 @@ struct CockpitPieces {
     // Rows above FRAME_BOTTOM are the top frame, rows from GROUP_TOP on the lower panels.
     static constexpr int FRAME_BOTTOM = 48;
     static constexpr int GROUP_TOP = 740;
-
-    // Where the odometer parts from the speed screen (the odometer is left-anchored, the km/h
-    // readout right-anchored), each gets a screen of its own, made from this part of the picture
-    // around the speed screen with rows [SPLIT_CUT_TOP, SPLIT_CUT_BOTTOM) taken out: for the
-    // odometer the rows above the cut come down onto those below it, so the screen's top edge
-    // lies just above the odometer; for the km/h readout the rows below the cut move up, so its
-    // bottom edge lies just below the speed bar, and the right piece's fill column covers the
-    // panel left bare under it. The pieces' outer edges blend over SPLIT_FEATHER pixels into what
-    // lies under them.
-    static constexpr Box SPLIT_PIECE{1216, 923, 1472, 1076};
-    static constexpr int SPLIT_CUT_TOP = 984;
-    static constexpr int SPLIT_CUT_BOTTOM = 1044;
-    static constexpr int SPLIT_FEATHER = 4;
 };
 
 }  // namespace quarlen

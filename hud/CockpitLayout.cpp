@@ -2,7 +2,6 @@
 
 #include "core/CockpitPieces.h"
 #include "core/Settings.h"
-#include "hud/Instruments.h"
 
 namespace quarlen {
 
@@ -23,11 +22,6 @@ SDL_Point surface_span(int from, int to, int art, int surface) {
     return SDL_Point{static_cast<int>(first), static_cast<int>(past)};
 }
 
-// The composition column under surface column x.
-int art_column(int x, int art, int surface) {
-    return static_cast<int>((2LL * x + 1) * art / (2LL * surface));
-}
-
 SDL_Rect rect(int left, int top, int width, int height) {
     return SDL_Rect{left, top, width, height};
 }
@@ -35,7 +29,9 @@ SDL_Rect rect(int left, int top, int width, int height) {
 }  // namespace
 
 CockpitLayout::CockpitLayout(int width, int height, double ui_scale)
-    : width_(width), height_(height) {
+    : width_(width),
+      height_(height),
+      instruments_(InstrumentLayout::compute(width, height, ui_scale)) {
     // The composition takes the surface's shape at the picture's resolution: as high as the
     // picture when the surface is at least 16:9 wide, otherwise as wide as it.
     const long long w = width;
@@ -55,17 +51,6 @@ CockpitLayout::CockpitLayout(int width, int height, double ui_scale)
         art_width_ = Pieces::WIDTH;
         art_height_ = static_cast<int>((2 * h * Pieces::WIDTH + w) / (2 * w));
         compose_taller();
-    }
-    // The odometer is left-anchored, the speed screen under it right-anchored: once the screen
-    // has moved right past the odometer's left edge, the odometer gets a screen of its own.
-    const int odometer_x = InstrumentLayout::compute(width, height, ui_scale).odometer_value.x;
-    const int reference_x =
-        InstrumentLayout::compute(Pieces::WIDTH, Pieces::HEIGHT,
-                                  static_cast<double>(Pieces::HEIGHT) / BASE_HEIGHT)
-            .odometer_value.x;
-    if (odometer_x < panels_.speed.glass.x) {
-        part_odometer(art_column(odometer_x, art_width_, width) - reference_x,
-                      art_width_ - Pieces::WIDTH);
     }
 }
 
@@ -110,7 +95,6 @@ void CockpitLayout::compose_wider(int centre_shift, int right_shift) {
         panel(score.left + centre_shift, score.top, score.right + centre_shift, score.bottom);
     panels_.speed =
         panel(speed.left + right_shift, speed.top, speed.right + right_shift, speed.bottom);
-    panels_.odometer = panels_.speed;
 }
 
 void CockpitLayout::compose_taller() {
@@ -131,37 +115,6 @@ void CockpitLayout::compose_taller() {
     panels_.laser = at(Pieces::LASER_SCREEN);
     panels_.score = at(Pieces::SCORE_SCREEN);
     panels_.speed = at(Pieces::SPEED_SCREEN);
-    panels_.odometer = panels_.speed;
-}
-
-void CockpitLayout::part_odometer(int odometer_shift, int right_shift) {
-    const auto& piece = Pieces::SPLIT_PIECE;
-    const int cut = Pieces::SPLIT_CUT_BOTTOM - Pieces::SPLIT_CUT_TOP;
-    const int w = piece.right - piece.left;
-    const int upper_h = Pieces::SPLIT_CUT_TOP - piece.top;
-    const int lower_h = piece.bottom - Pieces::SPLIT_CUT_BOTTOM;
-    const SDL_Rect upper = rect(piece.left, piece.top, w, upper_h);
-    const SDL_Rect lower = rect(piece.left, Pieces::SPLIT_CUT_BOTTOM, w, lower_h);
-    const auto& speed = Pieces::SPEED_SCREEN;
-
-    // The speed screen shortened: its bottom edge moves up, plain panel below it.
-    const int speed_left = piece.left + right_shift;
-    overlays_.push_back(Overlay{{{rect(Pieces::RIGHT_START, piece.bottom - cut, 1, cut),
-                                  rect(speed_left, piece.bottom - cut, w, cut)},
-                                 {upper, rect(speed_left, piece.top, w, upper_h)},
-                                 {lower, rect(speed_left, Pieces::SPLIT_CUT_TOP, w, lower_h)}},
-                                rect(speed_left, piece.top, w, piece.bottom - piece.top)});
-    panels_.speed =
-        panel(speed.left + right_shift, speed.top, speed.right + right_shift, speed.bottom - cut);
-
-    // The odometer's screen: its top edge comes down.
-    const int odometer_left = piece.left + odometer_shift;
-    overlays_.push_back(
-        Overlay{{{upper, rect(odometer_left, piece.top + cut, w, upper_h)},
-                 {lower, rect(odometer_left, Pieces::SPLIT_CUT_BOTTOM, w, lower_h)}},
-                rect(odometer_left, piece.top + cut, w, upper_h + lower_h)});
-    panels_.odometer = panel(speed.left + odometer_shift, speed.top + cut,
-                             speed.right + odometer_shift, speed.bottom);
 }
 
 SDL_Rect CockpitLayout::to_surface(int left, int top, int right, int bottom) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hud/Instruments.h"
+
 #include <SDL.h>
 
 #include <array>
@@ -33,13 +35,12 @@ class CockpitLayout {
         Panel hit_counter;
         Panel laser;
         Panel score;
-        // The km/h readout and the speed bar.
+        // The km/h readout and the speed bar above the odometer.
         Panel speed;
-        // The speed screen, or the odometer's own screen once it has parted from it.
-        Panel odometer;
     };
 
-    // For the read-outs laid out by InstrumentLayout on a width x height surface at ui_scale.
+    // For a width x height surface and the read-outs laid out on it at ui_scale (a Settings'
+    // UI_SCALE).
     CockpitLayout(int width, int height, double ui_scale);
 
     // Size of the composition, the picture's pixels.
@@ -50,17 +51,10 @@ class CockpitLayout {
 
     // The copies that make the composition, in order; together they cover it.
     const std::vector<Copy>& copies() const { return copies_; }
-    // Pieces laid over the copies, in order, their outer edges blended into what lies under them:
-    // the copies that make each, and the rectangle they fill.
-    struct Overlay {
-        std::vector<Copy> copies;
-        SDL_Rect box;
-    };
-    // The speed screen's and the odometer's own screens once the two have parted (see
-    // CockpitPieces), otherwise none.
-    const std::vector<Overlay>& overlays() const { return overlays_; }
 
     const Panels& panels() const { return panels_; }
+    // Where the read-outs on those screens go.
+    const InstrumentLayout& instruments() const { return instruments_; }
 
     // The muzzles of the two guns on a width x height surface at ui_scale, left then right, where
     // the laser bolts start: 65 x and 150 x the cockpit scale from the bottom centre.
@@ -69,7 +63,6 @@ class CockpitLayout {
   private:
     void compose_wider(int centre_shift, int right_shift);
     void compose_taller();
-    void part_odometer(int odometer_shift, int right_shift);
     // Columns [left, right) x rows [top, bottom) of the composition, as surface pixels.
     SDL_Rect to_surface(int left, int top, int right, int bottom) const;
     Panel panel(int left, int top, int right, int bottom) const;
@@ -79,8 +72,8 @@ class CockpitLayout {
     int art_width_ = 0;
     int art_height_ = 0;
     std::vector<Copy> copies_;
-    std::vector<Overlay> overlays_;
     Panels panels_{};
+    InstrumentLayout instruments_;
 };
 
 }  // namespace quarlen

@@ -48,6 +48,12 @@ SurfacePtr segment_image(int w, int h, int radius, SDL_Color fill_color, SDL_Col
     return image;
 }
 
+// How many pixels wider than 16:9 a width x height surface is; 0 for one up to 16:9 wide.
+int width_beyond_16_9(int width, int height) {
+    const long long wide = (16LL * height + 8) / 9;
+    return static_cast<int>(std::max(0LL, width - wide));
+}
+
 }  // namespace
 
 InstrumentLayout InstrumentLayout::compute(int width, int height, double ui_scale) {
@@ -55,51 +61,74 @@ InstrumentLayout InstrumentLayout::compute(int width, int height, double ui_scal
     // 16:9 the group shrinks to fit across it, standing on the bottom edge. Only the FPS counter
     // keeps to ui_scale.
     const double s = cockpit_scale(width, ui_scale);
-    const auto scaled = [s](double n) { return quarlen::scaled(n, s); };
     InstrumentLayout layout;
-    layout.instrument_font = scaled(14);
-    layout.score_font = scaled(26);
-    layout.fps_font = quarlen::scaled(18, ui_scale);
-
-    const int segment_w = scaled(10);
-    const int spacing = scaled(2);
-    const int base_h = scaled(2);
-    const int step_h = scaled(1);
-    const int total_w = SPEED_SEGMENTS * segment_w + (SPEED_SEGMENTS - 1) * spacing;
-    layout.speed_left = width - total_w - scaled(330);
-    layout.speed_base = height - scaled(65);
-    layout.speed_radius = std::max(2, scaled(3));
-    for (int i = 0; i < SPEED_SEGMENTS; ++i) {
-        const int h = base_h + i * step_h;
-        layout.speed_segments[static_cast<std::size_t>(i)] = SDL_Rect{
-            layout.speed_left + i * (segment_w + spacing), layout.speed_base - h, segment_w, h};
-    }
-    layout.kmh_text = SDL_Point{layout.speed_left, layout.speed_base - scaled(25)};
-
-    layout.dist_x = scaled(280);
-    // Truncated as a whole, not height minus a truncated product.
-    layout.dist_y = static_cast<int>(height - 115 * s);
-    layout.odometer_value = SDL_Point{layout.dist_x + scaled(555), layout.dist_y + scaled(79)};
-    layout.odometer_label = SDL_Point{layout.dist_x + scaled(555), layout.dist_y + scaled(62)};
-    layout.hit_counter = SDL_Point{layout.dist_x - scaled(105), layout.dist_y + scaled(50)};
-    layout.laser_label = SDL_Point{layout.dist_x + scaled(40), layout.dist_y + scaled(45)};
-    const int laser_w = scaled(7);
-    const int laser_h = scaled(8);
-    const int laser_gap = scaled(2);
-    for (int i = 0; i < LASER_SEGMENTS; ++i) {
-        layout.laser_segments[static_cast<std::size_t>(i)] =
-            SDL_Rect{layout.dist_x + scaled(40) + i * (laser_w + laser_gap),
-                     layout.dist_y + scaled(60), laser_w, laser_h};
-    }
+    layout.instrument_font = scaled(14, s);
+    layout.score_font = scaled(26, s);
+    layout.fps_font = scaled(18, ui_scale);
+    layout.lay_out_speed_bar(width, height, s, ui_scale);
+    layout.lay_out_lower_group(width, height, s);
 
     // 628 x s from the top is 92 x s above the bottom of a group 720 x s high: on a surface
     // taller than the group, the score line stays with the panels at the bottom.
-    const int score_top = s < ui_scale ? static_cast<int>(height - (720 - 628) * s) : scaled(628);
+    const int score_top =
+        s < ui_scale ? static_cast<int>(height - (720 - 628) * s) : scaled(628, s);
     layout.score_top_centre = SDL_Point{width / 2, score_top};
-    layout.score_shadow_offset = scaled(3);
-    layout.fps_margin = quarlen::scaled(10, ui_scale);
-    layout.fps_shadow_offset = quarlen::scaled(3, ui_scale);
+    layout.score_shadow_offset = scaled(3, s);
+    layout.fps_margin = scaled(10, ui_scale);
+    layout.fps_shadow_offset = scaled(3, ui_scale);
     return layout;
+}
+
+void InstrumentLayout::lay_out_speed_bar(int width, int height, double s, double ui_scale) {
+    const int segment_w = scaled(10, s);
+    const int spacing = scaled(2, s);
+    const int base_h = scaled(2, s);
+    // A display at least 720 pixels high keeps segments that grow, though the bar narrows with
+    // the panels below 16:9.
+    const int least_step = ui_scale >= 1 ? 1 : 0;
+    const int step_h = std::max(scaled(1, s), least_step);
+    const int total_w = SPEED_SEGMENTS * segment_w + (SPEED_SEGMENTS - 1) * spacing;
+    speed_left = width - total_w - scaled(330, s);
+    speed_base = height - scaled(65, s);
+    speed_radius = std::max(2, scaled(3, s));
+    for (int i = 0; i < SPEED_SEGMENTS; ++i) {
+        const int h = base_h + i * step_h;
+        speed_segments[static_cast<std::size_t>(i)] =
+            SDL_Rect{speed_left + i * (segment_w + spacing), speed_base - h, segment_w, h};
+    }
+    // Segments that grow where they would not reach higher under the readout: it rises with them.
+    const int lift = step_h - scaled(1, s);
+    kmh_text = SDL_Point{speed_left, speed_base - scaled(25, s) - lift};
+}
+
+void InstrumentLayout::lay_out_lower_group(int width, int height, double s) {
+    dist_x = scaled(280, s);
+    // Truncated as a whole, not height minus a truncated product.
+    dist_y = static_cast<int>(height - 115 * s);
+    // The odometer shares the speed screen, which keeps to the right edge: on a surface wider
+    // than 16:9 it moves right with it.
+    const int odometer_x = dist_x + scaled(555, s) + width_beyond_16_9(width, height);
+    odometer_value = SDL_Point{odometer_x, dist_y + scaled(79, s)};
+    odometer_label = SDL_Point{odometer_x, dist_y + scaled(62, s)};
+    hit_counter = SDL_Point{dist_x - scaled(105, s), dist_y + scaled(50, s)};
+
+    const int laser_x = dist_x + scaled(40, s);
+    const int laser_y = dist_y + scaled(60, s);
+    const int laser_w = scaled(7, s);
+    const int laser_h = scaled(8, s);
+    const int laser_gap = scaled(2, s);
+    for (int i = 0; i < LASER_SEGMENTS; ++i) {
+        laser_segments[static_cast<std::size_t>(i)] =
+            SDL_Rect{laser_x + i * (laser_w + laser_gap), laser_y, laser_w, laser_h};
+    }
+    laser_label = SDL_Point{laser_x, dist_y + scaled(45, s)};
+    // The label's capitals ink down to a pixel below the font's size, which at some scales meets
+    // the bar's top. 16:9 keeps the layout the read-outs were drawn for; any other shape lifts
+    // the label clear of the bar.
+    const bool sixteen_by_nine = 9LL * width == 16LL * height;
+    if (!sixteen_by_nine) {
+        laser_label.y = std::min(laser_label.y, laser_y - instrument_font - 2);
+    }
 }
 
 Instruments::Instruments(int width, int height, const Settings& settings)

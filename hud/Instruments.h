@@ -67,6 +67,12 @@ struct InstrumentLayout {
 
     // The layout for the layout scale ui_scale (a Settings' UI_SCALE).
     static InstrumentLayout compute(int width, int height, double ui_scale);
+
+  private:
+    // s: the cockpit's scale (see cockpit_scale).
+    void lay_out_speed_bar(int width, int height, double s, double ui_scale);
+    // The odometer, hit counter and laser bar.
+    void lay_out_lower_group(int width, int height, double s);
 };
 
 // The cockpit read-outs: speed bar, km/h readout, odometer, hit counter, laser bar, score line,

@@ -3,10 +3,13 @@
 #include "core/CockpitPieces.h"
 #include "hud/CockpitPicture.h"
 #include "hud/Instruments.h"
+#include "hud/ReadoutBoxes.h"
 #include "platform/Image.h"
 #include "platform/PixelRows.h"
 #include "tests/hud/HudTestSupport.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -20,12 +23,11 @@ struct DisplayShape {
     int height;
 };
 
-// 16:9, 5:4, 4:3, 16:10, 21:9 and 32:9 displays, a laptop a little wider than 16:9 and a
-// shape where the odometer has just parted from the speed screen.
+// 4:3, 5:4, 16:10, 16:9, 21:9 and 32:9 displays, and a laptop a little wider than 16:9.
 const std::vector<DisplayShape> SHAPES{
-    {1280, 720},  {1920, 1080}, {2560, 1440}, {3840, 2160}, {1280, 1024},
-    {1600, 1200}, {1920, 1200}, {2560, 1600}, {2560, 1080}, {3440, 1440},
-    {5120, 1440}, {1366, 768},  {1920, 1000},
+    {1600, 1200}, {1024, 768},  {1280, 1024}, {1920, 1200}, {1680, 1050},
+    {2560, 1600}, {1920, 1080}, {1280, 720},  {3840, 2160}, {2560, 1440},
+    {2560, 1080}, {3440, 1440}, {3840, 1080}, {5120, 1440}, {1366, 768},
 };
 
 bool is_16_9(const DisplayShape& shape) {
@@ -36,17 +38,6 @@ std::string name_of(const DisplayShape& shape) {
     std::ostringstream text;
     text << shape.width << "x" << shape.height;
     return text.str();
-}
-
-SDL_Rect text_box(SDL_Point top_left, int font, const std::string& widest) {
-    const SDL_Point extent = text_size(font, widest);
-    return SDL_Rect{top_left.x, top_left.y, extent.x, extent.y};
-}
-
-SDL_Rect united(const SDL_Rect& a, const SDL_Rect& b) {
-    SDL_Rect result{};
-    SDL_UnionRect(&a, &b, &result);
-    return result;
 }
 
 bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
@@ -60,59 +51,100 @@ std::string text_of(const SDL_Rect& r) {
     return text.str();
 }
 
-// A group of read-outs, the rectangle it fills with its widest texts, and the screen under it;
-// whether that screen is laid over the others (the odometer's own, once it has one).
-struct ReadOut {
-    const char* name;
-    SDL_Rect area;
-    CockpitLayout::Panel panel;
-    bool screen_on_top = false;
-};
-
-std::vector<ReadOut> read_outs(const InstrumentLayout& l, const CockpitLayout::Panels& p,
-                               int width) {
-    const int font = l.instrument_font;
-    const SDL_Rect speed_bar = united(l.speed_segments.front(), l.speed_segments.back());
-    const SDL_Rect laser_bar = united(l.laser_segments.front(), l.laser_segments.back());
-    SDL_Rect score = text_box(SDL_Point{0, l.score_top_centre.y}, l.score_font, "SCORE: 9.999.999");
-    score.x = width / 2 - score.w / 2;
-    score.w += l.score_shadow_offset;
-    score.h += l.score_shadow_offset;
-    const bool odometer_apart = !SDL_RectEquals(&p.odometer.face, &p.speed.face);
-    return {
-        {"hit counter", text_box(l.hit_counter, font, "COLPITI: 9999"), p.hit_counter},
-        {"laser", united(text_box(l.laser_label, font, "LASER:"), laser_bar), p.laser},
-        {"score", score, p.score},
-        {"km/h and speed bar", united(text_box(l.kmh_text, font, "km/h 90.000"), speed_bar),
-         p.speed},
-        {"odometer",
-         united(text_box(l.odometer_label, font, "DISTANZA:"),
-                text_box(l.odometer_value, font, "m 1.651.493")),
-         p.odometer, odometer_apart},
-    };
+// How far apart two rectangles stand: the wider of the clear spans between them across and down,
+// negative when they overlap (then by how much they reach into each other).
+int gap_between(const SDL_Rect& a, const SDL_Rect& b) {
+    return std::max({b.x - (a.x + a.w), a.x - (b.x + b.w), b.y - (a.y + a.h), a.y - (b.y + b.h)});
 }
 
-// Every read-out lies on the glass of its own screen, and no other screen reaches over it.
-TEST(CockpitLayout, ReadOutsLieOnTheirScreensAtEveryShape) {
+// Clear pixels between the inner rectangle and each edge of the outer one: left, top, right,
+// bottom.
+std::array<int, 4> margins_in(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return {inner.x - outer.x, inner.y - outer.y, (outer.x + outer.w) - (inner.x + inner.w),
+            (outer.y + outer.h) - (inner.y + inner.h)};
+}
+
+SDL_Rect art_box(const CockpitPieces::Box& box) {
+    return SDL_Rect{box.left, box.top, box.right - box.left, box.bottom - box.top};
+}
+
+// The screens as the picture draws them for 16:9, in the order ReadoutBoxes lists them.
+const std::array<SDL_Rect, 4> PICTURE_SCREENS{
+    art_box(CockpitPieces::HIT_SCREEN), art_box(CockpitPieces::LASER_SCREEN),
+    art_box(CockpitPieces::SCORE_SCREEN), art_box(CockpitPieces::SPEED_SCREEN)};
+
+// The 16:9 surface whose read-outs have the same scale as the shape's: as high as the shape when
+// it is wider, as wide as it when it is narrower.
+DisplayShape sixteen_by_nine_like(const DisplayShape& shape) {
+    if (9LL * shape.width >= 16LL * shape.height) {
+        return {static_cast<int>((16LL * shape.height + 8) / 9), shape.height};
+    }
+    return {shape.width, static_cast<int>((9LL * shape.width + 8) / 16)};
+}
+
+// Every screen inside the surface and at least as far from each other screen as the picture
+// draws them for 16:9, scaled to the cockpit's scale.
+void expect_screens_apart(const std::vector<ReadoutBoxes::Screen>& screens, SDL_Rect surface,
+                          double cockpit) {
+    ASSERT_EQ(screens.size(), PICTURE_SCREENS.size());
+    const double picture_scale = cockpit / 1.5;
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        EXPECT_TRUE(contains(surface, screens[i].panel.face)) << screens[i].name;
+        EXPECT_TRUE(contains(screens[i].panel.face, screens[i].panel.glass)) << screens[i].name;
+        for (std::size_t j = i + 1; j < screens.size(); ++j) {
+            const int drawn = gap_between(PICTURE_SCREENS[i], PICTURE_SCREENS[j]);
+            EXPECT_GE(gap_between(screens[i].panel.face, screens[j].panel.face),
+                      static_cast<int>(drawn * picture_scale))
+                << screens[i].name << " and " << screens[j].name << " screens";
+        }
+    }
+}
+
+// Every read-out on the screen's glass with at least the margins it has on the like screen (less
+// a pixel: screens land on whole pixels of a scaled picture) and 2 pixels at the least; every two
+// at least as far apart as there, and least_gap at the least.
+void expect_read_outs_clear(const ReadoutBoxes::Screen& screen, const ReadoutBoxes::Screen& like,
+                            int least_gap) {
+    ASSERT_EQ(screen.items.size(), like.items.size()) << screen.name;
+    for (std::size_t a = 0; a < screen.items.size(); ++a) {
+        const ReadoutBoxes::Item& item = screen.items[a];
+        const std::array<int, 4> margins = margins_in(screen.panel.glass, item.box);
+        const std::array<int, 4> like_margins = margins_in(like.panel.glass, like.items[a].box);
+        for (std::size_t side = 0; side < margins.size(); ++side) {
+            EXPECT_GE(margins[side], std::max(2, like_margins[side] - 1))
+                << item.name << " " << text_of(item.box) << " on glass "
+                << text_of(screen.panel.glass) << ", side " << side;
+        }
+        for (std::size_t b = a + 1; b < screen.items.size(); ++b) {
+            const ReadoutBoxes::Item& other = screen.items[b];
+            const int like_gap = gap_between(like.items[a].box, like.items[b].box);
+            EXPECT_GE(gap_between(item.box, other.box), std::max(least_gap, like_gap))
+                << item.name << " " << text_of(item.box) << " and " << other.name << " "
+                << text_of(other.box);
+        }
+    }
+}
+
+// The cockpit at every shape: its screens stand clear of each other at least as far apart as
+// the picture draws them for 16:9, scaled; every read-out lies on its own screen's glass and
+// keeps clear of the others, with at least the margins and gaps of the 16:9 layout at the same
+// scale. Away from 16:9 two read-outs keep a clear pixel between them at the least; 16:9 keeps
+// its layout, where at 1280 x 720 the laser label's ink meets the top of its bar.
+TEST(CockpitLayout, ScreensAndReadOutsStandClearAtEveryShape) {
     for (const DisplayShape& shape : SHAPES) {
+        SCOPED_TRACE(name_of(shape));
         const Settings display = use_display(shape.width, shape.height);
-        const InstrumentLayout instruments =
-            InstrumentLayout::compute(shape.width, shape.height, display.UI_SCALE);
-        const CockpitLayout cockpit(shape.width, shape.height, display.UI_SCALE);
-        const std::vector<ReadOut> all = read_outs(instruments, cockpit.panels(), shape.width);
-        for (const ReadOut& r : all) {
-            const SDL_Rect screen{0, 0, shape.width, shape.height};
-            EXPECT_TRUE(contains(screen, r.panel.face)) << r.name << " at " << name_of(shape);
-            EXPECT_TRUE(contains(r.panel.glass, r.area))
-                << r.name << " " << text_of(r.area) << " off its glass " << text_of(r.panel.glass)
-                << " at " << name_of(shape);
-            for (const ReadOut& other : all) {
-                const bool same_screen = SDL_RectEquals(&other.panel.face, &r.panel.face);
-                const bool covered = !r.screen_on_top && !same_screen &&
-                                     SDL_HasIntersection(&other.panel.face, &r.area);
-                EXPECT_FALSE(covered) << r.name << " under the screen of the " << other.name
-                                      << " at " << name_of(shape);
-            }
+        const CockpitLayout layout(shape.width, shape.height, display.UI_SCALE);
+        const ReadoutBoxes boxes(layout);
+        const DisplayShape like = sixteen_by_nine_like(shape);
+        const ReadoutBoxes reference(CockpitLayout(like.width, like.height, display.UI_SCALE));
+
+        expect_screens_apart(boxes.screens(), SDL_Rect{0, 0, shape.width, shape.height},
+                             cockpit_scale(shape.width, display.UI_SCALE));
+        ASSERT_EQ(boxes.screens().size(), reference.screens().size());
+        for (std::size_t i = 0; i < boxes.screens().size(); ++i) {
+            expect_read_outs_clear(boxes.screens()[i], reference.screens()[i],
+                                   is_16_9(shape) ? 0 : 1);
         }
     }
 }
@@ -175,8 +207,7 @@ TEST(CockpitLayout, ComposedPictureShowsTheScreensWhereTheLayoutPutsThem) {
             EXPECT_TRUE(same_pixels(composed.get(), plain.get())) << name_of(shape);
         }
         const auto& p = layout.panels();
-        for (const CockpitLayout::Panel* panel :
-             {&p.hit_counter, &p.laser, &p.score, &p.speed, &p.odometer}) {
+        for (const CockpitLayout::Panel* panel : {&p.hit_counter, &p.laser, &p.score, &p.speed}) {
             const SDL_Point at = centre_of(panel->glass);
             const SDL_Color glass = read_pixel(composed.get(), at.x, at.y);
             EXPECT_EQ(glass.a, 255) << name_of(shape);

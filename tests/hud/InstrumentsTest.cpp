@@ -3,6 +3,8 @@
 #include "tests/hud/HudTestSupport.h"
 
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 namespace quarlen::test {
 namespace {
@@ -74,11 +76,17 @@ TEST(Instruments, LayoutMatchesTheWorkedLayouts) {
     }
 }
 
-TEST(Instruments, ShortDisplayHasEqualSpeedSegments) {
-    const Settings display = use_display(1024, 600);
-    const InstrumentLayout l = InstrumentLayout::compute(1024, 600, display.UI_SCALE);
-    for (const SDL_Rect& r : l.speed_segments) {
-        EXPECT_EQ(r.h, l.speed_segments.front().h);
+// Below 720 pixels high the speed segments all have the same height; a display at least that
+// high keeps them growing, even where a narrow shape shrinks the bar below the 720-pixel layout.
+TEST(Instruments, SpeedSegmentsGrowOnDisplaysAtLeast720High) {
+    for (const auto& [width, height, step] :
+         std::vector<std::tuple<int, int, int>>{{1024, 600, 0}, {1024, 768, 1}, {960, 720, 1}}) {
+        const Settings display = use_display(width, height);
+        const InstrumentLayout l = InstrumentLayout::compute(width, height, display.UI_SCALE);
+        for (std::size_t i = 1; i < l.speed_segments.size(); ++i) {
+            EXPECT_EQ(l.speed_segments[i].h - l.speed_segments[i - 1].h, step)
+                << width << "x" << height << " segment " << i;
+        }
     }
 }
 
