@@ -29,6 +29,8 @@ bool quit_queued() {
 }  // namespace
 
 ClosingEvents::ClosingEvents() {
+    // Those queued first, then the watch: none is noted twice.
+    note_queued();
     SDL_AddEventWatch(&ClosingEvents::watch, this);
     watching_ = true;
 }
@@ -44,6 +46,21 @@ int ClosingEvents::watch(void* self, SDL_Event* event) {
         events.seen_.push_back(*event);
     }
     return 0;
+}
+
+void ClosingEvents::note_queued() {
+    // SDL_QUIT to SDL_WINDOWEVENT takes in the application and display events between them.
+    constexpr int MOST_QUEUED = 64;
+    std::vector<SDL_Event> queued(MOST_QUEUED);
+    const int count =
+        SDL_PeepEvents(queued.data(), MOST_QUEUED, SDL_PEEKEVENT, SDL_QUIT, SDL_WINDOWEVENT);
+    const std::lock_guard<std::mutex> guard(lock_);
+    for (int i = 0; i < count; ++i) {
+        const SDL_Event& event = queued[static_cast<std::size_t>(i)];
+        if (is_quit(event) || is_window_close(event)) {
+            seen_.push_back(event);
+        }
+    }
 }
 
 void ClosingEvents::stop_watching() {

@@ -24,6 +24,8 @@ class ClosingEvents {
 
   private:
     static int watch(void* self, SDL_Event* event);
+    // Notes the closes and quits already queued when the run starts: the flight takes them too.
+    void note_queued();
     void stop_watching();
     // The closes and quits of `seen_` that belong with the ending event.
     std::vector<SDL_Event> closing_group(const SDL_Event& ending) const;
