@@ -5,7 +5,7 @@
 #   subdirectory  add_subdirectory of this source tree
 #   fetchcontent  FetchContent from an archive of this source tree (a file:// URL with its hash)
 # In each: the host compiles as C++17 with no switch of the game's on its compile line, its build
-# type stays its own, the game's tests are off, and the host flies from another folder with the
+# type stays unset, the game's tests are off, and the host flies from another folder with the
 # library's data and learns that the flight was closed. Needs the main build (quick-check.sh or
 # check.sh) first.
 set -euo pipefail
@@ -68,8 +68,8 @@ build_host() {
   shift
   local dir="$WORK/$mode"
   rm -rf "$dir"
-  # The host's own build type, which the library must leave as it is.
-  cmake -S "$HOST_SOURCE" -B "$dir" -DQUARLEN_HOST_MODE="$mode" -DCMAKE_BUILD_TYPE=Debug \
+  # No build type: the library must not choose one for the host.
+  cmake -S "$HOST_SOURCE" -B "$dir" -DQUARLEN_HOST_MODE="$mode" \
     -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "${launcher[@]}" "$@" >"$dir.log" 2>&1 ||
     { cat "$dir.log" >&2; fail "$mode: configuring the host failed"; }
   cmake --build "$dir" -j"$JOBS" >>"$dir.log" 2>&1 ||
@@ -79,8 +79,8 @@ build_host() {
 
 check_host() {
   local mode="$1" dir="$2"
-  grep -q '^CMAKE_BUILD_TYPE:STRING=Debug$' "$dir/CMakeCache.txt" ||
-    fail "$mode: the host's build type changed"
+  grep -q '^CMAKE_BUILD_TYPE:STRING=$' "$dir/CMakeCache.txt" ||
+    fail "$mode: the library chose the host's build type"
   local command
   command="$(python3 -c 'import json,sys
 print("\n".join(e["command"] for e in json.load(open(sys.argv[1]))
