@@ -54,8 +54,7 @@ void MixerState::restore() const {
     Mix_HaltMusic();
     Mix_VolumeMusic(music_volume);
     restore_music_pause(music_paused);
-    // The host may have changed the number of channels meanwhile only through the flight, which
-    // never does; a channel gone since is skipped.
+    // Only channels that still exist: the number of channels is the host's to change.
     const auto channels = static_cast<std::size_t>(Mix_AllocateChannels(QUERY));
     for (std::size_t channel = 0; channel < channel_volumes.size() && channel < channels;
          ++channel) {
