@@ -134,7 +134,8 @@ std::optional<FlightResult> TravelGame::run_frame() {
 }
 
 EventOutcome TravelGame::handle_event(const SDL_Event& event) {
-    const EventResponse response = FlightEvents::respond(state_, FlightEvents::classify(event));
+    const FlightEvent kind = FlightEvents::classify(event);
+    const EventResponse response = FlightEvents::respond(state_, kind);
     if (response.fire_on_edge && input->just_fired()) {
         fire();
     }
@@ -142,6 +143,9 @@ EventOutcome TravelGame::handle_event(const SDL_Event& event) {
     change_screen(response.change);
     if (response.outcome == EventOutcome::ends) {
         ending_ = true;
+        if (kind == FlightEvent::window_close && !ending_event_) {
+            ending_event_ = event;
+        }
     }
     return response.outcome;
 }

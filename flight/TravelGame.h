@@ -62,6 +62,9 @@ class TravelGame {
     double speed_ratio() const;
     // Where the flight stands; ended only once the frame that ended it is finished.
     FlightState state() const { return state_; }
+    // The window close or quit event that ended the flight, if one did: the host that runs the
+    // flight may want to see it too.
+    const std::optional<SDL_Event>& ending_event() const { return ending_event_; }
 
   private:
     // Tests and the benchmark reach the private state through this one class.
@@ -88,6 +91,7 @@ class TravelGame {
     FlightState state_;
     // The flight ends once the frame under way is finished: the rest of that frame still runs.
     bool ending_ = false;
+    std::optional<SDL_Event> ending_event_;
     bool mars_on;
     double starting_distance;
     double camera_x = 0;

@@ -1,5 +1,6 @@
 #include "platform/Fonts.h"
 
+#include "platform/DataFolder.h"
 #include "platform/Draw.h"
 #include "platform/GameError.h"
 
@@ -21,9 +22,10 @@ constexpr std::size_t TRANSIENT_FONT_LIMIT = 8;
 // The whole font file; throws naming it when it cannot be read, or is empty. Read piece by piece
 // until it ends, as a directory or special file gives no size to trust.
 std::vector<Uint8> read_font_file() {
-    SDL_RWops* source = SDL_RWFromFile(GAME_FONT_PATH, "rb");
+    const std::string path = DataFolder::path_of(GAME_FONT_PATH);
+    SDL_RWops* source = SDL_RWFromFile(path.c_str(), "rb");
     if (source == nullptr) {
-        throw sdl_failure("cannot open font", GAME_FONT_PATH);
+        throw sdl_failure("cannot open font", path);
     }
     // Faces read it through SDL_RWFromConstMem, which takes an int size.
     constexpr auto LARGEST = static_cast<std::size_t>(std::numeric_limits<int>::max());
@@ -36,7 +38,7 @@ std::vector<Uint8> read_font_file() {
     }
     SDL_RWclose(source);
     if (data.empty() || data.size() > LARGEST) {
-        throw sdl_failure("cannot read font", GAME_FONT_PATH);
+        throw sdl_failure("cannot read font", path);
     }
     return data;
 }

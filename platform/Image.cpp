@@ -1,5 +1,6 @@
 #include "platform/Image.h"
 
+#include "platform/DataFolder.h"
 #include "platform/GameError.h"
 
 #include <SDL_image.h>
@@ -8,7 +9,8 @@ namespace quarlen {
 
 namespace {
 
-SurfacePtr load_raw(const std::string& path) {
+SurfacePtr load_raw(const std::string& asset) {
+    const std::string path = DataFolder::path_of(asset);
     SurfacePtr image(IMG_Load(path.c_str()));
     if (!image) {
         throw sdl_failure("cannot load image", path);

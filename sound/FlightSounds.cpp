@@ -1,5 +1,6 @@
 #include "sound/FlightSounds.h"
 
+#include "platform/DataFolder.h"
 #include "platform/GameError.h"
 #include "sound/ChannelMap.h"
 #include "sound/MixerLevels.h"
@@ -53,16 +54,18 @@ constexpr int ARRIVAL_MUSIC_FADE_MS = 5000;
 
 constexpr int FOREVER = -1;
 
-ChunkPtr load_sound(const char* path) {
-    ChunkPtr sound(Mix_LoadWAV(path));
+ChunkPtr load_sound(const char* asset) {
+    const std::string path = DataFolder::path_of(asset);
+    ChunkPtr sound(Mix_LoadWAV(path.c_str()));
     if (!sound) {
         throw sdl_failure("cannot load sound", path);
     }
     return sound;
 }
 
-MusicPtr load_music(const char* path) {
-    MusicPtr music(Mix_LoadMUS(path));
+MusicPtr load_music(const char* asset) {
+    const std::string path = DataFolder::path_of(asset);
+    MusicPtr music(Mix_LoadMUS(path.c_str()));
     if (!music) {
         throw sdl_failure("cannot load music", path);
     }

@@ -69,13 +69,10 @@ portable_pixels() {
     "$PORTABLE_DIR/tests/test_platform" --gtest_brief=1)
 }
 
-# A host program finds the installed library with find_package and links it.
+# The example host built against the library each way CMake takes it: installed, added as a
+# subdirectory, fetched.
 example_host() {
-  cmake --install "$BUILD_DIR" --prefix "$BUILD_DIR/install" >/dev/null
-  cmake -S "$REPO_DIR/examples/host" -B "$BUILD_DIR/example-host" \
-    -DCMAKE_PREFIX_PATH="$BUILD_DIR/install" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$BUILD_DIR/example-host" -j"$JOBS" >/dev/null
-  echo "example host built: $BUILD_DIR/example-host/quarlen-host"
+  "$REPO_DIR/tools/example-hosts.sh"
 }
 
 step packages install_missing_packages

@@ -15,17 +15,21 @@ constexpr double START_SECONDS = 1000.0;
 }  // namespace
 
 GoldenFlight::GoldenFlight(int width, int height, bool show_controls, PixelPaths paths)
+    : GoldenFlight(width, height, show_controls, make_settings(width, height), paths) {}
+
+GoldenFlight::GoldenFlight(int width, int height, bool show_controls, const Settings& layout,
+                           PixelPaths paths)
     : screen_(make_frame(width, height)), now_(START_SECONDS) {
     counters().clear();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     Random::seed(SEED);
-    // Laid out for a display of the frame's size, on a wall clock that moves with the frames.
+    // On a wall clock that moves with the frames.
     FlightOptions options;
     options.wall_clock = WallClock([this] { return now_; });
     options.frame_cap = 0;
     options.pixel_paths = paths;
-    flight_ = std::make_unique<TravelGame>(screen_.get(), make_settings(width, height), false,
-                                           show_controls, std::move(options));
+    flight_ = std::make_unique<TravelGame>(screen_.get(), layout, false, show_controls,
+                                           std::move(options));
     // Where the pointer happens to be is no part of the frame.
     seam().input()->aim_x = width * 0.5;
     seam().input()->aim_y = height * 0.42;

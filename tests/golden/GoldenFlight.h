@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Settings.h"
 #include "flight/FlightSeam.h"
 #include "flight/TravelGame.h"
 #include "platform/PixelPaths.h"
@@ -21,8 +22,12 @@ class GoldenFlight {
     static constexpr double FRAME_MS = 16.0;
     static constexpr std::uint64_t SEED = 20240917;
 
-    // A flight to the Moon, on the controls screen when show_controls, drawn with the paths.
+    // A flight to the Moon, on the controls screen when show_controls, drawn with the paths and
+    // laid out for a display of the frame's size.
     GoldenFlight(int width, int height, bool show_controls, PixelPaths paths = {});
+    // As above, laid out with the given settings.
+    GoldenFlight(int width, int height, bool show_controls, const Settings& layout,
+                 PixelPaths paths = {});
     GoldenFlight(const GoldenFlight&) = delete;
     GoldenFlight& operator=(const GoldenFlight&) = delete;
 
