@@ -212,6 +212,33 @@ TEST_F(ArrivalTest, OffCourseCountsDownThenEndsTheFlightWithoutACrash) {
     EXPECT_FALSE(seam.explosion_played());
 }
 
+// The arrival starts wherever the planet stands on screen; once it runs, steering is frozen and
+// the off-course timer stops, so a planet left off screen can no longer lose the flight.
+TEST_F(ArrivalTest, AnArrivalBegunOffScreenNeverEndsInGameOver) {
+    if (!ENABLE_PLANET || !ENABLE_ARRIVAL_SEQUENCE) {
+        GTEST_SKIP() << "needs ENABLE_PLANET and ENABLE_ARRIVAL_SEQUENCE";
+    }
+    auto flight = make_flight();
+    FlightSeam seam(*flight);
+    seam.ship().camera_yaw = 10000;  // the planet far to the left of the screen
+    reach_destination(*flight);
+    at(0);
+    flight->handle_input();
+    flight->update();
+    ASSERT_FALSE(seam.moon().on_screen());
+    ASSERT_TRUE(seam.arrival().running) << "the arrival must not wait for the planet";
+    const double yaw = seam.ship().camera_yaw;
+    for (double seconds = 0.5; seconds <= 15.0; seconds += 0.5) {
+        at(seconds);
+        flight->handle_input();
+        flight->update();
+        ASSERT_EQ(flight->state(), FlightState::flying) << "at " << seconds << " s";
+    }
+    EXPECT_EQ(seam.ship().camera_yaw, yaw) << "steering is frozen during the arrival";
+    EXPECT_FALSE(seam.moon().on_screen());
+    EXPECT_TRUE(seam.ending()) << "the Moon's arrival ends after 15 s";
+}
+
 TEST_F(ArrivalTest, AsteroidsAreNotReplacedNearTheDestinationWhileShotOnesAre) {
     if (!ENABLE_ARRIVAL_SEQUENCE) {
         GTEST_SKIP() << "needs ENABLE_ARRIVAL_SEQUENCE";

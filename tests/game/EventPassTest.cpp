@@ -471,6 +471,43 @@ TEST_F(FrameOrderTest, ClosingTheControlsScreenWithAClickFiresInTheSameFrame) {
     EXPECT_EQ(seam.effects().lasers.size(), 2u);
 }
 
+// A flight the player looked away from waits, world and sounds held, until the player answers
+// the exit confirmation: coming back does not close it, Escape does.
+TEST_F(FrameOrderTest, LookingAwayHoldsTheFlightUntilThePlayerAnswers) {
+    auto flight = make_flight();
+    FlightSeam seam(*flight);
+    flight->run_frame();
+    const auto window_event = [](Uint8 what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = what;
+        push(event);
+    };
+    window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+    flight->run_frame();
+    ASSERT_EQ(flight->overlay(), FlightOverlay::exit_confirmation);
+    const double distance = seam.odometer().distance_m;
+    for (int frame = 0; frame < 10; ++frame) {
+        seam.clock().record(1000.0 / 60);
+        flight->run_frame();
+    }
+    EXPECT_EQ(seam.odometer().distance_m, distance) << "the odometer ran while the player was away";
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+
+    window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+    window_event(SDL_WINDOWEVENT_RESTORED);
+    flight->run_frame();
+    EXPECT_EQ(flight->overlay(), FlightOverlay::exit_confirmation) << "the player decides";
+    EXPECT_EQ(flight->state(), FlightState::flying);
+
+    push_key(SDLK_ESCAPE);
+    flight->run_frame();
+    EXPECT_EQ(flight->overlay(), FlightOverlay::none);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    flight->run_frame();
+    EXPECT_LT(seam.odometer().distance_m, distance);
+}
+
 // Shift and D held down: accelerate and steer right.
 const Uint8* SDLCALL shift_and_d_held(int* numkeys) {
     static std::array<Uint8, SDL_NUM_SCANCODES> keys{};

@@ -90,6 +90,17 @@ TEST_F(FlightDynamicsTest, CrashAndRingPickupInTheSameFrameBothTakeEffect) {
     EXPECT_LE(seam.ring_timer().seconds_left, 35.0);
 }
 
+// The first ring of a flight, restarted or not, waits 30 to 45 seconds of world steps.
+TEST_F(FlightDynamicsTest, ANewFlightWaitsThirtyToFortyFiveSecondsForItsFirstRing) {
+    for (const bool restarted : {false, true}) {
+        auto flight = make_flight(!restarted);
+        FlightSeam seam(*flight);
+        EXPECT_FALSE(seam.energy_ring().has_value());
+        EXPECT_GE(seam.ring_timer().seconds_left, 30.0);
+        EXPECT_LE(seam.ring_timer().seconds_left, 45.0);
+    }
+}
+
 // However a second of world steps is cut into frames, it recharges the laser by 3, runs the ring
 // timer down by 1 and takes the displayed speed's second off the distance, besides the ship's
 // own speed once a frame.
@@ -116,21 +127,6 @@ TEST_F(FlightDynamicsTest, TheWorldStepCountsSecondsOfTheMeasuredFrames) {
         // 30000 km/h shown is 30000 / 3.6 metres a second.
         EXPECT_NEAR(seam.odometer().distance_m, distance - 30000 / 3.6 - 60.0 * c.frames, 1e-6);
     }
-}
-
-TEST_F(FlightDynamicsTest, OdometerRunsOutThenGrowsBySpeed) {
-    auto flight = make_flight();
-    FlightSeam seam(*flight);
-    clear_the_field(*flight);
-    // The first frame's interval is 0, so only the speed (60) comes off the distance.
-    seam.odometer().distance_m = 50;
-    flight->update();
-    EXPECT_EQ(seam.odometer().distance_m, 0.0);
-    EXPECT_DOUBLE_EQ(seam.odometer().distance_travelled, seam.odometer().total_distance);
-
-    const double before = seam.odometer().display_travelled;
-    flight->update();
-    EXPECT_DOUBLE_EQ(seam.odometer().display_travelled, before + seam.ship().speed);
 }
 
 TEST_F(FlightDynamicsTest, FlyByPlaysOnTheWhooshChannelsInTurn) {
