@@ -435,7 +435,7 @@ FlightView TravelGame::flight_view() {
         .moon_out_time = arrival_.moon_out_time,
         .now = wall_clock.now(),
         .game_over = mode_.lost(),
-        .exit_panel = mode_.overlay == FlightOverlay::exit_confirmation,
+        .overlay = mode_.overlay,
         .fade_alpha = arrival_.fade_alpha,
         .logo_alpha = arrival_.logo_alpha,
         .fps = clock.get_fps(),

@@ -122,27 +122,27 @@ void FlightFrame::take_images_when_ready() {
     }
 }
 
-bool FlightFrame::keeps(const Canvas& canvas, StillScreen screen, bool exit_panel) const {
+bool FlightFrame::keeps(const Canvas& canvas, StillScreen screen, FlightOverlay overlay) const {
     const SDL_Rect& clip = canvas.clip();
-    return kept_screen_ == screen && kept_exit_panel_ == exit_panel &&
-           kept_frame_ == canvas.surface() && clip.x == 0 && clip.y == 0 &&
-           clip.w == canvas.width() && clip.h == canvas.height();
+    return kept_screen_ == screen && kept_overlay_ == overlay && kept_frame_ == canvas.surface() &&
+           clip.x == 0 && clip.y == 0 && clip.w == canvas.width() && clip.h == canvas.height();
 }
 
 void FlightFrame::draw_start_screen(Canvas& canvas, std::vector<DustMote>& motes) {
     take_images_when_ready();
     // The start screen covers the whole frame: the next cockpit is drawn whole.
     cockpit_damage_.reset();
-    start_screen.draw(canvas, background().get(), motes, keeps(canvas, StillScreen::start, false));
+    start_screen.draw(canvas, background().get(), motes,
+                      keeps(canvas, StillScreen::start, FlightOverlay::none));
     kept_screen_ = StillScreen::start;
-    kept_exit_panel_ = false;
+    kept_overlay_ = FlightOverlay::none;
     kept_frame_ = canvas.surface();
 }
 
 void FlightFrame::draw_game_over(Canvas& canvas, const FlightView& view) {
     cockpit_damage_.reset();
     std::string fps_label = Instruments::fps_label(view.fps);
-    const bool kept = keeps(canvas, StillScreen::game_over, view.exit_panel);
+    const bool kept = keeps(canvas, StillScreen::game_over, view.overlay);
     if (kept && fps_label == kept_fps_label_) {
         // The frame already shows this very screen: nothing is drawn, nothing is shown.
         return;
@@ -157,12 +157,10 @@ void FlightFrame::draw_game_over(Canvas& canvas, const FlightView& view) {
     }
     game_over_screen.draw(canvas);
     instruments.draw_fps(canvas, view.fps);
-    if (view.exit_panel) {
-        exit_confirmation.draw(canvas);
-    }
+    draw_overlay(canvas, view.overlay);
     canvas.set_clip(full_clip);
     kept_screen_ = StillScreen::game_over;
-    kept_exit_panel_ = view.exit_panel;
+    kept_overlay_ = view.overlay;
     kept_frame_ = canvas.surface();
     kept_fps_area_ = fps_area;
     kept_fps_label_ = std::move(fps_label);
@@ -185,11 +183,19 @@ void FlightFrame::draw(Canvas& canvas, const FlightView& view) {
     }
     draw_arrival_fade(canvas, view);
     instruments.draw_fps(canvas, view.fps);
-    if (view.exit_panel) {
-        exit_confirmation.draw(canvas);
-    }
+    draw_overlay(canvas, view.overlay);
     if (tracked) {
         cockpit_damage_ = canvas.take_record();
+    }
+}
+
+void FlightFrame::draw_overlay(Canvas& canvas, FlightOverlay overlay) {
+    switch (overlay) {
+        case FlightOverlay::none:
+            break;
+        case FlightOverlay::exit_confirmation:
+            exit_confirmation.draw(canvas);
+            break;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "hud/Crosshair.h"
 #include "hud/DustMote.h"
 #include "hud/ExitConfirmation.h"
+#include "hud/FlightOverlay.h"
 #include "hud/GameOverScreen.h"
 #include "hud/Instruments.h"
 #include "hud/StartScreen.h"
@@ -55,8 +56,8 @@ struct FlightView {
 
     // The game-over screen stands in for the flight.
     bool game_over;
-    // The exit confirmation's panel is drawn over everything.
-    bool exit_panel;
+    // The panel drawn over everything, if any.
+    FlightOverlay overlay;
     // Opacities of the arrival's black fade and logo, 0 to 255.
     int fade_alpha;
     int logo_alpha;
@@ -119,7 +120,9 @@ class FlightFrame {
     void draw_game_over(Canvas& canvas, const FlightView& view);
     // Whether the canvas still holds the still screen last drawn, with or without the exit
     // panel over it, whole and unclipped.
-    bool keeps(const Canvas& canvas, StillScreen screen, bool exit_panel) const;
+    bool keeps(const Canvas& canvas, StillScreen screen, FlightOverlay overlay) const;
+    // The overlay's panel over what the frame holds.
+    void draw_overlay(Canvas& canvas, FlightOverlay overlay);
     void draw_flight_view(Canvas& canvas, const FlightView& view,
                           std::optional<DamageRecord>* last_damage);
     void clear_scene(Canvas& canvas, const FlightView& view, const DamageRecord* since_fill);
@@ -152,7 +155,7 @@ class FlightFrame {
     // The still screen last drawn, the frame it was drawn on, and where its FPS counter was and
     // what it read.
     StillScreen kept_screen_ = StillScreen::none;
-    bool kept_exit_panel_ = false;
+    FlightOverlay kept_overlay_ = FlightOverlay::none;
     const SDL_Surface* kept_frame_ = nullptr;
     SDL_Rect kept_fps_area_{0, 0, 0, 0};
     std::string kept_fps_label_;
