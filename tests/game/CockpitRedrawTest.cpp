@@ -61,7 +61,7 @@ TEST_F(CockpitRedraw, FramesMatchCopyingTheWholeCockpitEveryFrame) {
         if (frame >= 100 && frame < 112) {
             rock_at(flight, 30.0 - (frame - 100) * 2, WIDTH / 2.0 + 40, HEIGHT / 2.0 - 60, 400);
         }
-        if (!(flight.state() == FlightState::game_over)) {
+        if (flight.state() != FlightState::game_over) {
             flight.handle_input();
             flight.update();
             seam.crashed() = false;

@@ -63,7 +63,7 @@ SurfacePtr compose_reference(TravelGame& flight, Effects& before) {
     FlightFrame& composer = seam.flight_frame();
     SurfacePtr frame = test::make_frame(seam.width(), seam.height());
     fill(test::canvas(frame.get()), SDL_Color{0, 0, 0, 255});
-    if ((flight.state() == FlightState::game_over)) {
+    if (flight.state() == FlightState::game_over) {
         composer.game_over_screen.draw(test::canvas(frame.get()));
     } else {
         for (const DeepStar& star : seam.deep_stars()) {
@@ -86,17 +86,21 @@ SurfacePtr compose_reference(TravelGame& flight, Effects& before) {
         const ScoreCounters& totals = counters();
         composer.instruments.draw(
             test::canvas(frame.get()),
-            InstrumentReadings{flight.speed_ratio(), seam.arrival().running,
-                               seam.readout().display_kmh, seam.odometer().display_travelled,
-                               seam.laser_bank().charge, LaserBank::MAX_CHARGE,
-                               totals.asteroids_destroyed, totals.points});
+            InstrumentReadings{.speed_ratio = flight.speed_ratio(),
+                               .arrival_sequence = seam.arrival().running,
+                               .display_kmh = seam.readout().display_kmh,
+                               .display_travelled = seam.odometer().display_travelled,
+                               .laser_charge = seam.laser_bank().charge,
+                               .max_laser_charge = LaserBank::MAX_CHARGE,
+                               .asteroids_destroyed = totals.asteroids_destroyed,
+                               .points = totals.points});
         if (const auto countdown = OffCourseWarning::countdown(seam.arrival().moon_out_time,
                                                                seam.wall_clock().now())) {
             composer.off_course_warning.draw(test::canvas(frame.get()), *countdown);
         }
     }
     composer.instruments.draw_fps(test::canvas(frame.get()), seam.clock().get_fps());
-    if ((flight.overlay() == FlightOverlay::exit_confirmation)) {
+    if (flight.overlay() == FlightOverlay::exit_confirmation) {
         composer.exit_confirmation.draw(test::canvas(frame.get()));
     }
     return frame;

@@ -191,7 +191,7 @@ class SoakTest : public FlightFixture {
                 mouse_button(Random::random() < 0.5);
             } else if (roll < 0.97) {
                 gamepad_change();
-            } else if ((flight.overlay() == FlightOverlay::exit_confirmation) ||
+            } else if (flight.overlay() == FlightOverlay::exit_confirmation ||
                        Random::random() < 0.1) {
                 // A close under the exit panel must be ignored; elsewhere it ends the flight.
                 push_window_close();
@@ -289,7 +289,7 @@ TEST_F(SoakTest, ManyFlightsUnderEventStormsKeepEveryInvariant) {
                 seam.ring_timer().seconds_left = 0;
             }
         }
-        if ((flight->state() == FlightState::game_over) && Random::random() < 0.1) {
+        if (flight->state() == FlightState::game_over && Random::random() < 0.1) {
             key(SDLK_RETURN, true);
         }
         const auto result = flight->run_frame();
@@ -330,10 +330,10 @@ TEST_F(SoakTest, ManyFlightsUnderEventStormsKeepEveryInvariant) {
     flight->fire();
     flight->create_explosion(WIDTH / 2.0, HEIGHT / 2.0, 1.0, 40);
     seam.effects().score_popups.emplace_back(WIDTH / 2.0, HEIGHT / 2.0, 100, settings());
-    for (int frame = 0; frame < 120 && !(flight->state() == FlightState::game_over); ++frame) {
+    for (int frame = 0; frame < 120 && flight->state() != FlightState::game_over; ++frame) {
         ASSERT_FALSE(flight->run_frame().has_value());
     }
-    if (!(flight->state() == FlightState::game_over)) {
+    if (flight->state() != FlightState::game_over) {
         EXPECT_TRUE(seam.effects().lasers.empty());
         EXPECT_TRUE(seam.effects().explosions.empty());
         EXPECT_TRUE(seam.effects().score_popups.empty());
