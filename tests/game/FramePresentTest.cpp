@@ -65,7 +65,7 @@ void run_script_frame(TravelGame& flight, int frame) {
     FlightSeam seam(flight);
     Random::seed(5000 + static_cast<std::uint64_t>(frame));
     play_script(flight, frame);
-    if (flight.state() != FlightState::controls && !(flight.state() == FlightState::game_over)) {
+    if (flight.state() != FlightState::controls && flight.state() != FlightState::game_over) {
         flight.handle_input();
         flight.update();
         seam.crashed() = false;
