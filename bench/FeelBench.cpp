@@ -76,7 +76,7 @@ void keep_flying(TravelGame& flight) {
     FlightSeam seam(flight);
     if (flight.state() == FlightState::game_over) {
         seam.crashed() = false;
-        seam.set_state(FlightState::flying);
+        seam.set_mode({.state = FlightState::flying});
     }
 }
 
@@ -180,7 +180,7 @@ void run(Clock::time_point entered) {
             static_cast<int>(late), cpu, shown_total / FLYING_FRAMES);
         std::fflush(stdout);
 
-        FlightSeam(flight).set_state(FlightState::game_over);
+        FlightSeam(flight).set_mode({.state = FlightState::game_over});
         FlightSeam(flight).crashed() = true;
         run_frames(flight, SETTLE_FRAMES, false);
         const std::clock_t over_cpu_from = std::clock();

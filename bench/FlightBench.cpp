@@ -35,8 +35,7 @@ constexpr int HIT_SIZE = 2000;
 constexpr double HELD_STILL = 0.0;
 
 bool is_game_over(const TravelGame& flight) {
-    return flight.state() == FlightState::game_over ||
-           flight.state() == FlightState::exit_over_game_over;
+    return flight.state() == FlightState::game_over;
 }
 
 // A seeded crash would otherwise turn a flying scenario into the game-over screen.
@@ -44,16 +43,14 @@ void keep_flying(TravelGame& flight) {
     FlightSeam seam(flight);
     seam.crashed() = false;
     if (flight.state() == FlightState::game_over) {
-        seam.set_state(FlightState::flying);
-    } else if (flight.state() == FlightState::exit_over_game_over) {
-        seam.set_state(FlightState::exit_over_flying);
+        seam.set_mode({.state = FlightState::flying, .overlay = flight.overlay()});
     }
 }
 
 void no_energy_ring(TravelGame& flight) {
     FlightSeam seam(flight);
     seam.energy_ring().reset();
-    seam.energy_ring_timer() = 1e9;
+    seam.ring_timer().seconds_left = 1e9;
 }
 
 void world_step(TravelGame& flight) {
@@ -236,7 +233,8 @@ FrameStats FlightBench::exit(int frames) {
     auto flight = flying_flight();
     const auto calm = [](TravelGame& f, int) { no_energy_ring(f); };
     settle(*flight, calm);
-    FlightSeam(*flight).set_state(FlightState::exit_over_flying);
+    FlightSeam(*flight).set_mode(
+        {.state = FlightState::flying, .overlay = FlightOverlay::exit_confirmation});
     return timed_flight(*flight, frames, calm);
 }
 
@@ -244,7 +242,7 @@ FrameStats FlightBench::gameover(int frames) {
     auto flight = flying_flight();
     const auto calm = [](TravelGame& f, int) { no_energy_ring(f); };
     settle(*flight, calm);
-    FlightSeam(*flight).set_state(FlightState::game_over);
+    FlightSeam(*flight).set_mode({.state = FlightState::game_over});
     return timed_flight(*flight, frames, calm);
 }
 
@@ -254,7 +252,7 @@ void FlightBench::restart_once(AssetStore& assets) {
     TravelGame flight(frame_.get(), settings_, false, false, options);
     flight.draw();
     // The game-over screen the next flight starts from.
-    FlightSeam(flight).set_state(FlightState::game_over);
+    FlightSeam(flight).set_mode({.state = FlightState::game_over});
     flight.draw();
 }
 
@@ -270,7 +268,7 @@ FrameStats FlightBench::restart(int restarts) {
         TravelGame flight(frame_.get(), settings_, false, false, options);
         flight.draw();
         times.push_back(elapsed_ms(start));
-        FlightSeam(flight).set_state(FlightState::game_over);
+        FlightSeam(flight).set_mode({.state = FlightState::game_over});
         flight.draw();
     }
     return FrameStats::of(std::move(times));

@@ -29,25 +29,23 @@ FlightEvent pad_event(PadButton button) {
 }
 
 // The exit confirmation alone handles every event shown under it, the window close included.
-EventResponse respond_under_exit_confirmation(FlightState state, FlightEvent event) {
-    const FlightState beneath =
-        state == FlightState::exit_over_game_over ? FlightState::game_over : FlightState::flying;
+EventResponse respond_under_exit_confirmation(FlightMode mode, FlightEvent event) {
     switch (event) {
         case FlightEvent::enter:
         case FlightEvent::pad_a:
             // The sounds stay paused to the end.
-            return {.next = state, .outcome = EventOutcome::ends};
+            return {.next = mode, .outcome = EventOutcome::ends};
         case FlightEvent::escape:
         case FlightEvent::pad_b:
-            return {.next = beneath, .change = ScreenChange::close_exit_confirmation};
+            return {.next = {.state = mode.state, .overlay = FlightOverlay::none}};
         default:
-            return {.next = state};
+            return {.next = mode};
     }
 }
 
-// The controls screen, flying and game over.
+// The controls screen, flying and game over, with nothing over them.
 EventResponse respond_on_screen(FlightState state, FlightEvent event) {
-    EventResponse response{.next = state};
+    EventResponse response{.next = {.state = state}};
     response.fire_on_edge = state == FlightState::flying && is_pad_press(event);
     if (event == FlightEvent::window_close) {
         response.outcome = EventOutcome::ends;
@@ -55,8 +53,7 @@ EventResponse respond_on_screen(FlightState state, FlightEvent event) {
     const bool enter_or_a = event == FlightEvent::enter || event == FlightEvent::pad_a;
     if (state == FlightState::controls) {
         if (enter_or_a || event == FlightEvent::mouse_button) {
-            response.next = FlightState::flying;
-            response.change = ScreenChange::leave_controls;
+            response.next.state = FlightState::flying;
         }
         return response;
     }
@@ -64,10 +61,12 @@ EventResponse respond_on_screen(FlightState state, FlightEvent event) {
         response.outcome = EventOutcome::restarts;
         return response;
     }
-    if (event == FlightEvent::escape || event == FlightEvent::pad_start) {
-        response.next = state == FlightState::game_over ? FlightState::exit_over_game_over
-                                                        : FlightState::exit_over_flying;
-        response.change = ScreenChange::open_exit_confirmation;
+    // A player who looks away from a flight under way finds it waiting for an answer; the
+    // game-over screen waits anyway.
+    const bool looked_away_flying =
+        state == FlightState::flying && event == FlightEvent::looked_away;
+    if (event == FlightEvent::escape || event == FlightEvent::pad_start || looked_away_flying) {
+        response.next.overlay = FlightOverlay::exit_confirmation;
     }
     return response;
 }
@@ -86,25 +85,27 @@ FlightEvent FlightEvents::classify(const SDL_Event& event) {
     if (event.type == SDL_QUIT) {
         return FlightEvent::window_close;
     }
+    if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                          event.window.event == SDL_WINDOWEVENT_MINIMIZED)) {
+        return FlightEvent::looked_away;
+    }
     if (const auto button = InputFPS::pad_button_pressed(event)) {
         return pad_event(*button);
     }
     return FlightEvent::other;
 }
 
-EventResponse FlightEvents::respond(FlightState state, FlightEvent event) {
-    switch (state) {
-        case FlightState::exit_over_flying:
-        case FlightState::exit_over_game_over:
-            return respond_under_exit_confirmation(state, event);
-        case FlightState::controls:
-        case FlightState::flying:
-        case FlightState::game_over:
-            return respond_on_screen(state, event);
-        case FlightState::ended:
+EventResponse FlightEvents::respond(FlightMode mode, FlightEvent event) {
+    if (mode.state == FlightState::ended) {
+        return {.next = mode};
+    }
+    switch (mode.overlay) {
+        case FlightOverlay::exit_confirmation:
+            return respond_under_exit_confirmation(mode, event);
+        case FlightOverlay::none:
             break;
     }
-    return {.next = state};
+    return respond_on_screen(mode.state, event);
 }
 
 }  // namespace quarlen

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "flight/FlightState.h"
+#include "flight/FlightMode.h"
 #include "platform/Sdl.h"
 
 namespace quarlen {
@@ -18,18 +18,9 @@ enum class FlightEvent {
     pad_start,
     pad_other,
     window_close,
+    // The window lost the keyboard focus or was minimised: the player looks away.
+    looked_away,
     other,
-};
-
-// A screen opened or closed by an event, each with its own change to the sounds.
-enum class ScreenChange {
-    none,
-    // The control particles are dropped and the sounds resume.
-    leave_controls,
-    // The sounds pause.
-    open_exit_confirmation,
-    // The sounds resume.
-    close_exit_confirmation,
 };
 
 // What an event means for the flight as a whole.
@@ -43,24 +34,25 @@ enum class EventOutcome {
 
 // The flight's answer to one event.
 struct EventResponse {
-    FlightState next;
+    // The state and overlay after the event; what changes with them (the sounds, the control
+    // particles) the flight works out from the change.
+    FlightMode next;
     // Fire before anything else, if this frame's fire edge is set: any gamepad press does while
     // flying, on top of the fire check after the event pass.
     bool fire_on_edge = false;
-    ScreenChange change = ScreenChange::none;
     EventOutcome outcome = EventOutcome::goes_on;
 
     bool operator==(const EventResponse&) const = default;
 };
 
-// The event table of a flight: each event is answered from the state its turn finds.
+// The event table of a flight: each event is answered from the state and overlay its turn finds.
 class FlightEvents {
   public:
     // Which of the flight's events a window event is. A mapped gamepad's press counts once, by
     // its role (see InputFPS::pad_button_pressed).
     static FlightEvent classify(const SDL_Event& event);
-    // The answer to an event in a state.
-    static EventResponse respond(FlightState state, FlightEvent event);
+    // The answer to an event in a state under an overlay.
+    static EventResponse respond(FlightMode mode, FlightEvent event);
 };
 
 }  // namespace quarlen

@@ -2,18 +2,46 @@
 
 #include "core/ScoreCounters.h"
 #include "core/Settings.h"
+#include "hud/AimAssist.h"
 #include "hud/CockpitLayout.h"
 #include "platform/Canvas.h"
 #include "platform/Presenter.h"
-#include "platform/Random.h"
 #include "platform/WallClock.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quarlen {
 
 namespace {
+// Terms of a hit's score: its size's share, its depth's share at MAX_Z, its own speed's share
+// above the slowest rocks, and the ship's speed's share at top speed, points.
+constexpr double SIZE_SCORE = 500;
+constexpr double DISTANCE_SCORE = 300;
+constexpr double ROCK_SPEED_SCORE = 500;
+constexpr double SLOWEST_ROCK_SPEED = 0.8;
+constexpr double SHIP_SPEED_SCORE = 400;
+// Debris of one hit: particles at the farthest depth and the extra at the nearest, then the
+// share of that count at size 0 and its growth per pixel of the rock's size.
+constexpr double DEBRIS_FAR = 8;
+constexpr double DEBRIS_NEAR_EXTRA = 20;
+constexpr double DEBRIS_BASE_SHARE = 0.8;
+constexpr double DEBRIS_SHARE_PER_PIXEL = 0.2;
+// During the arrival the engine loop eases, by this share each world step, toward a volume
+// between ARRIVAL_ENGINE_LOW at cruise speed and 1 at the top.
+constexpr double ARRIVAL_ENGINE_LOW = 0.45;
+constexpr double ARRIVAL_ENGINE_EASING = 0.05;
+// Crash depth: COLLISION_DISTANCE plus this share of the speed; crash radius as a share of the
+// rock's drawn radius; fly-by sounds start at this many crash depths.
+constexpr double CRASH_DEPTH_PER_SPEED = 0.5;
+constexpr double CRASH_RADIUS_SHARE = 0.9;
+constexpr double WHOOSH_CRASH_DEPTHS = 8;
+
+double crash_depth(double speed) {
+    return COLLISION_DISTANCE + speed * CRASH_DEPTH_PER_SPEED;
+}
+
 std::vector<DeepStar> make_deep_stars(int width, int height, const Settings& settings) {
     std::vector<DeepStar> stars;
     stars.reserve(STAR_COUNT);
@@ -53,22 +81,18 @@ TravelGame::TravelGame(SDL_Surface* screen_surface, const Settings& flight_setti
       wall_clock(std::move(options.wall_clock)),
       presenter(options.presenter),
       frame_changes_(width, height, DamageRecord::TILE),
-      state_(controls ? FlightState::controls : FlightState::flying),
+      mode_{.state = controls ? FlightState::controls : FlightState::flying},
       mars_on(mars),
-      starting_distance(mars ? MARS_DISTANCE : MOON_DISTANCE),
       starfield(width, height, flight_settings),
       asteroid_field(width, height, flight_settings),
       start_time(wall_clock.now()),
       moon(width, height, mars, assets_),
-      end_seconds(mars ? 4 : 8),
-      fade_seconds(mars ? 1 : 3),
-      logo_seconds(mars ? 1 : 4),
-      distance_m(starting_distance),
+      arrival_(mars),
+      odometer_(mars ? MARS_DISTANCE : MOON_DISTANCE),
       sounds(std::make_unique<FlightSounds>(*assets_)),
       deep_stars(make_deep_stars(width, height, flight_settings)),
-      energy_ring_timer(Random::uniform(30.0, 45.0)),
-      total_distance(starting_distance),
-      flight_frame(screen_surface, flight_settings, *assets_),
+      ring_timer_(RingTimer::first()),
+      flight_frame(std::make_unique<FlightFrame>(screen_surface, flight_settings, *assets_)),
       input(std::make_unique<InputFPS>(width, height)),
       pixel_paths_(options.pixel_paths) {}
 
@@ -76,16 +100,8 @@ double TravelGame::speed_ratio() const {
     return ship_.speed_ratio();
 }
 
-bool TravelGame::confirm_exit() const {
-    return state_ == FlightState::exit_over_flying || state_ == FlightState::exit_over_game_over;
-}
-
-bool TravelGame::game_over() const {
-    return state_ == FlightState::game_over || state_ == FlightState::exit_over_game_over;
-}
-
 void TravelGame::lose_flight() {
-    state_ = confirm_exit() ? FlightState::exit_over_game_over : FlightState::game_over;
+    mode_.state = FlightState::game_over;
 }
 
 // ---- Frame loop and events ----
@@ -99,7 +115,7 @@ FlightResult TravelGame::loop() {
 }
 
 std::optional<FlightResult> TravelGame::run_frame() {
-    if (state_ == FlightState::ended) {
+    if (mode_.state == FlightState::ended) {
         return FlightResult::ended(wall_clock.now() - start_time);
     }
     const std::vector<SDL_Event> events = take_events();
@@ -113,11 +129,11 @@ std::optional<FlightResult> TravelGame::run_frame() {
             return FlightResult::restart_request();
         }
     }
-    // The exit confirmation does not hold back the fire check, steering or throttle.
-    if (!game_over() && !show_controls() && input->just_fired()) {
+    // An overlay does not hold back the fire check, steering or throttle.
+    if (mode_.fires() && input->just_fired()) {
         fire();
     }
-    if (!game_over()) {
+    if (mode_.steers()) {
         handle_input();
         update();
     }
@@ -127,7 +143,7 @@ std::optional<FlightResult> TravelGame::run_frame() {
     clock.tick(frame_cap);
     show();
     if (ending_) {
-        state_ = FlightState::ended;
+        mode_.state = FlightState::ended;
         return FlightResult::ended(wall_clock.now() - start_time);
     }
     return std::nullopt;
@@ -135,12 +151,11 @@ std::optional<FlightResult> TravelGame::run_frame() {
 
 EventOutcome TravelGame::handle_event(const SDL_Event& event) {
     const FlightEvent kind = FlightEvents::classify(event);
-    const EventResponse response = FlightEvents::respond(state_, kind);
+    const EventResponse response = FlightEvents::respond(mode_, kind);
     if (response.fire_on_edge && input->just_fired()) {
         fire();
     }
-    state_ = response.next;
-    change_screen(response.change);
+    change_mode(response.next);
     if (response.outcome == EventOutcome::ends) {
         ending_ = true;
         if (kind == FlightEvent::window_close && !ending_event_) {
@@ -150,27 +165,22 @@ EventOutcome TravelGame::handle_event(const SDL_Event& event) {
     return response.outcome;
 }
 
-void TravelGame::change_screen(ScreenChange change) {
-    switch (change) {
-        case ScreenChange::none:
-            break;
-        case ScreenChange::leave_controls:
-            control_particles.clear();
-            sounds->resume();
-            break;
-        case ScreenChange::open_exit_confirmation:
-            sounds->pause();
-            break;
-        case ScreenChange::close_exit_confirmation:
-            sounds->resume();
-            break;
+void TravelGame::change_mode(FlightMode next) {
+    const FlightMode before = std::exchange(mode_, next);
+    if (before.shows_start_screen() && !next.shows_start_screen()) {
+        control_particles.clear();
+        sounds->resume();
+    } else if (before.sounds_play() && !next.sounds_play()) {
+        sounds->pause();
+    } else if (!before.sounds_play() && next.sounds_play()) {
+        sounds->resume();
     }
 }
 
 // ---- Steering, throttle and the world step ----
 
 void TravelGame::handle_input() {
-    if (arrival_sequence) {
+    if (arrival_.running) {
         return;
     }
     const auto [move_x, move_y] = input->get_move();
@@ -180,16 +190,14 @@ void TravelGame::handle_input() {
 }
 
 void TravelGame::update() {
-    if (show_controls() || confirm_exit()) {
+    if (!mode_.world_runs()) {
         return;
     }
     const double dt = clock.get_time() / 1000.0;
     step_energy_ring(dt);
-    if (laser_charge < max_laser_charge) {
-        laser_charge = std::min(max_laser_charge, laser_charge + laser_recharge_rate * dt);
-    }
-    step_odometer(dt);
-    if (arrival_sequence) {
+    laser_bank_.recharge(dt);
+    odometer_.step(dt, readout_.display_kmh, ship_.speed);
+    if (arrival_.running) {
         arrival_slowdown();
     }
     move_scene();
@@ -199,9 +207,9 @@ void TravelGame::update() {
         off_course_timer();
     }
     if (ENABLE_ARRIVAL_SEQUENCE) {
-        arrival_trigger();
+        arrival_.watch_planet(moon.current_height, settings.UI_SCALE, wall_clock.now());
     }
-    if (!game_over()) {
+    if (!mode_.lost()) {
         check_collisions();
     }
     pick_up_energy_ring();
@@ -209,23 +217,8 @@ void TravelGame::update() {
 }
 
 void TravelGame::step_energy_ring(double dt) {
-    if (energy_ring) {
-        return;
-    }
-    energy_ring_timer -= dt;
-    if (energy_ring_timer <= 0) {
+    if (!energy_ring && ring_timer_.run(dt)) {
         energy_ring.emplace(width, height, settings);
-    }
-}
-
-void TravelGame::step_odometer(double dt) {
-    distance_m = std::max(0.0, distance_m - display_kmh / 3.6 * dt);
-    distance_m = std::max(0.0, distance_m - ship_.speed);
-    distance_travelled = total_distance - distance_m;
-    if (distance_m > 0) {
-        display_travelled += (distance_travelled - display_travelled) * 0.08;
-    } else {
-        display_travelled += ship_.speed;
     }
 }
 
@@ -235,7 +228,7 @@ void TravelGame::move_scene() {
     for (DeepStar& star : deep_stars) {
         star.update(step);
     }
-    asteroid_field.update(step, arrival_sequence, distance_m);
+    asteroid_field.update(step, arrival_.running, odometer_.distance_m);
     if (energy_ring) {
         energy_ring->update(step);
     }
@@ -243,89 +236,58 @@ void TravelGame::move_scene() {
 
 void TravelGame::pick_up_energy_ring() {
     if (energy_ring && energy_ring->check_collision(width / 2, height / 2)) {
-        laser_charge = max_laser_charge;
+        laser_bank_.refill();
         sounds->play_recharge();
         energy_ring.reset();
-        energy_ring_timer = Random::uniform(20.0, 35.0);
+        ring_timer_.restart();
     }
 }
 
 // ---- Destination planet and arrival ----
 
 void TravelGame::planet_step() {
-    moon.z = Moon::depth_for_distance(distance_m);
+    moon.z = Moon::depth_for_distance(odometer_.distance_m);
     moon.update(ship_.speed, ship_.camera_yaw, ship_.camera_pitch);
 }
 
 void TravelGame::off_course_timer() {
-    if (arrival_sequence) {
-        return;
-    }
-    if (moon.on_screen()) {
-        moon_out_time.reset();
-        return;
-    }
-    const double now = wall_clock.now();
-    if (!moon_out_time) {
-        moon_out_time = now;
-    } else if (now - *moon_out_time >= TIME_TO_BACK) {
+    if (arrival_.lost_off_course(moon.on_screen(), wall_clock.now())) {
         // Lost in space: no crash, so no explosion, and the score stands.
         lose_flight();
     }
 }
 
-void TravelGame::arrival_trigger() {
-    const double arrival_height = 0.55 * BASE_HEIGHT * settings.UI_SCALE;
-    if (!arrival_sequence && moon.current_height >= arrival_height) {
-        arrival_sequence = true;
-        arrival_start_time = wall_clock.now();
-    }
-}
-
 void TravelGame::arrival_slowdown() {
     ship_.arrival_step();
-    const double ratio = ship_.speed_ratio();
-    engine_volume += (0.45 + 0.55 * ratio - engine_volume) * 0.05;
+    const double target = ARRIVAL_ENGINE_LOW + (1 - ARRIVAL_ENGINE_LOW) * ship_.speed_ratio();
+    engine_volume += (target - engine_volume) * ARRIVAL_ENGINE_EASING;
     sounds->set_engine_volume(engine_volume);
 }
 
 void TravelGame::arrival_timing() {
-    if (!arrival_sequence || !arrival_start_time) {
-        min_kmh = 30000;
-        return;
-    }
-    const double elapsed = wall_clock.now() - *arrival_start_time;
-    const double slowing = std::min(elapsed / end_seconds, 1.0);
-    min_kmh = static_cast<int>(30000 - 20000 * slowing);
-    if (elapsed < end_seconds) {
-        return;
-    }
-    if (!audio_fade_started) {
+    const Arrival::Cue cue = arrival_.step(wall_clock.now());
+    if (cue.fade_out_sounds) {
         sounds->fade_out_for_arrival();
-        audio_fade_started = true;
     }
-    const double fading = std::min((elapsed - end_seconds) / fade_seconds, 1.0);
-    fade_alpha = static_cast<int>(255 * fading);
-    logo_alpha = mars_on ? 0 : static_cast<int>(255 * fading);
-    if (elapsed >= end_seconds + fade_seconds + logo_seconds) {
+    if (cue.ends) {
         ending_ = true;
     }
 }
 
 void TravelGame::check_collisions() {
-    if (arrival_sequence) {
+    if (arrival_.running) {
         return;
     }
     const int cx = width / 2;
     const int cy = height / 2;
-    const double collision_distance = COLLISION_DISTANCE + ship_.speed * 0.5;
+    const double collision_distance = crash_depth(ship_.speed);
     for (const Asteroid& asteroid : asteroid_field.asteroids) {
         if (!asteroid.visible || asteroid.z > collision_distance) {
             continue;
         }
         const double dx = asteroid.sx - cx;
         const double dy = asteroid.sy - cy;
-        const double radius = asteroid.real_radius * 0.9;
+        const double radius = asteroid.real_radius * CRASH_RADIUS_SHARE;
         if (dx * dx + dy * dy <= radius * radius) {
             crashed = true;
             lose_flight();
@@ -336,13 +298,12 @@ void TravelGame::check_collisions() {
 }
 
 void TravelGame::update_whoosh() {
-    if (arrival_sequence || game_over()) {
+    if (arrival_.running || mode_.lost()) {
         return;
     }
     const double cx = width * 0.5;
     const double cy = height * 0.5;
-    const double collision_distance = COLLISION_DISTANCE + ship_.speed * 0.5;
-    const double whoosh_distance = 8 * collision_distance;
+    const double whoosh_distance = WHOOSH_CRASH_DEPTHS * crash_depth(ship_.speed);
     for (Asteroid& asteroid : asteroid_field.asteroids) {
         if (asteroid.whoosh_played || !asteroid.visible) {
             continue;
@@ -361,11 +322,10 @@ void TravelGame::update_whoosh() {
 // ---- Weapons ----
 
 void TravelGame::fire() {
-    if (laser_charge < laser_cost) {
+    if (!laser_bank_.take_shot()) {
         sounds->play_empty_cannon();
         return;
     }
-    laser_charge -= laser_cost;
     sounds->play_cannon();
     fire_laser(input->get_aim_pos());
 }
@@ -373,7 +333,7 @@ void TravelGame::fire() {
 void TravelGame::fire_laser(SDL_Point aim) {
     // The bolts leave the guns where the cockpit draws them.
     for (const SDL_Point& muzzle : CockpitLayout::gun_muzzles(width, height, settings.UI_SCALE)) {
-        lasers.emplace_back(muzzle, aim, settings);
+        effects_.lasers.emplace_back(muzzle, aim, settings);
     }
 
     auto& asteroids = asteroid_field.asteroids;
@@ -385,15 +345,15 @@ void TravelGame::fire_laser(SDL_Point aim) {
         const double factor = std::clamp(1 - (asteroid.z - MIN_Z) / (MAX_Z - MIN_Z), 0.0, 1.0);
         sounds->play_asteroid_explosion(factor);
         create_explosion(asteroid.sx, asteroid.sy, factor, asteroid.size);
-        const double size_score = 500 / asteroid.scale_factor;
-        const double distance_score = asteroid.z / 1600 * 300;
-        const double speed_score = (asteroid.speed_factor - 0.8) * 500;
-        const double ship_speed_score = speed_ratio() * 400;
+        const double size_score = SIZE_SCORE / asteroid.scale_factor;
+        const double distance_score = asteroid.z / MAX_Z * DISTANCE_SCORE;
+        const double speed_score = (asteroid.speed_factor - SLOWEST_ROCK_SPEED) * ROCK_SPEED_SCORE;
+        const double ship_speed_score = speed_ratio() * SHIP_SPEED_SCORE;
         ScoreCounters& totals = counters();
         totals.score =
             static_cast<long long>(size_score + distance_score + speed_score + ship_speed_score);
         totals.points += totals.score;
-        score_popups.emplace_back(asteroid.sx, asteroid.sy, totals.score, settings);
+        effects_.score_popups.emplace_back(asteroid.sx, asteroid.sy, totals.score, settings);
         totals.asteroids_destroyed += 1;
         asteroid.reset();
         return;
@@ -401,10 +361,12 @@ void TravelGame::fire_laser(SDL_Point aim) {
 }
 
 void TravelGame::create_explosion(double x, double y, double factor, int size) {
-    const auto count = static_cast<long long>((8 + factor * 20) * (0.8 + size * 0.2));
-    explosions.reserve(explosions.size() + static_cast<std::size_t>(std::max(0LL, count)));
+    const auto count = static_cast<long long>((DEBRIS_FAR + factor * DEBRIS_NEAR_EXTRA) *
+                                              (DEBRIS_BASE_SHARE + size * DEBRIS_SHARE_PER_PIXEL));
+    std::vector<ExplosionParticle>& debris = effects_.explosions;
+    debris.reserve(debris.size() + static_cast<std::size_t>(std::max(0LL, count)));
     for (long long i = 0; i < count; ++i) {
-        explosions.emplace_back(x, y, factor);
+        debris.emplace_back(x, y, factor);
     }
 }
 
@@ -420,47 +382,66 @@ void TravelGame::compose() {
     // Everything the frame draws on is noted, so that only that is shown.
     frame_changes_.clear();
     canvas.log_changes(&frame_changes_);
-    if (show_controls()) {
-        flight_frame.draw_start_screen(canvas, control_particles);
+    if (mode_.shows_start_screen()) {
+        flight_frame->draw_start_screen(canvas, control_particles);
     } else {
-        if (game_over()) {
+        step_frame();
+        if (mode_.lost()) {
             sounds->game_over_silence(crashed, explosion_played);
         }
-        flight_frame.draw(canvas, flight_view());
+        flight_frame->draw(canvas, flight_view());
+        // Each spent effect has had its last drawing.
+        effects_.drop_spent();
     }
     canvas.log_changes(nullptr);
+}
+
+void TravelGame::step_frame() {
+    effects_.step();
+    if (AIM_ASSIST_ENABLED && input->using_gamepad_aim()) {
+        const SDL_Point aim = input->get_aim_pos();
+        input->aim_friction =
+            AimAssist::friction(asteroid_field.asteroids, aim.x, aim.y, settings.AIM_ASSIST_RADIUS);
+    }
+    readout_.follow(ship_.speed_ratio(), arrival_.min_kmh);
 }
 
 void TravelGame::show() {
     presenter.present(frame_changes_);
 }
 
-FlightView TravelGame::flight_view() {
+InstrumentReadings TravelGame::instrument_readings() const {
     const ScoreCounters& totals = counters();
+    return InstrumentReadings{
+        .speed_ratio = ship_.speed_ratio(),
+        .arrival_sequence = arrival_.running,
+        .display_kmh = readout_.display_kmh,
+        .display_travelled = odometer_.display_travelled,
+        .laser_charge = laser_bank_.charge,
+        .max_laser_charge = LaserBank::MAX_CHARGE,
+        .asteroids_destroyed = totals.asteroids_destroyed,
+        .points = totals.points,
+    };
+}
+
+FlightView TravelGame::flight_view() {
     return FlightView{
         .deep_stars = deep_stars,
         .starfield = starfield,
         .moon = moon,
         .asteroid_field = asteroid_field,
         .energy_ring = energy_ring,
-        .explosions = explosions,
-        .score_popups = score_popups,
-        .lasers = lasers,
+        .explosions = effects_.explosions,
+        .score_popups = effects_.score_popups,
+        .lasers = effects_.lasers,
         .aim = input->get_aim_pos(),
-        .gamepad_aim = input->using_gamepad_aim(),
-        .aim_friction = input->aim_friction,
-        .current_kmh = current_kmh,
-        .display_kmh = display_kmh,
-        .min_kmh = min_kmh,
-        .readings = InstrumentReadings{speed_ratio(), arrival_sequence, display_kmh,
-                                       display_travelled, laser_charge, max_laser_charge,
-                                       totals.asteroids_destroyed, totals.points},
-        .moon_out_time = moon_out_time,
+        .readings = instrument_readings(),
+        .moon_out_time = arrival_.moon_out_time,
         .now = wall_clock.now(),
-        .game_over = game_over(),
-        .confirm_exit = confirm_exit(),
-        .fade_alpha = fade_alpha,
-        .logo_alpha = logo_alpha,
+        .game_over = mode_.lost(),
+        .overlay = mode_.overlay,
+        .fade_alpha = arrival_.fade_alpha,
+        .logo_alpha = arrival_.logo_alpha,
         .fps = clock.get_fps(),
     };
 }

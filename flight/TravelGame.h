@@ -1,9 +1,15 @@
 #pragma once
 
+#include "flight/Arrival.h"
+#include "flight/FlightEffects.h"
 #include "flight/FlightEvents.h"
+#include "flight/FlightMode.h"
 #include "flight/FlightOptions.h"
-#include "flight/FlightState.h"
+#include "flight/LaserBank.h"
+#include "flight/Odometer.h"
+#include "flight/RingTimer.h"
 #include "flight/ShipDynamics.h"
+#include "flight/SpeedReadout.h"
 #include "hud/DustMote.h"
 #include "hud/FlightFrame.h"
 #include "input/InputFPS.h"
@@ -15,10 +21,7 @@
 #include "scene/AsteroidField.h"
 #include "scene/DeepStar.h"
 #include "scene/EnergyRing.h"
-#include "scene/ExplosionParticle.h"
-#include "scene/LaserShot.h"
 #include "scene/Moon.h"
-#include "scene/ScorePopup.h"
 #include "scene/StarField.h"
 #include "sound/FlightSounds.h"
 
@@ -60,8 +63,11 @@ class TravelGame {
 
     // Speed ratio of the current speed: 0 at cruise speed, 1 at the top.
     double speed_ratio() const;
-    // Where the flight stands; ended only once the frame that ended it is finished.
-    FlightState state() const { return state_; }
+    // Where the flight stands beneath any overlay; ended only once the frame that ended it is
+    // finished.
+    FlightState state() const { return mode_.state; }
+    // What is shown over it.
+    FlightOverlay overlay() const { return mode_.overlay; }
     // The window close or quit event that ended the flight, if one did: the host that runs the
     // flight may want to see it too.
     const std::optional<SDL_Event>& ending_event() const { return ending_event_; }
@@ -88,12 +94,11 @@ class TravelGame {
     Presenter presenter;
     // Tiles of the frame drawn on in the frame under way: what the presenter shows.
     TileGrid frame_changes_;
-    FlightState state_;
+    FlightMode mode_;
     // The flight ends once the frame under way is finished: the rest of that frame still runs.
     bool ending_ = false;
     std::optional<SDL_Event> ending_event_;
     bool mars_on;
-    double starting_distance;
     double camera_x = 0;
     double camera_y = 0;
     StarField starfield;
@@ -102,78 +107,56 @@ class TravelGame {
     double start_time;
     bool crashed = false;
     bool explosion_played = false;
-    bool audio_fade_started = false;
     // The destination planet; built in every flight, shown only with the planet switch.
     Moon moon;
     // Throttle, speed, turn factor, view drift and look angles.
     ShipDynamics ship_;
-    bool arrival_sequence = false;
-    std::optional<double> moon_out_time;
-    std::optional<double> arrival_start_time;
-    int end_seconds;
-    int fade_seconds;
-    int logo_seconds;
-    // Lowest km/h the readout shows, the readout's target and its smoothed value.
-    int min_kmh = 30000;
-    double current_kmh = 30000;
-    double display_kmh = 30000;
-    // Remaining distance to the destination, metres.
-    double distance_m;
-    int fade_alpha = 0;
-    int logo_alpha = 0;
+    // Off-course timer, arrival trigger and the arrival's phases.
+    Arrival arrival_;
+    SpeedReadout readout_;
+    Odometer odometer_;
     std::unique_ptr<FlightSounds> sounds;
     double engine_volume = 0.0;
     double low_engine_volume = 0.35;
-    std::vector<LaserShot> lasers;
-    std::vector<ExplosionParticle> explosions;
+    FlightEffects effects_;
     std::vector<DeepStar> deep_stars;
     std::vector<DustMote> control_particles;
-    std::vector<ScorePopup> score_popups;
     std::optional<EnergyRing> energy_ring;
-    // Seconds of world steps until the next ring.
-    double energy_ring_timer;
-    double max_laser_charge = 100;
-    double laser_charge = 100;
-    double laser_cost = 2.5;
-    // Charge regained per second of world steps.
-    double laser_recharge_rate = 3.0;
-    double total_distance;
-    double distance_travelled = 0.0;
-    double display_travelled = 0.0;
+    // Seconds of world steps until the next ring, while none is out.
+    RingTimer ring_timer_;
+    LaserBank laser_bank_;
     // Composes every frame: owns the cockpit, the logo, the background, the screens and the
-    // instruments.
-    FlightFrame flight_frame;
+    // instruments. Held apart so that a test can give the flight a new one.
+    std::unique_ptr<FlightFrame> flight_frame;
     // Built last, so that its aim point starts at the pointer.
     std::unique_ptr<InputFPS> input;
     // The pixel paths the flight's frames are drawn with.
     PixelPaths pixel_paths_;
 
-    // The controls screen is shown.
-    bool show_controls() const { return state_ == FlightState::controls; }
-    // The exit confirmation is shown, over flying or over the game-over screen.
-    bool confirm_exit() const;
-    // The flight is lost, whether or not the exit confirmation is shown over it.
-    bool game_over() const;
-    // A crash or too long off course: the game-over screen, under the exit confirmation if shown.
+    // A crash or too long off course: the game-over screen, under the overlay if one is shown.
     void lose_flight();
     // Answers one event of the event pass from the event table.
     EventOutcome handle_event(const SDL_Event& event);
-    void change_screen(ScreenChange change);
+    // Moves the flight to `next`, with what changes along: the controls screen's dust goes, and
+    // the sounds pause under an overlay and resume without one.
+    void change_mode(FlightMode next);
     void step_energy_ring(double dt);
-    void step_odometer(double dt);
     void move_scene();
     void pick_up_energy_ring();
     void planet_step();
     void off_course_timer();
-    void arrival_trigger();
     void arrival_slowdown();
     void arrival_timing();
+    // One flight frame's share of the stepping, before it is composed: the effects age, the aim
+    // assist sets the gamepad aim's friction, the km/h readout follows the speed.
+    void step_frame();
     // Composes the frame on the screen surface, noting where it changed.
     void compose();
     // Shows where the last frame composed changed.
     void show();
     // What the flight frame shows now, lent to it for one frame.
     FlightView flight_view();
+    InstrumentReadings instrument_readings() const;
 };
 
 }  // namespace quarlen

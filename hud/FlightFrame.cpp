@@ -1,7 +1,6 @@
 #include "hud/FlightFrame.h"
 
 #include "core/Settings.h"
-#include "hud/AimAssist.h"
 #include "hud/CockpitLayout.h"
 #include "hud/CockpitPicture.h"
 #include "hud/Crosshair.h"
@@ -55,23 +54,6 @@ SurfacePtr load_background(const FrameShape& frame) {
     return converted;
 }
 
-// Steps the effects and drops the spent ones without drawing them, for frames that hide them.
-template <typename Effect>
-void step_unseen(std::vector<Effect>& effects) {
-    for (Effect& effect : effects) {
-        effect.update();
-    }
-    std::erase_if(effects, [](const Effect& effect) { return effect.life <= 0; });
-}
-
-// Aim assist writes the aim's friction from the asteroids near it, whether or not they are seen.
-void apply_aim_assist(const FlightView& view, int radius) {
-    if (AIM_ASSIST_ENABLED && view.gamepad_aim) {
-        view.aim_friction =
-            AimAssist::friction(view.asteroid_field.asteroids, view.aim.x, view.aim.y, radius);
-    }
-}
-
 }  // namespace
 
 void FlightFrame::prepare(AssetStore& assets, const SDL_Surface* screen, double ui_scale) {
@@ -101,8 +83,7 @@ FlightFrame::FlightFrame(const SDL_Surface* screen, const Settings& settings, As
       crosshair(settings),
       assets_(assets),
       screen_(screen),
-      ui_scale_(settings.UI_SCALE),
-      aim_assist_radius_(settings.AIM_ASSIST_RADIUS) {}
+      ui_scale_(settings.UI_SCALE) {}
 
 const OverlayImage& FlightFrame::cockpit() {
     return taken(cockpit_, "cockpit", [frame = shape_of(*screen_), scale = ui_scale_] {
@@ -141,35 +122,27 @@ void FlightFrame::take_images_when_ready() {
     }
 }
 
-bool FlightFrame::keeps(const Canvas& canvas, StillScreen screen) const {
+bool FlightFrame::keeps(const Canvas& canvas, StillScreen screen, FlightOverlay overlay) const {
     const SDL_Rect& clip = canvas.clip();
-    return redraw_still_screens_in_part && kept_screen_ == screen &&
-           kept_frame_ == canvas.surface() && clip.x == 0 && clip.y == 0 &&
-           clip.w == canvas.width() && clip.h == canvas.height();
+    return kept_screen_ == screen && kept_overlay_ == overlay && kept_frame_ == canvas.surface() &&
+           clip.x == 0 && clip.y == 0 && clip.w == canvas.width() && clip.h == canvas.height();
 }
 
 void FlightFrame::draw_start_screen(Canvas& canvas, std::vector<DustMote>& motes) {
     take_images_when_ready();
     // The start screen covers the whole frame: the next cockpit is drawn whole.
     cockpit_damage_.reset();
-    start_screen.draw(canvas, background().get(), motes, keeps(canvas, StillScreen::start));
+    start_screen.draw(canvas, background().get(), motes,
+                      keeps(canvas, StillScreen::start, FlightOverlay::none));
     kept_screen_ = StillScreen::start;
+    kept_overlay_ = FlightOverlay::none;
     kept_frame_ = canvas.surface();
-}
-
-void FlightFrame::draw_control_particles(Canvas& canvas, std::vector<DustMote>& motes) {
-    cockpit_damage_.reset();
-    kept_screen_ = StillScreen::none;
-    start_screen.draw_control_particles(canvas, motes);
 }
 
 void FlightFrame::draw_game_over(Canvas& canvas, const FlightView& view) {
     cockpit_damage_.reset();
-    step_hidden_flight(view);
-    const StillScreen screen =
-        view.confirm_exit ? StillScreen::game_over_under_exit : StillScreen::game_over;
     std::string fps_label = Instruments::fps_label(view.fps);
-    const bool kept = keeps(canvas, screen);
+    const bool kept = keeps(canvas, StillScreen::game_over, view.overlay);
     if (kept && fps_label == kept_fps_label_) {
         // The frame already shows this very screen: nothing is drawn, nothing is shown.
         return;
@@ -184,11 +157,10 @@ void FlightFrame::draw_game_over(Canvas& canvas, const FlightView& view) {
     }
     game_over_screen.draw(canvas);
     instruments.draw_fps(canvas, view.fps);
-    if (view.confirm_exit) {
-        exit_confirmation.draw(canvas);
-    }
+    draw_overlay(canvas, view.overlay);
     canvas.set_clip(full_clip);
-    kept_screen_ = screen;
+    kept_screen_ = StillScreen::game_over;
+    kept_overlay_ = view.overlay;
     kept_frame_ = canvas.surface();
     kept_fps_area_ = fps_area;
     kept_fps_label_ = std::move(fps_label);
@@ -203,33 +175,28 @@ void FlightFrame::draw(Canvas& canvas, const FlightView& view) {
     kept_screen_ = StillScreen::none;
     // What the last frame drew over the cockpit; it holds only for this frame.
     std::optional<DamageRecord> damage = std::exchange(cockpit_damage_, std::nullopt);
-    const bool tracked = !view.game_over && redraw_cockpit_damage_only &&
-                         cockpit().visible_columns(canvas) != nullptr;
+    const bool tracked = !view.game_over && cockpit().visible_columns(canvas) != nullptr;
     if (view.game_over) {
-        step_hidden_flight(view);
         game_over_screen.draw(canvas);
     } else {
         draw_flight_view(canvas, view, tracked ? &damage : nullptr);
     }
     draw_arrival_fade(canvas, view);
     instruments.draw_fps(canvas, view.fps);
-    if (view.confirm_exit) {
-        exit_confirmation.draw(canvas);
-    }
+    draw_overlay(canvas, view.overlay);
     if (tracked) {
         cockpit_damage_ = canvas.take_record();
     }
 }
 
-// The game-over screen covers the whole frame, so the flight under it is only stepped: effects
-// age and expire, the aim friction and the km/h readout keep following.
-void FlightFrame::step_hidden_flight(const FlightView& view) {
-    step_unseen(view.explosions);
-    step_unseen(view.score_popups);
-    apply_aim_assist(view, aim_assist_radius_);
-    step_unseen(view.lasers);
-    Instruments::advance_kmh(view.current_kmh, view.display_kmh, view.min_kmh,
-                             view.readings.speed_ratio);
+void FlightFrame::draw_overlay(Canvas& canvas, FlightOverlay overlay) {
+    switch (overlay) {
+        case FlightOverlay::none:
+            break;
+        case FlightOverlay::exit_confirmation:
+            exit_confirmation.draw(canvas);
+            break;
+    }
 }
 
 void FlightFrame::draw_flight_view(Canvas& canvas, const FlightView& view,
@@ -298,19 +265,14 @@ void FlightFrame::draw_scene(Canvas& canvas, const FlightView& view) {
     if (view.energy_ring) {
         view.energy_ring->draw(canvas);
     }
-    effect_pass(canvas, view.explosions);
-    effect_pass(canvas, view.score_popups);
-    apply_aim_assist(view, aim_assist_radius_);
+    draw_effects(canvas, view.explosions);
+    draw_effects(canvas, view.score_popups);
     crosshair.draw(canvas, view.aim.x, view.aim.y);
-    effect_pass(canvas, view.lasers);
+    draw_effects(canvas, view.lasers);
 }
 
 void FlightFrame::draw_instruments(Canvas& canvas, const FlightView& view) {
-    Instruments::advance_kmh(view.current_kmh, view.display_kmh, view.min_kmh,
-                             view.readings.speed_ratio);
-    InstrumentReadings readings = view.readings;
-    readings.display_kmh = view.display_kmh;
-    instruments.draw(canvas, readings);
+    instruments.draw(canvas, view.readings);
     if (const auto countdown = OffCourseWarning::countdown(view.moon_out_time, view.now)) {
         off_course_warning.draw(canvas, *countdown);
     }
@@ -332,27 +294,21 @@ void FlightFrame::draw_arrival_fade(Canvas& canvas, const FlightView& view) {
 }
 
 template <typename Effect>
-void FlightFrame::effect_pass(Canvas& canvas, std::vector<Effect>& effects) {
-    // Stepping and drawing never add effects, so one walk followed by one sweep of the spent ones
-    // is the same as walking a copy and removing each spent effect on the way.
-    for (Effect& effect : effects) {
-        effect.update();
+void FlightFrame::draw_effects(Canvas& canvas, const std::vector<Effect>& effects) {
+    for (const Effect& effect : effects) {
         effect.draw(canvas);
     }
-    std::erase_if(effects, [](const Effect& effect) { return effect.life <= 0; });
 }
 
-void FlightFrame::effect_pass(Canvas& canvas, std::vector<ExplosionParticle>& effects) {
+void FlightFrame::draw_effects(Canvas& canvas, const std::vector<ExplosionParticle>& effects) {
     if (!DotPainter::paints_directly(canvas.surface())) {
-        effect_pass<ExplosionParticle>(canvas, effects);
+        draw_effects<ExplosionParticle>(canvas, effects);
         return;
     }
     const DotPainter painter(canvas, &debris_layer_);
-    for (ExplosionParticle& effect : effects) {
-        effect.update();
+    for (const ExplosionParticle& effect : effects) {
         effect.draw(painter);
     }
-    std::erase_if(effects, [](const ExplosionParticle& effect) { return effect.life <= 0; });
 }
 
 }  // namespace quarlen

@@ -4,6 +4,7 @@
 #include "hud/Crosshair.h"
 #include "hud/DustMote.h"
 #include "hud/ExitConfirmation.h"
+#include "hud/FlightOverlay.h"
 #include "hud/GameOverScreen.h"
 #include "hud/Instruments.h"
 #include "hud/StartScreen.h"
@@ -29,9 +30,10 @@
 
 namespace quarlen {
 
-// What one flight frame shows, lent by the flight for the frame. Besides drawing, the frame
-// steps the effects (and drops the spent ones), sets the aim friction and smooths the km/h
-// readout: those it writes back through the references.
+// What one flight frame shows, lent by the flight for the frame, once the flight has stepped it:
+// the frame only draws. The planet and the asteroids are drawn through mutable references because
+// a drawing leaves its mark on them: the planet remembers where it was drawn (its trail follows
+// the motion since), the asteroids their depth order and hit boxes (the shots test those).
 struct FlightView {
     // The scene, back to front, and the effects drawn over it, oldest first.
     const std::vector<DeepStar>& deep_stars;
@@ -39,27 +41,23 @@ struct FlightView {
     Moon& moon;
     AsteroidField& asteroid_field;
     const std::optional<EnergyRing>& energy_ring;
-    std::vector<ExplosionParticle>& explosions;
-    std::vector<ScorePopup>& score_popups;
-    std::vector<LaserShot>& lasers;
+    const std::vector<ExplosionParticle>& explosions;
+    const std::vector<ScorePopup>& score_popups;
+    const std::vector<LaserShot>& lasers;
 
-    // The aim point, pixels; while the gamepad aims, the aim assist sets its friction.
+    // The aim point, pixels.
     SDL_Point aim;
-    bool gamepad_aim;
-    double& aim_friction;
-    // The km/h readout, followed once a frame; its lowest value.
-    double& current_kmh;
-    double& display_kmh;
-    int min_kmh;
-    // What the instruments show; their km/h is the readout above once followed.
+    // What the instruments show.
     InstrumentReadings readings;
     // Wall-clock second the planet left the screen, for the off-course warning, and the second
     // now.
     std::optional<double> moon_out_time;
     double now;
 
+    // The game-over screen stands in for the flight.
     bool game_over;
-    bool confirm_exit;
+    // The panel drawn over everything, if any.
+    FlightOverlay overlay;
     // Opacities of the arrival's black fade and logo, 0 to 255.
     int fade_alpha;
     int logo_alpha;
@@ -88,8 +86,6 @@ class FlightFrame {
 
     // The start screen, its dust motes stepped and drawn, the spent ones dropped.
     void draw_start_screen(Canvas& canvas, std::vector<DustMote>& motes);
-    // The start screen's dust motes alone, over what the frame holds.
-    void draw_control_particles(Canvas& canvas, std::vector<DustMote>& motes);
     // A flight frame: flying, under the exit confirmation or on the game-over screen.
     void draw(Canvas& canvas, const FlightView& view);
 
@@ -109,17 +105,11 @@ class FlightFrame {
     ExitConfirmation& exit_confirmation;
     OffCourseWarning& off_course_warning;
     Crosshair crosshair;
-    // Whether the cockpit is redrawn only where something was drawn over it since the last
-    // frame; off, it is copied whole every frame.
-    bool redraw_cockpit_damage_only = true;
-    // Whether a still screen (the start screen, the game-over screen) drawn again on the frame
-    // that holds it redraws only what changed; off, it is drawn whole every frame.
-    bool redraw_still_screens_in_part = true;
 
   private:
     // A screen that stays the same from frame to frame but for a few parts, which the frame
     // after it redraws alone when it shows the same screen on the same frame.
-    enum class StillScreen { none, start, game_over, game_over_under_exit };
+    enum class StillScreen { none, start, game_over };
 
     // The entry `name` from the store, kept in `held` once taken.
     template <typename T, typename Make>
@@ -128,9 +118,11 @@ class FlightFrame {
     void take_images_when_ready();
     // The game-over screen, under the exit confirmation when it is shown, and the FPS counter.
     void draw_game_over(Canvas& canvas, const FlightView& view);
-    // Whether the canvas still holds the still screen last drawn, whole and unclipped.
-    bool keeps(const Canvas& canvas, StillScreen screen) const;
-    void step_hidden_flight(const FlightView& view);
+    // Whether the canvas still holds the still screen last drawn, with or without the exit
+    // panel over it, whole and unclipped.
+    bool keeps(const Canvas& canvas, StillScreen screen, FlightOverlay overlay) const;
+    // The overlay's panel over what the frame holds.
+    void draw_overlay(Canvas& canvas, FlightOverlay overlay);
     void draw_flight_view(Canvas& canvas, const FlightView& view,
                           std::optional<DamageRecord>* last_damage);
     void clear_scene(Canvas& canvas, const FlightView& view, const DamageRecord* since_fill);
@@ -138,9 +130,9 @@ class FlightFrame {
     void draw_instruments(Canvas& canvas, const FlightView& view);
     void draw_arrival_fade(Canvas& canvas, const FlightView& view);
     template <typename Effect>
-    void effect_pass(Canvas& canvas, std::vector<Effect>& effects);
+    void draw_effects(Canvas& canvas, const std::vector<Effect>& effects);
     // Debris comes by the ten thousand: painted through one painter set up once per frame.
-    void effect_pass(Canvas& canvas, std::vector<ExplosionParticle>& effects);
+    void draw_effects(Canvas& canvas, const std::vector<ExplosionParticle>& effects);
 
     // Where the images come from, and what they are made for.
     AssetStore& assets_;
@@ -150,8 +142,6 @@ class FlightFrame {
     const OverlayImage* cockpit_ = nullptr;
     const SurfacePtr* background_ = nullptr;
     const SurfacePtr* logo_ = nullptr;
-    // Reach of the aim assist, pixels.
-    int aim_assist_radius_;
     // Full-screen black of the arrival fade, made on first use.
     SurfacePtr fade_layer_;
     // What was drawn over the cockpit's part of the frame after the cockpit, in the last frame,
@@ -165,6 +155,7 @@ class FlightFrame {
     // The still screen last drawn, the frame it was drawn on, and where its FPS counter was and
     // what it read.
     StillScreen kept_screen_ = StillScreen::none;
+    FlightOverlay kept_overlay_ = FlightOverlay::none;
     const SDL_Surface* kept_frame_ = nullptr;
     SDL_Rect kept_fps_area_{0, 0, 0, 0};
     std::string kept_fps_label_;

@@ -21,11 +21,6 @@ constexpr SDL_Color SEGMENT_LIT_OUTLINE{80, 255, 120, 220};
 constexpr SDL_Color SEGMENT_DARK_FILL{0, 80, 30, 60};
 constexpr SDL_Color SEGMENT_DARK_OUTLINE{0, 180, 60, 80};
 
-// Top speed shown by the readout, km/h.
-constexpr double TOP_KMH = 90000;
-// Share of the gap to the current speed the readout closes each frame.
-constexpr double KMH_SMOOTHING = 0.02;
-
 // Nearest whole number, halves to the even neighbour whatever the floating-point rounding mode.
 double round_half_even(double value) {
     const double lower = std::floor(value);
@@ -261,12 +256,6 @@ std::string Instruments::group_digits(long long value) {
         grouped += digits[i];
     }
     return negative ? "-" + grouped : grouped;
-}
-
-void Instruments::advance_kmh(double& current_kmh, double& display_kmh, int min_kmh,
-                              double speed_ratio) {
-    current_kmh = min_kmh + speed_ratio * (TOP_KMH - min_kmh);
-    display_kmh += (current_kmh - display_kmh) * KMH_SMOOTHING;
 }
 
 }  // namespace quarlen

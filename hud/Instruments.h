@@ -101,10 +101,6 @@ class Instruments {
     static int lit_laser_segments(double charge, double max_charge);
     // Decimal digits in groups of three separated by full stops: 30000 gives "30.000".
     static std::string group_digits(long long value);
-    // One frame of the speed readout: current_kmh follows the ratio at once between min_kmh and
-    // 90000 km/h; display_kmh closes 2 % of its gap to it.
-    static void advance_kmh(double& current_kmh, double& display_kmh, int min_kmh,
-                            double speed_ratio);
 
   private:
     void draw_speed_bar(Canvas& screen, int lit);

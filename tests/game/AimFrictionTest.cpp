@@ -77,10 +77,11 @@ TEST_P(AimFrictionTest, TheFrameSetsTheFrictionAndTheNextFrameAimsWithIt) {
         case AimScreen::flying:
             break;
         case AimScreen::exit_confirmation:
-            seam.set_state(FlightState::exit_over_flying);
+            seam.set_mode(
+                {.state = FlightState::flying, .overlay = FlightOverlay::exit_confirmation});
             break;
         case AimScreen::game_over:
-            seam.set_state(FlightState::game_over);
+            seam.set_mode({.state = FlightState::game_over});
             break;
     }
     auto& rocks = seam.asteroid_field().asteroids;

@@ -31,9 +31,9 @@ TEST_F(ArrivalSequenceTest, FromTheStepAfterTheTriggerTheShipEasesToCruiseAndThe
     FlightSeam seam(*flight);
     seam.ship().cruise_speed = seam.ship().max_cruise_speed;
     seam.ship().speed = seam.ship().max_cruise_speed;
-    seam.distance_m() = 0;
+    seam.odometer().distance_m = 0;
     flight->update();
-    ASSERT_TRUE(seam.arrival_sequence());
+    ASSERT_TRUE(seam.arrival().running);
     EXPECT_DOUBLE_EQ(seam.ship().speed, 360.0) << "the trigger's own step does not slow the ship";
     EXPECT_EQ(Mix_Volume(TRAVEL_ENGINE_CHANNEL, -1), 0);
 
@@ -79,12 +79,13 @@ TEST_P(ArrivalTriggerTest, StartsWhenThePlanetIsTallerThanItsShareOfTheScaledScr
     // The planet comes 7700 units nearer over each PLANET_DISTANCE metres, down to a depth of
     // 100; the step takes the ship's speed off the distance before it places the planet.
     const double depth = seam.moon().image->h * 1500.0 / c.planet_height;
-    seam.distance_m() = (depth - Moon::NEAREST_DEPTH) / 7700 * PLANET_DISTANCE + seam.ship().speed;
+    seam.odometer().distance_m =
+        (depth - Moon::NEAREST_DEPTH) / 7700 * PLANET_DISTANCE + seam.ship().speed;
 
     flight->update();
 
     ASSERT_NEAR(seam.moon().current_height, c.planet_height, 1e-6);
-    EXPECT_EQ(seam.arrival_sequence(), c.starts);
+    EXPECT_EQ(seam.arrival().running, c.starts);
 }
 
 // The threshold is 0.55 x 720 = 396 pixels at the reference height, 594 on a 1080-pixel screen.
@@ -115,16 +116,16 @@ TEST_P(ArrivalFadeTest, OnceBlackTheFrameShowsOnlyTheLogoAndTheCounter) {
     const FadeCase c = GetParam();
     auto flight = make_flight(false, c.mars_on);
     FlightSeam seam(*flight);
-    seam.distance_m() = 0;
+    seam.odometer().distance_m = 0;
     at(0);
     ASSERT_FALSE(flight->run_frame().has_value());
-    ASSERT_TRUE(seam.arrival_sequence());
+    ASSERT_TRUE(seam.arrival().running);
     at(c.black_at);
     // The frame is composed before the loop waits for its turn, so its counter shows the rate
     // measured up to the frame before.
     const double fps_shown = seam.clock().get_fps();
     ASSERT_FALSE(flight->run_frame().has_value());
-    ASSERT_EQ(seam.fade_alpha(), 255);
+    ASSERT_EQ(seam.arrival().fade_alpha, 255);
 
     const SurfacePtr expected = convert(frame(), frame()->format->format);
     fill(test::canvas(expected.get()), SDL_Color{0, 0, 0, 255});

@@ -16,7 +16,9 @@ class ArrivalTest : public FlightFixture {
     void at(double seconds) { now_ = START + seconds; }
 
     // Puts the destination right ahead, so that the next world step starts the arrival.
-    static void reach_destination(TravelGame& flight) { FlightSeam(flight).distance_m() = 0; }
+    static void reach_destination(TravelGame& flight) {
+        FlightSeam(flight).odometer().distance_m = 0;
+    }
 
     static constexpr double START = 1000.0;
     double now_ = START;
@@ -34,10 +36,10 @@ TEST_F(ArrivalTest, WithTheSwitchesOffTheDestinationChangesNothing) {
         at(frame * 3.0);
         flight->update();
     }
-    EXPECT_FALSE(seam.arrival_sequence());
-    EXPECT_FALSE(seam.moon_out_time().has_value());
+    EXPECT_FALSE(seam.arrival().running);
+    EXPECT_FALSE(seam.arrival().moon_out_time.has_value());
     EXPECT_EQ(flight->state(), FlightState::flying);
-    EXPECT_EQ(seam.min_kmh(), 30000);
+    EXPECT_EQ(seam.arrival().min_kmh, 30000);
 }
 
 struct PhaseCase {
@@ -63,15 +65,15 @@ TEST_P(ArrivalPhaseTest, PhasesFollowTheWallClock) {
     reach_destination(*flight);
     at(0);
     flight->update();
-    ASSERT_TRUE(seam.arrival_sequence());
-    ASSERT_EQ(seam.arrival_start_time(), START);
+    ASSERT_TRUE(seam.arrival().running);
+    ASSERT_EQ(seam.arrival().start_time, START);
 
     at(c.seconds);
     flight->update();
-    EXPECT_EQ(seam.min_kmh(), c.min_kmh);
-    EXPECT_EQ(seam.fade_alpha(), c.fade_alpha);
-    EXPECT_EQ(seam.logo_alpha(), c.logo_alpha);
-    EXPECT_EQ(seam.audio_fade_started(), c.fading_sound);
+    EXPECT_EQ(seam.arrival().min_kmh, c.min_kmh);
+    EXPECT_EQ(seam.arrival().fade_alpha, c.fade_alpha);
+    EXPECT_EQ(seam.arrival().logo_alpha, c.logo_alpha);
+    EXPECT_EQ(seam.arrival().audio_fade_started, c.fading_sound);
     EXPECT_EQ(seam.ending(), !c.goes_on);
 }
 
@@ -106,18 +108,18 @@ TEST_F(ArrivalTest, TheExitConfirmationDoesNotStopTheArrivalClock) {
     reach_destination(*flight);
     at(0);
     flight->update();
-    ASSERT_TRUE(seam.arrival_sequence());
+    ASSERT_TRUE(seam.arrival().running);
     at(3);
     flight->update();
-    seam.set_state(FlightState::exit_over_flying);
+    seam.set_mode({.state = FlightState::flying, .overlay = FlightOverlay::exit_confirmation});
     at(9.0);
     flight->update();  // held by the exit confirmation
-    EXPECT_EQ(seam.fade_alpha(), 0);
-    seam.set_state(FlightState::flying);
+    EXPECT_EQ(seam.arrival().fade_alpha, 0);
+    seam.set_mode({.state = FlightState::flying});
     at(9.5);
     flight->update();
-    EXPECT_TRUE(seam.audio_fade_started());
-    EXPECT_EQ(seam.fade_alpha(), 127);
+    EXPECT_TRUE(seam.arrival().audio_fade_started);
+    EXPECT_EQ(seam.arrival().fade_alpha, 127);
 }
 
 TEST_F(ArrivalTest, DuringTheArrivalThePlayerCannotSteerOrCrashButCanScore) {
@@ -128,7 +130,7 @@ TEST_F(ArrivalTest, DuringTheArrivalThePlayerCannotSteerOrCrashButCanScore) {
     FlightSeam seam(*flight);
     reach_destination(*flight);
     flight->update();
-    ASSERT_TRUE(seam.arrival_sequence());
+    ASSERT_TRUE(seam.arrival().running);
     seam.input()->accelerate = true;
     seam.input()->move_x = 1.0;
     const double speed = seam.ship().speed;
@@ -155,15 +157,15 @@ TEST_F(ArrivalTest, ShotsDuringTheArrivalFadeAreHeard) {
     reach_destination(*flight);
     at(0);
     flight->update();
-    ASSERT_TRUE(seam.arrival_sequence());
-    at(seam.end_seconds());
+    ASSERT_TRUE(seam.arrival().running);
+    at(seam.arrival().end_seconds);
     flight->update();
-    ASSERT_TRUE(seam.audio_fade_started());
+    ASSERT_TRUE(seam.arrival().audio_fade_started);
     // The silent low hum is halted at once, while the other loops fade.
     ASSERT_EQ(Mix_Playing(TRAVEL_LOW_ENGINE_CHANNEL), 0);
     flight->fire();  // channel 0
     flight->fire();  // the low hum's idle channel
-    at(seam.end_seconds() + 0.5);
+    at(seam.arrival().end_seconds + 0.5);
     flight->update();
     EXPECT_EQ(Mix_GetChunk(TRAVEL_LOW_ENGINE_CHANNEL), seam.sounds().cannon_sound.get());
     EXPECT_EQ(Mix_Playing(TRAVEL_LOW_ENGINE_CHANNEL), 1);
@@ -181,8 +183,8 @@ TEST_F(ArrivalTest, OffCourseCountsDownThenEndsTheFlightWithoutACrash) {
     seam.ship().camera_yaw = 10000;  // the planet far to the left of the screen
     at(0);
     flight->update();
-    ASSERT_TRUE(seam.moon_out_time().has_value());
-    EXPECT_EQ(seam.moon_out_time(), START);
+    ASSERT_TRUE(seam.arrival().moon_out_time.has_value());
+    EXPECT_EQ(seam.arrival().moon_out_time, START);
 
     at(4.9);
     flight->update();
@@ -191,7 +193,7 @@ TEST_F(ArrivalTest, OffCourseCountsDownThenEndsTheFlightWithoutACrash) {
     // Back on course before the time runs out: the warning goes at once.
     seam.ship().camera_yaw = 0;
     flight->update();
-    EXPECT_FALSE(seam.moon_out_time().has_value());
+    EXPECT_FALSE(seam.arrival().moon_out_time.has_value());
 
     seam.ship().camera_yaw = 10000;
     at(10);
@@ -210,13 +212,40 @@ TEST_F(ArrivalTest, OffCourseCountsDownThenEndsTheFlightWithoutACrash) {
     EXPECT_FALSE(seam.explosion_played());
 }
 
+// The arrival starts wherever the planet stands on screen; once it runs, steering is frozen and
+// the off-course timer stops, so a planet left off screen can no longer lose the flight.
+TEST_F(ArrivalTest, AnArrivalBegunOffScreenNeverEndsInGameOver) {
+    if (!ENABLE_PLANET || !ENABLE_ARRIVAL_SEQUENCE) {
+        GTEST_SKIP() << "needs ENABLE_PLANET and ENABLE_ARRIVAL_SEQUENCE";
+    }
+    auto flight = make_flight();
+    FlightSeam seam(*flight);
+    seam.ship().camera_yaw = 10000;  // the planet far to the left of the screen
+    reach_destination(*flight);
+    at(0);
+    flight->handle_input();
+    flight->update();
+    ASSERT_FALSE(seam.moon().on_screen());
+    ASSERT_TRUE(seam.arrival().running) << "the arrival must not wait for the planet";
+    const double yaw = seam.ship().camera_yaw;
+    for (double seconds = 0.5; seconds <= 15.0; seconds += 0.5) {
+        at(seconds);
+        flight->handle_input();
+        flight->update();
+        ASSERT_EQ(flight->state(), FlightState::flying) << "at " << seconds << " s";
+    }
+    EXPECT_EQ(seam.ship().camera_yaw, yaw) << "steering is frozen during the arrival";
+    EXPECT_FALSE(seam.moon().on_screen());
+    EXPECT_TRUE(seam.ending()) << "the Moon's arrival ends after 15 s";
+}
+
 TEST_F(ArrivalTest, AsteroidsAreNotReplacedNearTheDestinationWhileShotOnesAre) {
     if (!ENABLE_ARRIVAL_SEQUENCE) {
         GTEST_SKIP() << "needs ENABLE_ARRIVAL_SEQUENCE";
     }
     auto flight = make_flight();
     FlightSeam seam(*flight);
-    seam.distance_m() = 100000 + 60;  // 100000 left after this frame's step
+    seam.odometer().distance_m = 100000 + 60;  // 100000 left after this frame's step
     Asteroid& passing = seam.asteroid_field().asteroids[0];
     passing.z = 16;
     passing.speed_factor = 1.0;

@@ -32,15 +32,15 @@ void play_script(TravelGame& flight, int frame) {
     }
     const bool game_over = frame >= 120 && frame < 130;
     const bool confirm_exit = (frame >= 60 && frame < 75) || (frame >= 90 && frame < 93);
-    seam.set_state(test::state_showing(confirm_exit, game_over));
+    seam.set_mode(test::mode_showing(confirm_exit, game_over));
     if (game_over) {
         seam.crashed() = true;
     }
 }
 
 // Two flights from the same seed, fed the same random numbers frame by frame: one redraws only
-// the parts of the cockpit that something was drawn over, the other copies the cockpit whole
-// every frame. Every frame of the two must be the same.
+// the parts of the cockpit that something was drawn over, the other composes every frame with a
+// new composer, which copies the cockpit whole. Every frame of the two must be the same.
 TEST_F(CockpitRedraw, FramesMatchCopyingTheWholeCockpitEveryFrame) {
     const SurfacePtr other_frame = test::make_frame(WIDTH, HEIGHT);
     Random::seed(77);
@@ -48,11 +48,11 @@ TEST_F(CockpitRedraw, FramesMatchCopyingTheWholeCockpitEveryFrame) {
     Random::seed(77);
     auto copied =
         std::make_unique<TravelGame>(other_frame.get(), settings(), false, false, flight_options());
-    FlightSeam(*copied).flight_frame().redraw_cockpit_damage_only = false;
     // The score counters are process-wide: each flight keeps its own between its frames.
     ScoreCounters redrawn_counters = counters();
     ScoreCounters copied_counters = counters();
-    const auto step = [](TravelGame& flight, ScoreCounters& totals, int frame) {
+    const TravelGame* redrawn_flight = redrawn.get();
+    const auto step = [redrawn_flight](TravelGame& flight, ScoreCounters& totals, int frame) {
         FlightSeam seam(flight);
         counters() = totals;
         Random::seed(1000 + static_cast<std::uint64_t>(frame));
@@ -61,7 +61,7 @@ TEST_F(CockpitRedraw, FramesMatchCopyingTheWholeCockpitEveryFrame) {
         if (frame >= 100 && frame < 112) {
             rock_at(flight, 30.0 - (frame - 100) * 2, WIDTH / 2.0 + 40, HEIGHT / 2.0 - 60, 400);
         }
-        if (!test::is_game_over(flight)) {
+        if (flight.state() != FlightState::game_over) {
             flight.handle_input();
             flight.update();
             seam.crashed() = false;
@@ -71,6 +71,9 @@ TEST_F(CockpitRedraw, FramesMatchCopyingTheWholeCockpitEveryFrame) {
             seam.moon().sx = 200 + frame * 20;
             seam.moon().sy = 40;
             seam.moon().scale = 0.4;
+        }
+        if (&flight != redrawn_flight) {
+            seam.renew_flight_frame();
         }
         flight.draw();
         totals = counters();
@@ -89,14 +92,14 @@ TEST_F(CockpitRedraw, FramesMatchCopyingTheWholeCockpitEveryFrame) {
 TEST_F(CockpitRedraw, AfterTheStartScreenTheWholeCockpitIsCopiedAgain) {
     auto flight = make_flight(true);
     FlightSeam seam(*flight);
-    seam.set_state(FlightState::flying);
+    seam.set_mode({.state = FlightState::flying});
     flight->draw();
     flight->draw();
-    seam.set_state(FlightState::controls);
+    seam.set_mode({.state = FlightState::controls});
     flight->draw();
     const SDL_Color paint{200, 10, 10, 255};
     fill(test::canvas(frame()), paint);
-    seam.set_state(FlightState::flying);
+    seam.set_mode({.state = FlightState::flying});
     flight->draw();
     const SurfacePtr painted = test::make_frame(WIDTH, HEIGHT);
     fill(test::canvas(painted.get()), paint);

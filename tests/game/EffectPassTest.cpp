@@ -19,9 +19,9 @@ TEST_F(EffectPassTest, AFlightFrameDrawsEachEffectWhereItsStepTookIt) {
         asteroid.visible = false;
     }
     // A bolt flying right along row 250 (it heads 20 pixels below its target), from x 300.
-    seam.lasers().emplace_back(SDL_Point{300, 250}, SDL_Point{700, 230}, settings());
+    seam.effects().lasers.emplace_back(SDL_Point{300, 250}, SDL_Point{700, 230}, settings());
     // A piece of debris flying right along the same row, from x 900.
-    ExplosionParticle& debris = seam.explosions().emplace_back(900, 250, 0.0);
+    ExplosionParticle& debris = seam.effects().explosions.emplace_back(900, 250, 0.0);
     debris.x = 900;
     debris.y = 250;
     debris.vx = 12;
@@ -32,13 +32,13 @@ TEST_F(EffectPassTest, AFlightFrameDrawsEachEffectWhereItsStepTookIt) {
 
     flight->draw();
 
-    ASSERT_EQ(seam.lasers().size(), 1u);
-    ASSERT_EQ(seam.explosions().size(), 1u);
+    ASSERT_EQ(seam.effects().lasers.size(), 1u);
+    ASSERT_EQ(seam.effects().explosions.size(), 1u);
     // The bolt's white core at its head, one step of 45 pixels on.
-    EXPECT_DOUBLE_EQ(seam.lasers().front().x, 345);
+    EXPECT_DOUBLE_EQ(seam.effects().lasers.front().x, 345);
     EXPECT_TRUE(same_colour(read_pixel(frame(), 345, 250), SDL_Color{245, 250, 255, 255}));
     // The debris, one step of 12 pixels on.
-    EXPECT_DOUBLE_EQ(seam.explosions().front().x, 912);
+    EXPECT_DOUBLE_EQ(seam.effects().explosions.front().x, 912);
     EXPECT_TRUE(same_colour(read_pixel(frame(), 912, 250), SDL_Color{255, 220, 120, 255}));
 }
 

@@ -3,28 +3,31 @@
 #include "flight/FlightEvents.h"
 #include "platform/Draw.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <ostream>
 #include <string>
 
 namespace quarlen {
 namespace {
-std::string state_name(FlightState state) {
-    switch (state) {
+std::string mode_name(FlightMode mode) {
+    std::string name = "?";
+    switch (mode.state) {
         case FlightState::controls:
-            return "controls";
+            name = "controls";
+            break;
         case FlightState::flying:
-            return "flying";
-        case FlightState::exit_over_flying:
-            return "exit_over_flying";
+            name = "flying";
+            break;
         case FlightState::game_over:
-            return "game_over";
-        case FlightState::exit_over_game_over:
-            return "exit_over_game_over";
+            name = "game_over";
+            break;
         case FlightState::ended:
-            return "ended";
+            name = "ended";
+            break;
     }
-    return "?";
+    return mode.overlay == FlightOverlay::exit_confirmation ? "exit_over_" + name : name;
 }
 
 std::string event_name(FlightEvent event) {
@@ -45,6 +48,8 @@ std::string event_name(FlightEvent event) {
             return "pad_other";
         case FlightEvent::window_close:
             return "window_close";
+        case FlightEvent::looked_away:
+            return "looked_away";
         case FlightEvent::other:
             return "other";
     }
@@ -55,111 +60,140 @@ std::string event_name(FlightEvent event) {
 
 // Found by the test framework beside the type.
 void PrintTo(const EventResponse& r, std::ostream* out) {
-    *out << "{next " << state_name(r.next) << (r.fire_on_edge ? ", fire on edge" : "")
-         << ", screen change " << static_cast<int>(r.change) << ", outcome "
-         << static_cast<int>(r.outcome) << "}";
+    *out << "{next " << mode_name(r.next) << (r.fire_on_edge ? ", fire on edge" : "")
+         << ", outcome " << static_cast<int>(r.outcome) << "}";
 }
 
 namespace test {
 namespace {
 
-constexpr EventResponse stays(FlightState state) {
-    return {.next = state};
+using S = FlightState;
+using E = FlightEvent;
+constexpr FlightMode CONTROLS{.state = S::controls};
+constexpr FlightMode FLYING{.state = S::flying};
+constexpr FlightMode GAME_OVER{.state = S::game_over};
+constexpr FlightMode EXIT_OVER_FLYING{.state = S::flying,
+                                      .overlay = FlightOverlay::exit_confirmation};
+constexpr FlightMode EXIT_OVER_GAME_OVER{.state = S::game_over,
+                                         .overlay = FlightOverlay::exit_confirmation};
+constexpr FlightMode ENDED{.state = S::ended};
+// Every mode a flight can be in, and every event it tells apart.
+constexpr FlightMode MODES[] = {CONTROLS, FLYING, GAME_OVER, EXIT_OVER_FLYING, EXIT_OVER_GAME_OVER};
+constexpr FlightEvent EVENTS[] = {E::enter,       E::escape,    E::mouse_button, E::pad_a,
+                                  E::pad_b,       E::pad_start, E::pad_other,    E::window_close,
+                                  E::looked_away, E::other};
+
+constexpr EventResponse stays(FlightMode mode) {
+    return {.next = mode};
 }
-constexpr EventResponse ends(FlightState state) {
-    return {.next = state, .outcome = EventOutcome::ends};
+constexpr EventResponse ends(FlightMode mode) {
+    return {.next = mode, .outcome = EventOutcome::ends};
 }
-constexpr EventResponse goes_to(FlightState state, ScreenChange change) {
-    return {.next = state, .change = change};
+constexpr EventResponse goes_to(FlightMode mode) {
+    return {.next = mode};
 }
 // Any gamepad press while flying fires first when the frame's fire edge is set.
 constexpr EventResponse fires(EventResponse response) {
     response.fire_on_edge = true;
     return response;
 }
-
-using S = FlightState;
-using E = FlightEvent;
-constexpr ScreenChange LEAVE = ScreenChange::leave_controls;
-constexpr ScreenChange OPEN = ScreenChange::open_exit_confirmation;
-constexpr ScreenChange CLOSE = ScreenChange::close_exit_confirmation;
-constexpr EventResponse RESTART{.next = S::game_over, .outcome = EventOutcome::restarts};
+constexpr EventResponse RESTART{.next = GAME_OVER, .outcome = EventOutcome::restarts};
 
 struct EventCase {
-    FlightState state;
+    FlightMode mode;
     FlightEvent event;
     EventResponse expected;
 };
 
+// Every mode against every event.
 const EventCase EVENT_CASES[] = {
     // Controls screen: only Enter, a mouse button or pad A leave it; a close ends the flight.
-    {S::controls, E::enter, goes_to(S::flying, LEAVE)},
-    {S::controls, E::escape, stays(S::controls)},
-    {S::controls, E::other, stays(S::controls)},
-    {S::controls, E::mouse_button, goes_to(S::flying, LEAVE)},
-    {S::controls, E::pad_a, goes_to(S::flying, LEAVE)},
-    {S::controls, E::pad_b, stays(S::controls)},
-    {S::controls, E::pad_start, stays(S::controls)},
-    {S::controls, E::pad_other, stays(S::controls)},
-    {S::controls, E::window_close, ends(S::controls)},
-    // Flying.
-    {S::flying, E::enter, stays(S::flying)},
-    {S::flying, E::escape, goes_to(S::exit_over_flying, OPEN)},
-    {S::flying, E::other, stays(S::flying)},
-    {S::flying, E::mouse_button, stays(S::flying)},
-    {S::flying, E::pad_a, fires(stays(S::flying))},
-    {S::flying, E::pad_b, fires(stays(S::flying))},
-    {S::flying, E::pad_start, fires(goes_to(S::exit_over_flying, OPEN))},
-    {S::flying, E::pad_other, fires(stays(S::flying))},
-    {S::flying, E::window_close, ends(S::flying)},
-    // Game over.
-    {S::game_over, E::enter, RESTART},
-    {S::game_over, E::escape, goes_to(S::exit_over_game_over, OPEN)},
-    {S::game_over, E::other, stays(S::game_over)},
-    {S::game_over, E::mouse_button, stays(S::game_over)},
-    {S::game_over, E::pad_a, RESTART},
-    {S::game_over, E::pad_b, stays(S::game_over)},
-    {S::game_over, E::pad_start, goes_to(S::exit_over_game_over, OPEN)},
-    {S::game_over, E::pad_other, stays(S::game_over)},
-    {S::game_over, E::window_close, ends(S::game_over)},
-    // Exit confirmation over flying: it alone handles the events, a close included; the sounds
-    // stay paused when it ends the flight.
-    {S::exit_over_flying, E::enter, ends(S::exit_over_flying)},
-    {S::exit_over_flying, E::escape, goes_to(S::flying, CLOSE)},
-    {S::exit_over_flying, E::other, stays(S::exit_over_flying)},
-    {S::exit_over_flying, E::mouse_button, stays(S::exit_over_flying)},
-    {S::exit_over_flying, E::pad_a, ends(S::exit_over_flying)},
-    {S::exit_over_flying, E::pad_b, goes_to(S::flying, CLOSE)},
-    {S::exit_over_flying, E::pad_start, stays(S::exit_over_flying)},
-    {S::exit_over_flying, E::pad_other, stays(S::exit_over_flying)},
-    {S::exit_over_flying, E::window_close, stays(S::exit_over_flying)},
-    // Exit confirmation over game over: back to game over, or an end without restart.
-    {S::exit_over_game_over, E::enter, ends(S::exit_over_game_over)},
-    {S::exit_over_game_over, E::escape, goes_to(S::game_over, CLOSE)},
-    {S::exit_over_game_over, E::mouse_button, stays(S::exit_over_game_over)},
-    {S::exit_over_game_over, E::pad_a, ends(S::exit_over_game_over)},
-    {S::exit_over_game_over, E::pad_b, goes_to(S::game_over, CLOSE)},
-    {S::exit_over_game_over, E::pad_start, stays(S::exit_over_game_over)},
-    {S::exit_over_game_over, E::window_close, stays(S::exit_over_game_over)},
+    {CONTROLS, E::enter, goes_to(FLYING)},
+    {CONTROLS, E::escape, stays(CONTROLS)},
+    {CONTROLS, E::mouse_button, goes_to(FLYING)},
+    {CONTROLS, E::pad_a, goes_to(FLYING)},
+    {CONTROLS, E::pad_b, stays(CONTROLS)},
+    {CONTROLS, E::pad_start, stays(CONTROLS)},
+    {CONTROLS, E::pad_other, stays(CONTROLS)},
+    {CONTROLS, E::window_close, ends(CONTROLS)},
+    {CONTROLS, E::looked_away, stays(CONTROLS)},
+    {CONTROLS, E::other, stays(CONTROLS)},
+
+    // Flying: pads fire on the edge; Escape, START or looking away open the exit confirmation.
+    {FLYING, E::enter, stays(FLYING)},
+    {FLYING, E::escape, goes_to(EXIT_OVER_FLYING)},
+    {FLYING, E::mouse_button, stays(FLYING)},
+    {FLYING, E::pad_a, fires(stays(FLYING))},
+    {FLYING, E::pad_b, fires(stays(FLYING))},
+    {FLYING, E::pad_start, fires(goes_to(EXIT_OVER_FLYING))},
+    {FLYING, E::pad_other, fires(stays(FLYING))},
+    {FLYING, E::window_close, ends(FLYING)},
+    {FLYING, E::looked_away, goes_to(EXIT_OVER_FLYING)},
+    {FLYING, E::other, stays(FLYING)},
+
+    // Game over: Enter or pad A restart at once; the screen waits when the player looks away.
+    {GAME_OVER, E::enter, RESTART},
+    {GAME_OVER, E::escape, goes_to(EXIT_OVER_GAME_OVER)},
+    {GAME_OVER, E::mouse_button, stays(GAME_OVER)},
+    {GAME_OVER, E::pad_a, RESTART},
+    {GAME_OVER, E::pad_b, stays(GAME_OVER)},
+    {GAME_OVER, E::pad_start, goes_to(EXIT_OVER_GAME_OVER)},
+    {GAME_OVER, E::pad_other, stays(GAME_OVER)},
+    {GAME_OVER, E::window_close, ends(GAME_OVER)},
+    {GAME_OVER, E::looked_away, stays(GAME_OVER)},
+    {GAME_OVER, E::other, stays(GAME_OVER)},
+
+    // The exit confirmation alone answers: Enter or pad A end, Escape or pad B close it.
+    {EXIT_OVER_FLYING, E::enter, ends(EXIT_OVER_FLYING)},
+    {EXIT_OVER_FLYING, E::escape, goes_to(FLYING)},
+    {EXIT_OVER_FLYING, E::mouse_button, stays(EXIT_OVER_FLYING)},
+    {EXIT_OVER_FLYING, E::pad_a, ends(EXIT_OVER_FLYING)},
+    {EXIT_OVER_FLYING, E::pad_b, goes_to(FLYING)},
+    {EXIT_OVER_FLYING, E::pad_start, stays(EXIT_OVER_FLYING)},
+    {EXIT_OVER_FLYING, E::pad_other, stays(EXIT_OVER_FLYING)},
+    {EXIT_OVER_FLYING, E::window_close, stays(EXIT_OVER_FLYING)},
+    {EXIT_OVER_FLYING, E::looked_away, stays(EXIT_OVER_FLYING)},
+    {EXIT_OVER_FLYING, E::other, stays(EXIT_OVER_FLYING)},
+
+    {EXIT_OVER_GAME_OVER, E::enter, ends(EXIT_OVER_GAME_OVER)},
+    {EXIT_OVER_GAME_OVER, E::escape, goes_to(GAME_OVER)},
+    {EXIT_OVER_GAME_OVER, E::mouse_button, stays(EXIT_OVER_GAME_OVER)},
+    {EXIT_OVER_GAME_OVER, E::pad_a, ends(EXIT_OVER_GAME_OVER)},
+    {EXIT_OVER_GAME_OVER, E::pad_b, goes_to(GAME_OVER)},
+    {EXIT_OVER_GAME_OVER, E::pad_start, stays(EXIT_OVER_GAME_OVER)},
+    {EXIT_OVER_GAME_OVER, E::pad_other, stays(EXIT_OVER_GAME_OVER)},
+    {EXIT_OVER_GAME_OVER, E::window_close, stays(EXIT_OVER_GAME_OVER)},
+    {EXIT_OVER_GAME_OVER, E::looked_away, stays(EXIT_OVER_GAME_OVER)},
+    {EXIT_OVER_GAME_OVER, E::other, stays(EXIT_OVER_GAME_OVER)},
 };
+
+// The table above leaves out no mode and no event: a new one must bring its rows.
+TEST(EventTable, EveryModeMeetsEveryEventInTheTable) {
+    for (const FlightMode mode : MODES) {
+        for (const FlightEvent event : EVENTS) {
+            const auto rows = std::count_if(
+                std::begin(EVENT_CASES), std::end(EVENT_CASES),
+                [&](const EventCase& c) { return c.mode == mode && c.event == event; });
+            EXPECT_EQ(rows, 1) << mode_name(mode) << " x " << event_name(event);
+        }
+    }
+}
 
 class EventTableTest : public ::testing::TestWithParam<EventCase> {};
 
 TEST_P(EventTableTest, EventMovesTheFlightAsItsStateSays) {
     const EventCase& c = GetParam();
-    EXPECT_EQ(FlightEvents::respond(c.state, c.event), c.expected);
+    EXPECT_EQ(FlightEvents::respond(c.mode, c.event), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllStatesAndEvents, EventTableTest, ::testing::ValuesIn(EVENT_CASES),
                          [](const ::testing::TestParamInfo<EventCase>& info) {
-                             return state_name(info.param.state) + "_" +
-                                    event_name(info.param.event);
+                             return mode_name(info.param.mode) + "_" + event_name(info.param.event);
                          });
 
 TEST(EventTable, AnEndedFlightAnswersNoEvent) {
-    for (const FlightEvent event : {E::enter, E::escape, E::mouse_button, E::pad_a, E::pad_b,
-                                    E::pad_start, E::pad_other, E::window_close, E::other}) {
-        EXPECT_EQ(FlightEvents::respond(S::ended, event), stays(S::ended)) << event_name(event);
+    for (const FlightEvent event : EVENTS) {
+        EXPECT_EQ(FlightEvents::respond(ENDED, event), stays(ENDED)) << event_name(event);
     }
 }
 
@@ -175,6 +209,12 @@ SDL_Event key_press(SDL_Keycode key, Uint8 repeat = 0) {
 SDL_Event of_type(Uint32 type) {
     SDL_Event event{};
     event.type = type;
+    return event;
+}
+
+SDL_Event window_event(Uint8 what) {
+    SDL_Event event = of_type(SDL_WINDOWEVENT);
+    event.window.event = what;
     return event;
 }
 
@@ -212,6 +252,10 @@ TEST(EventTable, WindowEventsAreToldApartByKeyButtonAndRole) {
         {"raw pad button 7", raw_pad_press(7), E::pad_start},
         {"raw pad button 3", raw_pad_press(3), E::pad_other},
         {"window close", of_type(SDL_QUIT), E::window_close},
+        {"focus lost", window_event(SDL_WINDOWEVENT_FOCUS_LOST), E::looked_away},
+        {"minimised", window_event(SDL_WINDOWEVENT_MINIMIZED), E::looked_away},
+        {"focus gained", window_event(SDL_WINDOWEVENT_FOCUS_GAINED), E::other},
+        {"restored", window_event(SDL_WINDOWEVENT_RESTORED), E::other},
         {"mouse motion", of_type(SDL_MOUSEMOTION), E::other},
     };
     for (const auto& c : cases) {
@@ -221,13 +265,13 @@ TEST(EventTable, WindowEventsAreToldApartByKeyButtonAndRole) {
 
 // A few rows of the table again, through real frames: events in SDL's queue, the flight's own
 // event pass, its sounds.
-enum class Input { pad_a, pad_b, pad_start, right_click, close };
+enum class Input { pad_a, pad_b, pad_start, right_click, close, focus_lost, minimised };
 
 struct FrameCase {
     const char* name;
-    FlightState state;
+    FlightMode mode;
     Input input;
-    FlightState after;
+    FlightMode after;
     // The frame's result: none, a restart request or the flight's duration.
     enum class Result { none, restart, ended } result;
     bool sounds_paused;
@@ -237,18 +281,31 @@ void PrintTo(const FrameCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+constexpr FlightMode ENDED_UNDER_EXIT{.state = S::ended,
+                                      .overlay = FlightOverlay::exit_confirmation};
+
 const FrameCase FRAME_CASES[] = {
-    {"ClickLeavesTheControls", S::controls, Input::right_click, S::flying, FrameCase::Result::none,
+    {"ClickLeavesTheControls", CONTROLS, Input::right_click, FLYING, FrameCase::Result::none,
      false},
-    {"PadStartOpensTheExitConfirmation", S::flying, Input::pad_start, S::exit_over_flying,
+    {"PadStartOpensTheExitConfirmation", FLYING, Input::pad_start, EXIT_OVER_FLYING,
      FrameCase::Result::none, true},
-    {"PadBClosesItOverGameOver", S::exit_over_game_over, Input::pad_b, S::game_over,
+    {"PadBClosesItOverGameOver", EXIT_OVER_GAME_OVER, Input::pad_b, GAME_OVER,
      FrameCase::Result::none, false},
-    {"PadAAsksForARestart", S::game_over, Input::pad_a, S::game_over, FrameCase::Result::restart,
-     false},
-    {"CloseEndsTheGameOver", S::game_over, Input::close, S::ended, FrameCase::Result::ended, false},
-    {"PadAConfirmsTheExit", S::exit_over_flying, Input::pad_a, S::ended, FrameCase::Result::ended,
-     true},
+    {"PadAAsksForARestart", GAME_OVER, Input::pad_a, GAME_OVER, FrameCase::Result::restart, false},
+    {"CloseEndsTheGameOver", GAME_OVER, Input::close, ENDED, FrameCase::Result::ended, false},
+    {"PadAConfirmsTheExit", EXIT_OVER_FLYING, Input::pad_a, ENDED_UNDER_EXIT,
+     FrameCase::Result::ended, true},
+    // Looking away from a flight under way holds it; the still screens wait as they are.
+    {"FocusLostHoldsTheFlight", FLYING, Input::focus_lost, EXIT_OVER_FLYING,
+     FrameCase::Result::none, true},
+    {"MinimisingHoldsTheFlight", FLYING, Input::minimised, EXIT_OVER_FLYING,
+     FrameCase::Result::none, true},
+    {"FocusLostLeavesTheControlsAlone", CONTROLS, Input::focus_lost, CONTROLS,
+     FrameCase::Result::none, false},
+    {"MinimisingLeavesTheGameOverAlone", GAME_OVER, Input::minimised, GAME_OVER,
+     FrameCase::Result::none, false},
+    {"FocusLostKeepsTheExitConfirmation", EXIT_OVER_FLYING, Input::focus_lost, EXIT_OVER_FLYING,
+     FrameCase::Result::none, true},
 };
 
 class EventPassTest : public FlightFixture, public ::testing::WithParamInterface<FrameCase> {
@@ -270,24 +327,37 @@ class EventPassTest : public FlightFixture, public ::testing::WithParamInterface
             case Input::close:
                 push_window_close();
                 break;
+            case Input::focus_lost:
+                push_window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+                break;
+            case Input::minimised:
+                push_window_event(SDL_WINDOWEVENT_MINIMIZED);
+                break;
         }
+    }
+    static void push_window_event(Uint8 what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = what;
+        push(event);
     }
 };
 
 TEST_P(EventPassTest, AFrameTakesTheFlightWhereTheTableSays) {
     const FrameCase& c = GetParam();
-    auto flight = make_flight(c.state == S::controls);
+    auto flight = make_flight(c.mode.state == S::controls);
     FlightSeam seam(*flight);
-    seam.set_state(c.state);
-    // The sounds as the event that led to the state left them.
-    if (c.state == S::exit_over_flying || c.state == S::exit_over_game_over) {
+    seam.set_mode(c.mode);
+    // The sounds as the event that led to the mode left them.
+    if (!c.mode.sounds_play()) {
         seam.sounds().pause();
     }
     send(c.input);
 
     const std::optional<FlightResult> result = flight->run_frame();
 
-    EXPECT_EQ(flight->state(), c.after);
+    EXPECT_EQ(flight->state(), c.after.state);
+    EXPECT_EQ(flight->overlay(), c.after.overlay);
     switch (c.result) {
         case FrameCase::Result::none:
             EXPECT_FALSE(result.has_value());
@@ -306,7 +376,7 @@ TEST_P(EventPassTest, AFrameTakesTheFlightWhereTheTableSays) {
     }
     EXPECT_EQ(Mix_PausedMusic(), c.sounds_paused ? 1 : 0);
     // No shot is fired by any single event without a fire edge.
-    EXPECT_DOUBLE_EQ(seam.laser_charge(), 100.0);
+    EXPECT_DOUBLE_EQ(seam.laser_bank().charge, 100.0);
     seam.sounds().resume();
 }
 
@@ -319,7 +389,7 @@ using FrameOrderTest = FlightFixture;
 
 TEST_F(FrameOrderTest, RestartReturnsAtOnceAndDropsTheRestOfTheFrame) {
     auto flight = make_flight();
-    FlightSeam(*flight).set_state(S::game_over);
+    FlightSeam(*flight).set_mode({.state = S::game_over});
     push_key(SDLK_RETURN);
     push_key(SDLK_ESCAPE);
     const auto result = flight->run_frame();
@@ -350,10 +420,10 @@ TEST_F(FrameOrderTest, EscapeThenEnterOpensAndConfirmsTheExitInOneFrame) {
 
 TEST_F(FrameOrderTest, WindowCloseIsIgnoredUnderTheExitConfirmation) {
     auto flight = make_flight();
-    FlightSeam(*flight).set_state(S::exit_over_flying);
+    FlightSeam(*flight).set_mode(EXIT_OVER_FLYING);
     push_window_close();
     EXPECT_FALSE(flight->run_frame().has_value());
-    EXPECT_EQ(flight->state(), S::exit_over_flying);
+    EXPECT_EQ(flight->overlay(), FlightOverlay::exit_confirmation);
 
     push_key(SDLK_ESCAPE);
     push_window_close();
@@ -368,10 +438,10 @@ TEST_F(FrameOrderTest, WindowCloseIsIgnoredUnderTheExitConfirmation) {
 TEST_F(FrameOrderTest, TheFrameThatEndsTheFlightRunsToItsEnd) {
     auto flight = make_flight();
     FlightSeam seam(*flight);
-    const double distance = seam.distance_m();
+    const double distance = seam.odometer().distance_m;
     push_window_close();
     ASSERT_TRUE(flight->run_frame().has_value());
-    EXPECT_LT(seam.distance_m(), distance);
+    EXPECT_LT(seam.odometer().distance_m, distance);
 
     auto second = make_flight();
     push_window_close();
@@ -398,7 +468,44 @@ TEST_F(FrameOrderTest, ClosingTheControlsScreenWithAClickFiresInTheSameFrame) {
     EXPECT_EQ(flight->state(), S::flying);
     // The charge is back up at once (the first interval spans the flight's loading), but the two
     // bolts of the shot are on their way.
-    EXPECT_EQ(seam.lasers().size(), 2u);
+    EXPECT_EQ(seam.effects().lasers.size(), 2u);
+}
+
+// A flight the player looked away from waits, world and sounds held, until the player answers
+// the exit confirmation: coming back does not close it, Escape does.
+TEST_F(FrameOrderTest, LookingAwayHoldsTheFlightUntilThePlayerAnswers) {
+    auto flight = make_flight();
+    FlightSeam seam(*flight);
+    flight->run_frame();
+    const auto window_event = [](Uint8 what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = what;
+        push(event);
+    };
+    window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+    flight->run_frame();
+    ASSERT_EQ(flight->overlay(), FlightOverlay::exit_confirmation);
+    const double distance = seam.odometer().distance_m;
+    for (int frame = 0; frame < 10; ++frame) {
+        seam.clock().record(1000.0 / 60);
+        flight->run_frame();
+    }
+    EXPECT_EQ(seam.odometer().distance_m, distance) << "the odometer ran while the player was away";
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+
+    window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+    window_event(SDL_WINDOWEVENT_RESTORED);
+    flight->run_frame();
+    EXPECT_EQ(flight->overlay(), FlightOverlay::exit_confirmation) << "the player decides";
+    EXPECT_EQ(flight->state(), FlightState::flying);
+
+    push_key(SDLK_ESCAPE);
+    flight->run_frame();
+    EXPECT_EQ(flight->overlay(), FlightOverlay::none);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    flight->run_frame();
+    EXPECT_LT(seam.odometer().distance_m, distance);
 }
 
 // Shift and D held down: accelerate and steer right.
@@ -418,16 +525,16 @@ TEST_F(FrameOrderTest, OpeningTheExitConfirmationFreezesTheWorldButNotSteeringAn
     InputFPS::Backend backend;
     backend.keyboard_state = shift_and_d_held;
     seam.input() = std::make_unique<InputFPS>(WIDTH, HEIGHT, backend);
-    seam.set_state(S::exit_over_flying);
-    const double distance = seam.distance_m();
-    const double ring_timer = seam.energy_ring_timer();
+    seam.set_mode(EXIT_OVER_FLYING);
+    const double distance = seam.odometer().distance_m;
+    const double ring_timer = seam.ring_timer().seconds_left;
     const double star_depth = seam.starfield().stars.front().z;
     const ShipDynamics ship = seam.ship();
     for (int i = 0; i < 5; ++i) {
         flight->run_frame();
     }
-    EXPECT_EQ(seam.distance_m(), distance);
-    EXPECT_EQ(seam.energy_ring_timer(), ring_timer);
+    EXPECT_EQ(seam.odometer().distance_m, distance);
+    EXPECT_EQ(seam.ring_timer().seconds_left, ring_timer);
     EXPECT_EQ(seam.starfield().stars.front().z, star_depth);
     // Five frames of throttle and steering, as if the panel were not there.
     EXPECT_DOUBLE_EQ(seam.ship().cruise_speed, ship.cruise_speed + 5 * ShipDynamics::ACCEL);

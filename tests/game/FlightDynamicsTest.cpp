@@ -69,7 +69,7 @@ TEST_F(FlightDynamicsTest, CrashAndRingPickupInTheSameFrameBothTakeEffect) {
     auto flight = make_flight();
     FlightSeam seam(*flight);
     clear_the_field(*flight);
-    seam.laser_charge() = 50;
+    seam.laser_bank().charge = 50;
     Asteroid& rock = seam.asteroid_field().asteroids.front();
     rock.x = 0;
     rock.y = 0;
@@ -84,10 +84,21 @@ TEST_F(FlightDynamicsTest, CrashAndRingPickupInTheSameFrameBothTakeEffect) {
     flight->update();
 
     EXPECT_EQ(flight->state(), FlightState::game_over);
-    EXPECT_DOUBLE_EQ(seam.laser_charge(), 100.0);
+    EXPECT_DOUBLE_EQ(seam.laser_bank().charge, 100.0);
     EXPECT_FALSE(seam.energy_ring().has_value());
-    EXPECT_GE(seam.energy_ring_timer(), 20.0);
-    EXPECT_LE(seam.energy_ring_timer(), 35.0);
+    EXPECT_GE(seam.ring_timer().seconds_left, 20.0);
+    EXPECT_LE(seam.ring_timer().seconds_left, 35.0);
+}
+
+// The first ring of a flight, restarted or not, waits 30 to 45 seconds of world steps.
+TEST_F(FlightDynamicsTest, ANewFlightWaitsThirtyToFortyFiveSecondsForItsFirstRing) {
+    for (const bool restarted : {false, true}) {
+        auto flight = make_flight(!restarted);
+        FlightSeam seam(*flight);
+        EXPECT_FALSE(seam.energy_ring().has_value());
+        EXPECT_GE(seam.ring_timer().seconds_left, 30.0);
+        EXPECT_LE(seam.ring_timer().seconds_left, 45.0);
+    }
 }
 
 // However a second of world steps is cut into frames, it recharges the laser by 3, runs the ring
@@ -104,33 +115,18 @@ TEST_F(FlightDynamicsTest, TheWorldStepCountsSecondsOfTheMeasuredFrames) {
     for (const SecondCase c : {SecondCase{1, 1000.0}, SecondCase{4, 250.0}, SecondCase{50, 20.0}}) {
         SCOPED_TRACE(std::to_string(c.frames) + " frames of " + std::to_string(c.interval_ms) +
                      " ms");
-        seam.laser_charge() = 50;
-        seam.energy_ring_timer() = 10;
-        const double distance = seam.distance_m();
+        seam.laser_bank().charge = 50;
+        seam.ring_timer().seconds_left = 10;
+        const double distance = seam.odometer().distance_m;
         for (int frame = 0; frame < c.frames; ++frame) {
             seam.clock().record(c.interval_ms);
             flight->update();
         }
-        EXPECT_NEAR(seam.laser_charge(), 53.0, 1e-9);
-        EXPECT_NEAR(seam.energy_ring_timer(), 9.0, 1e-9);
+        EXPECT_NEAR(seam.laser_bank().charge, 53.0, 1e-9);
+        EXPECT_NEAR(seam.ring_timer().seconds_left, 9.0, 1e-9);
         // 30000 km/h shown is 30000 / 3.6 metres a second.
-        EXPECT_NEAR(seam.distance_m(), distance - 30000 / 3.6 - 60.0 * c.frames, 1e-6);
+        EXPECT_NEAR(seam.odometer().distance_m, distance - 30000 / 3.6 - 60.0 * c.frames, 1e-6);
     }
-}
-
-TEST_F(FlightDynamicsTest, OdometerRunsOutThenGrowsBySpeed) {
-    auto flight = make_flight();
-    FlightSeam seam(*flight);
-    clear_the_field(*flight);
-    // The first frame's interval is 0, so only the speed (60) comes off the distance.
-    seam.distance_m() = 50;
-    flight->update();
-    EXPECT_EQ(seam.distance_m(), 0.0);
-    EXPECT_DOUBLE_EQ(seam.distance_travelled(), seam.total_distance());
-
-    const double before = seam.display_travelled();
-    flight->update();
-    EXPECT_DOUBLE_EQ(seam.display_travelled(), before + seam.ship().speed);
 }
 
 TEST_F(FlightDynamicsTest, FlyByPlaysOnTheWhooshChannelsInTurn) {
@@ -164,7 +160,7 @@ TEST_F(FlightDynamicsTest, FlyByPlaysOnTheWhooshChannelsInTurn) {
 TEST_F(FlightDynamicsTest, CrashSilenceStopsTheLoopsAndPlaysOneExplosion) {
     auto flight = make_flight();
     FlightSeam seam(*flight);
-    seam.set_state(FlightState::game_over);
+    seam.set_mode({.state = FlightState::game_over});
     seam.crashed() = true;
     for (int frame = 0; frame < 30; ++frame) {
         flight->run_frame();
@@ -194,14 +190,14 @@ TEST_F(FlightDynamicsTest, ThrottleOnTheControlsScreenRaisesTheEngineButNotTheWo
         return keys;
     };
     seam.input() = std::make_unique<InputFPS>(WIDTH, HEIGHT, backend);
-    const double distance = seam.distance_m();
+    const double distance = seam.odometer().distance_m;
     for (int frame = 0; frame < 30; ++frame) {
         flight->run_frame();
     }
     EXPECT_GT(seam.ship().speed, 60.0);
     EXPECT_GT(seam.engine_volume(), 0.1);
-    EXPECT_EQ(seam.distance_m(), distance);
-    EXPECT_DOUBLE_EQ(seam.display_kmh(), 30000.0)
+    EXPECT_EQ(seam.odometer().distance_m, distance);
+    EXPECT_DOUBLE_EQ(seam.readout().display_kmh, 30000.0)
         << "the readout does not move on the start screen";
 }
 

@@ -14,24 +14,10 @@
 
 namespace quarlen::test {
 
-// The state of a flight, not on the controls screen, that shows the exit confirmation or not
-// and is lost or not.
-inline FlightState state_showing(bool confirm_exit, bool game_over) {
-    if (game_over) {
-        return confirm_exit ? FlightState::exit_over_game_over : FlightState::game_over;
-    }
-    return confirm_exit ? FlightState::exit_over_flying : FlightState::flying;
-}
-
-// Whether the flight is lost, with or without the exit confirmation over it.
-inline bool is_game_over(const TravelGame& flight) {
-    return flight.state() == FlightState::game_over ||
-           flight.state() == FlightState::exit_over_game_over;
-}
-// Whether the exit confirmation is shown, over flying or over the game-over screen.
-inline bool confirms_exit(const TravelGame& flight) {
-    return flight.state() == FlightState::exit_over_flying ||
-           flight.state() == FlightState::exit_over_game_over;
+// A flight not on the controls screen, lost or not, under the exit confirmation or not.
+inline FlightMode mode_showing(bool exit_confirmation, bool game_over) {
+    return {.state = game_over ? FlightState::game_over : FlightState::flying,
+            .overlay = exit_confirmation ? FlightOverlay::exit_confirmation : FlightOverlay::none};
 }
 
 // A real flight on an off-screen 1280 x 720 frame, with the real mixer on the dummy driver and

@@ -37,8 +37,8 @@ struct Effects {
 // A popup keeps its rendered text to itself: the copy renders its own.
 Effects copy_of(TravelGame& flight) {
     FlightSeam seam(flight);
-    Effects copy{seam.explosions(), {}, seam.lasers()};
-    for (const ScorePopup& popup : seam.score_popups()) {
+    Effects copy{seam.effects().explosions, {}, seam.effects().lasers};
+    for (const ScorePopup& popup : seam.effects().score_popups) {
         ScorePopup& twin =
             copy.score_popups.emplace_back(popup.x, popup.y, popup.points, seam.settings());
         twin.life = popup.life;
@@ -63,7 +63,7 @@ SurfacePtr compose_reference(TravelGame& flight, Effects& before) {
     FlightFrame& composer = seam.flight_frame();
     SurfacePtr frame = test::make_frame(seam.width(), seam.height());
     fill(test::canvas(frame.get()), SDL_Color{0, 0, 0, 255});
-    if (test::is_game_over(flight)) {
+    if (flight.state() == FlightState::game_over) {
         composer.game_over_screen.draw(test::canvas(frame.get()));
     } else {
         for (const DeepStar& star : seam.deep_stars()) {
@@ -86,16 +86,21 @@ SurfacePtr compose_reference(TravelGame& flight, Effects& before) {
         const ScoreCounters& totals = counters();
         composer.instruments.draw(
             test::canvas(frame.get()),
-            InstrumentReadings{flight.speed_ratio(), seam.arrival_sequence(), seam.display_kmh(),
-                               seam.display_travelled(), seam.laser_charge(),
-                               seam.max_laser_charge(), totals.asteroids_destroyed, totals.points});
-        if (const auto countdown =
-                OffCourseWarning::countdown(seam.moon_out_time(), seam.wall_clock().now())) {
+            InstrumentReadings{.speed_ratio = flight.speed_ratio(),
+                               .arrival_sequence = seam.arrival().running,
+                               .display_kmh = seam.readout().display_kmh,
+                               .display_travelled = seam.odometer().display_travelled,
+                               .laser_charge = seam.laser_bank().charge,
+                               .max_laser_charge = LaserBank::MAX_CHARGE,
+                               .asteroids_destroyed = totals.asteroids_destroyed,
+                               .points = totals.points});
+        if (const auto countdown = OffCourseWarning::countdown(seam.arrival().moon_out_time,
+                                                               seam.wall_clock().now())) {
             composer.off_course_warning.draw(test::canvas(frame.get()), *countdown);
         }
     }
     composer.instruments.draw_fps(test::canvas(frame.get()), seam.clock().get_fps());
-    if (test::confirms_exit(flight)) {
+    if (flight.overlay() == FlightOverlay::exit_confirmation) {
         composer.exit_confirmation.draw(test::canvas(frame.get()));
     }
     return frame;
@@ -134,10 +139,10 @@ TEST_F(FlightFrameLayers, FrameMatchesTheLayersComposedInOrder) {
             read_pixel(seam.flight_frame().cockpit().image(), c.aim.x, c.aim.y).a;
         ASSERT_EQ(cockpit_alpha, c.aim_under_cockpit ? 255 : 0);
         flight->create_explosion(c.aim.x - 40, c.aim.y + 30, 0.8, 3);
-        seam.score_popups().emplace_back(c.aim.x, c.aim.y, 1234, settings());
-        seam.lasers().push_back(bolt_across(c.aim, settings()));
+        seam.effects().score_popups.emplace_back(c.aim.x, c.aim.y, 1234, settings());
+        seam.effects().lasers.push_back(bolt_across(c.aim, settings()));
         flight->fire_laser(c.aim);
-        seam.set_state(test::state_showing(c.confirm_exit, c.game_over));
+        seam.set_mode(test::mode_showing(c.confirm_exit, c.game_over));
         Effects before = copy_of(*flight);
 
         flight->draw();

@@ -10,7 +10,7 @@ TEST_F(FlightSoundTest, EscapePausesTheSoundsAndASecondEscapeResumesThem) {
     FlightSeam seam(*flight);
     push_key(SDLK_ESCAPE);
     flight->run_frame();
-    ASSERT_EQ(flight->state(), FlightState::exit_over_flying);
+    ASSERT_EQ(flight->overlay(), FlightOverlay::exit_confirmation);
     EXPECT_EQ(Mix_PausedMusic(), 1);
     for (const int channel : TRAVEL_LOOP_CHANNELS) {
         EXPECT_EQ(Mix_Paused(channel), 1) << "channel " << channel;

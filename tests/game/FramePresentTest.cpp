@@ -39,7 +39,7 @@ void play_script(TravelGame& flight, int frame) {
     // A counter that changes from frame to frame, the same in every flight.
     seam.clock().record(8.0 + frame % 9);
     if (frame < 15) {
-        seam.set_state(FlightState::controls);
+        seam.set_mode({.state = FlightState::controls});
         return;
     }
     if (frame == 15) {
@@ -53,7 +53,7 @@ void play_script(TravelGame& flight, int frame) {
     }
     const bool game_over = frame >= 40 && frame < 70;
     const bool confirm_exit = (frame >= 30 && frame < 34) || (frame >= 52 && frame < 58);
-    seam.set_state(test::state_showing(confirm_exit, game_over));
+    seam.set_mode(test::mode_showing(confirm_exit, game_over));
     if (game_over) {
         seam.crashed() = true;
     }
@@ -65,7 +65,7 @@ void run_script_frame(TravelGame& flight, int frame) {
     FlightSeam seam(flight);
     Random::seed(5000 + static_cast<std::uint64_t>(frame));
     play_script(flight, frame);
-    if (flight.state() != FlightState::controls && !test::is_game_over(flight)) {
+    if (flight.state() != FlightState::controls && flight.state() != FlightState::game_over) {
         flight.handle_input();
         flight.update();
         seam.crashed() = false;
@@ -114,7 +114,8 @@ long long area_of(const std::vector<SDL_Rect>& rects) {
 }
 
 // Two flights from the same seed, fed the same random numbers and frame intervals: one redraws a
-// still screen only where it changed, the other draws it whole every frame. Every frame of the
+// still screen only where it changed, the other composes every frame with a new composer, which
+// draws it whole. Every frame of the
 // two must be the same, through the start screen, game over and the exit confirmation over it.
 TEST_F(FramePresent, StillScreensDrawnInPartMatchWholeFrames) {
     const SurfacePtr other_frame = test::make_frame(WIDTH, HEIGHT);
@@ -123,11 +124,11 @@ TEST_F(FramePresent, StillScreensDrawnInPartMatchWholeFrames) {
     Random::seed(31);
     auto whole =
         std::make_unique<TravelGame>(other_frame.get(), settings(), false, true, flight_options());
-    FlightSeam(*whole).flight_frame().redraw_still_screens_in_part = false;
     for (int frame = 0; frame < SCRIPT_FRAMES; ++frame) {
         counters().clear();
         run_script_frame(*in_part, frame);
         counters().clear();
+        FlightSeam(*whole).renew_flight_frame();
         run_script_frame(*whole, frame);
         ASSERT_EQ(test::first_colour_difference(this->frame(), other_frame.get()), "")
             << "frame " << frame;
@@ -173,7 +174,7 @@ TEST_F(FramePresent, GameOverFrameWithTheSameCounterShowsNothing) {
     Random::seed(35);
     TravelGame flight(screen, settings(), false, false, options);
     FlightSeam seam(flight);
-    seam.set_state(FlightState::game_over);
+    seam.set_mode({.state = FlightState::game_over});
     seam.crashed() = true;
     const auto shown_after = [&](double interval_ms) {
         seam.clock().record(interval_ms);

@@ -16,16 +16,16 @@ TEST_F(GameOverFrame, ShowsOnlyTheGameOverScreenAndTheCounterWhileTheFlightStill
     }
     flight->create_explosion(640, 360, 1.0, 3);
     flight->fire_laser(SDL_Point{640, 360});
-    ASSERT_FALSE(seam.explosions().empty());
-    ASSERT_FALSE(seam.lasers().empty());
+    ASSERT_FALSE(seam.effects().explosions.empty());
+    ASSERT_FALSE(seam.effects().lasers.empty());
     // One particle on its last frame, so this frame must drop it.
-    seam.explosions().front().life = 1;
-    const std::size_t particles = seam.explosions().size();
-    const int second_life = seam.explosions()[1].life;
+    seam.effects().explosions.front().life = 1;
+    const std::size_t particles = seam.effects().explosions.size();
+    const int second_life = seam.effects().explosions[1].life;
     // Flat out at the crash, so the readout still has a gap to close.
     seam.ship().speed = seam.ship().max_cruise_speed;
-    const double kmh_before = seam.display_kmh();
-    seam.set_state(FlightState::game_over);
+    const double kmh_before = seam.readout().display_kmh;
+    seam.set_mode({.state = FlightState::game_over});
     // Whatever the last flying frame left must not show through.
     std::memset(frame()->pixels, 0x5A, static_cast<std::size_t>(frame()->pitch) * frame()->h);
 
@@ -37,9 +37,9 @@ TEST_F(GameOverFrame, ShowsOnlyTheGameOverScreenAndTheCounterWhileTheFlightStill
     seam.flight_frame().instruments.draw_fps(test::canvas(expected.get()), seam.clock().get_fps());
     EXPECT_EQ(test::differing_pixels(expected.get(), frame()), 0);
 
-    EXPECT_EQ(seam.explosions().size(), particles - 1);
-    EXPECT_LT(seam.explosions().front().life, second_life);
-    EXPECT_GT(seam.display_kmh(), kmh_before);
+    EXPECT_EQ(seam.effects().explosions.size(), particles - 1);
+    EXPECT_LT(seam.effects().explosions.front().life, second_life);
+    EXPECT_GT(seam.readout().display_kmh, kmh_before);
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST_P(GamepadLayoutTest, APadIsReadByItsRolesWhateverItsDriverReports) {
     std::unique_ptr<VirtualPad> pad = plug_in(layout);
     auto flight = make_flight(true);
     FlightSeam seam(*flight);
-    seam.laser_recharge_rate() = 0;
+    seam.laser_bank().recharge_rate = 0;
     const SDL_Point pointer = seam.input()->get_aim_pos();
 
     // Sticks and triggers at rest: nothing moves, accelerates or fires.
@@ -149,18 +149,18 @@ TEST_P(GamepadLayoutTest, APadIsReadByItsRolesWhateverItsDriverReports) {
 
     pad->set_axis(layout.right_trigger_axis, SDL_JOYSTICK_AXIS_MAX);
     flight->run_frame();
-    EXPECT_EQ(seam.lasers().size(), 2u) << "the right trigger fires";
-    EXPECT_DOUBLE_EQ(seam.laser_charge(), 97.5);
+    EXPECT_EQ(seam.effects().lasers.size(), 2u) << "the right trigger fires";
+    EXPECT_DOUBLE_EQ(seam.laser_bank().charge, 97.5);
     pad->set_axis(layout.right_trigger_axis, SDL_JOYSTICK_AXIS_MIN);
     flight->run_frame();
 
     press(*flight, *pad, BUTTON_START);
-    EXPECT_EQ(flight->state(), FlightState::exit_over_flying)
+    EXPECT_EQ(flight->overlay(), FlightOverlay::exit_confirmation)
         << "START opens the exit confirmation";
     press(*flight, *pad, BUTTON_B);
     EXPECT_EQ(flight->state(), FlightState::flying) << "B closes it";
     EXPECT_FALSE(seam.ending());
-    EXPECT_DOUBLE_EQ(seam.laser_charge(), 97.5) << "no button fired without a fire edge";
+    EXPECT_DOUBLE_EQ(seam.laser_bank().charge, 97.5) << "no button fired without a fire edge";
 
     pad->unplug();
     flight->run_frame();
@@ -197,7 +197,7 @@ TEST_F(UnmappedPadTest, ADeviceSdlCannotMapIsReadByItsRawIndices) {
 
     stick.set_button(BUTTON_START, true);
     flight->run_frame();
-    EXPECT_EQ(flight->state(), FlightState::exit_over_flying) << "raw button 7 is START";
+    EXPECT_EQ(flight->overlay(), FlightOverlay::exit_confirmation) << "raw button 7 is START";
     stick.set_button(BUTTON_START, false);
     stick.set_button(BUTTON_B, true);
     flight->run_frame();

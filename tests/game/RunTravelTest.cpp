@@ -135,7 +135,7 @@ TEST_F(RunTravelTest, ACrashZeroesTheCountersReturnAsksForARestartAndTheNextFlig
     counters().points = 900;
     auto first = make_flight(true);
     rock_at(*first, 20, WIDTH / 2, HEIGHT / 2, 100);
-    FlightSeam(*first).set_state(FlightState::flying);
+    FlightSeam(*first).set_mode({.state = FlightState::flying});
     first->check_collisions();
     ASSERT_EQ(first->state(), FlightState::game_over);
     EXPECT_EQ(counters().points, 0);
@@ -150,9 +150,9 @@ TEST_F(RunTravelTest, ACrashZeroesTheCountersReturnAsksForARestartAndTheNextFlig
     auto second = make_flight(false);
     FlightSeam seam(*second);
     EXPECT_EQ(second->state(), FlightState::flying);
-    const double distance = seam.distance_m();
+    const double distance = seam.odometer().distance_m;
     second->run_frame();
-    EXPECT_LT(seam.distance_m(), distance);
+    EXPECT_LT(seam.odometer().distance_m, distance);
 }
 
 TEST_F(RunTravelTest, TwoCrashesEachRestartedThenAnExitShowTheControlsOnlyFirst) {
@@ -175,7 +175,8 @@ TEST_F(RunTravelTest, TwoCrashesEachRestartedThenAnExitShowTheControlsOnlyFirst)
             crash_at_first_world_step(flight);
         } else {
             // As after an Escape: the next Return ends the run.
-            seam.set_state(FlightState::exit_over_flying);
+            seam.set_mode(
+                {.state = FlightState::flying, .overlay = FlightOverlay::exit_confirmation});
         }
         // Each flight lasts ten seconds of the stopped clock.
         now += 10.0;

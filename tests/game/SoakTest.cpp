@@ -191,7 +191,8 @@ class SoakTest : public FlightFixture {
                 mouse_button(Random::random() < 0.5);
             } else if (roll < 0.97) {
                 gamepad_change();
-            } else if (confirms_exit(flight) || Random::random() < 0.1) {
+            } else if (flight.overlay() == FlightOverlay::exit_confirmation ||
+                       Random::random() < 0.1) {
                 // A close under the exit panel must be ignored; elsewhere it ends the flight.
                 push_window_close();
             }
@@ -218,15 +219,16 @@ void check_invariants(TravelGame& flight, int frame) {
     const SDL_Point aim = seam.input()->get_aim_pos();
     ASSERT_TRUE(aim.x >= 0 && aim.x < seam.width() && aim.y >= 0 && aim.y < seam.height())
         << aim.x << "," << aim.y;
-    ASSERT_GE(seam.laser_charge(), 0.0);
-    ASSERT_LE(seam.laser_charge(), seam.max_laser_charge());
+    ASSERT_GE(seam.laser_bank().charge, 0.0);
+    ASSERT_LE(seam.laser_bank().charge, LaserBank::MAX_CHARGE);
     ASSERT_GE(seam.ship().speed, 60.0);
     ASSERT_LE(seam.ship().speed, 360.0);
     ASSERT_GE(counters().asteroids_destroyed, 0);
     ASSERT_GE(counters().points, 0);
     ASSERT_GE(counters().score, 0);
     ASSERT_TRUE(std::isfinite(seam.ship().view_dx) && std::isfinite(seam.ship().view_dy));
-    ASSERT_TRUE(std::isfinite(seam.distance_m()) && std::isfinite(seam.display_kmh()));
+    ASSERT_TRUE(std::isfinite(seam.odometer().distance_m) &&
+                std::isfinite(seam.readout().display_kmh));
     for (const Star& star : seam.starfield().stars) {
         ASSERT_TRUE(finite_point(star.x, star.y) && std::isfinite(star.z));
         ASSERT_TRUE(finite_point(star.sx, star.sy) && finite_point(star.px, star.py));
@@ -247,16 +249,16 @@ void check_invariants(TravelGame& flight, int frame) {
         ASSERT_TRUE(std::isfinite(ring.rotation) && std::isfinite(ring.radius));
     }
     // Spent effects leave their lists in the frame their life runs out.
-    for (const LaserShot& laser : seam.lasers()) {
+    for (const LaserShot& laser : seam.effects().lasers) {
         ASSERT_TRUE(finite_point(laser.x, laser.y));
         ASSERT_GT(laser.life, 0.0);
         ASSERT_LE(laser.life, laser.max_life);
     }
-    for (const ExplosionParticle& particle : seam.explosions()) {
+    for (const ExplosionParticle& particle : seam.effects().explosions) {
         ASSERT_TRUE(finite_point(particle.x, particle.y));
         ASSERT_GT(particle.life, 0);
     }
-    for (const ScorePopup& popup : seam.score_popups()) {
+    for (const ScorePopup& popup : seam.effects().score_popups) {
         ASSERT_TRUE(finite_point(popup.x, popup.y));
         ASSERT_GT(popup.life, 0);
     }
@@ -284,10 +286,10 @@ TEST_F(SoakTest, ManyFlightsUnderEventStormsKeepEveryInvariant) {
                 ++crashes;
             } else if (!seam.energy_ring() && Random::random() < 0.02) {
                 // Bring the next ring forward instead of waiting half a minute of world steps.
-                seam.energy_ring_timer() = 0;
+                seam.ring_timer().seconds_left = 0;
             }
         }
-        if (is_game_over(*flight) && Random::random() < 0.1) {
+        if (flight->state() == FlightState::game_over && Random::random() < 0.1) {
             key(SDLK_RETURN, true);
         }
         const auto result = flight->run_frame();
@@ -327,14 +329,14 @@ TEST_F(SoakTest, ManyFlightsUnderEventStormsKeepEveryInvariant) {
     FlightSeam seam(*flight);
     flight->fire();
     flight->create_explosion(WIDTH / 2.0, HEIGHT / 2.0, 1.0, 40);
-    seam.score_popups().emplace_back(WIDTH / 2.0, HEIGHT / 2.0, 100, settings());
-    for (int frame = 0; frame < 120 && !is_game_over(*flight); ++frame) {
+    seam.effects().score_popups.emplace_back(WIDTH / 2.0, HEIGHT / 2.0, 100, settings());
+    for (int frame = 0; frame < 120 && flight->state() != FlightState::game_over; ++frame) {
         ASSERT_FALSE(flight->run_frame().has_value());
     }
-    if (!is_game_over(*flight)) {
-        EXPECT_TRUE(seam.lasers().empty());
-        EXPECT_TRUE(seam.explosions().empty());
-        EXPECT_TRUE(seam.score_popups().empty());
+    if (flight->state() != FlightState::game_over) {
+        EXPECT_TRUE(seam.effects().lasers.empty());
+        EXPECT_TRUE(seam.effects().explosions.empty());
+        EXPECT_TRUE(seam.effects().score_popups.empty());
     }
 
 #if !defined(__SANITIZE_ADDRESS__)

@@ -38,27 +38,27 @@ class WeaponsTest : public FlightFixture {
 };
 
 TEST_F(WeaponsTest, AShotNeedsTheFullCostOfCharge) {
-    flight_seam().laser_charge() = 2.5;
+    flight_seam().laser_bank().charge = 2.5;
     flight_->fire();
-    EXPECT_DOUBLE_EQ(flight_seam().laser_charge(), 0.0);
-    EXPECT_EQ(flight_seam().lasers().size(), 2u) << "both guns fire on every shot";
+    EXPECT_DOUBLE_EQ(flight_seam().laser_bank().charge, 0.0);
+    EXPECT_EQ(flight_seam().effects().lasers.size(), 2u) << "both guns fire on every shot";
 
-    flight_seam().lasers().clear();
-    flight_seam().laser_charge() = 2.4;
+    flight_seam().effects().lasers.clear();
+    flight_seam().laser_bank().charge = 2.4;
     flight_->fire();
-    EXPECT_DOUBLE_EQ(flight_seam().laser_charge(), 2.4);
-    EXPECT_TRUE(flight_seam().lasers().empty());
+    EXPECT_DOUBLE_EQ(flight_seam().laser_bank().charge, 2.4);
+    EXPECT_TRUE(flight_seam().effects().lasers.empty());
 }
 
 TEST_F(WeaponsTest, BoltsLeaveBothGunsTowardTheAimPoint) {
     flight_->fire_laser({640, 300});
-    ASSERT_EQ(flight_seam().lasers().size(), 2u);
-    EXPECT_DOUBLE_EQ(flight_seam().lasers()[0].x, 575);
-    EXPECT_DOUBLE_EQ(flight_seam().lasers()[0].y, 570);
-    EXPECT_DOUBLE_EQ(flight_seam().lasers()[1].x, 705);
-    EXPECT_DOUBLE_EQ(flight_seam().lasers()[1].y, 570);
-    EXPECT_GT(flight_seam().lasers()[0].vx, 0.0);
-    EXPECT_LT(flight_seam().lasers()[1].vx, 0.0);
+    ASSERT_EQ(flight_seam().effects().lasers.size(), 2u);
+    EXPECT_DOUBLE_EQ(flight_seam().effects().lasers[0].x, 575);
+    EXPECT_DOUBLE_EQ(flight_seam().effects().lasers[0].y, 570);
+    EXPECT_DOUBLE_EQ(flight_seam().effects().lasers[1].x, 705);
+    EXPECT_DOUBLE_EQ(flight_seam().effects().lasers[1].y, 570);
+    EXPECT_GT(flight_seam().effects().lasers[0].vx, 0.0);
+    EXPECT_LT(flight_seam().effects().lasers[1].vx, 0.0);
 }
 
 TEST_F(WeaponsTest, OnlyTheNearerOfTwoAsteroidsUnderTheCrosshairIsHit) {
@@ -67,7 +67,7 @@ TEST_F(WeaponsTest, OnlyTheNearerOfTwoAsteroidsUnderTheCrosshairIsHit) {
     flight_->fire_laser({640, 300});
     EXPECT_EQ(counters().asteroids_destroyed, 1);
     EXPECT_EQ(far_rock.z, 1200) << "the farther asteroid is untouched";
-    EXPECT_EQ(flight_seam().score_popups().size(), 1u);
+    EXPECT_EQ(flight_seam().effects().score_popups.size(), 1u);
 }
 
 TEST_F(WeaponsTest, AShotPassesThroughTheStaleHitBoxOfARockOutOfSight) {
@@ -109,12 +109,12 @@ TEST_F(WeaponsTest, WorkedScoreIsTruncatedAndCounted) {
     flight_->fire_laser({640, 300});
     EXPECT_EQ(counters().score, 637);
     EXPECT_EQ(counters().points, 737);
-    ASSERT_EQ(flight_seam().score_popups().size(), 1u);
-    EXPECT_EQ(flight_seam().score_popups().front().points, 637);
+    ASSERT_EQ(flight_seam().effects().score_popups.size(), 1u);
+    EXPECT_EQ(flight_seam().effects().score_popups.front().points, 637);
     // Depth 1000 gives a hit depth factor of 1 - 850 / 1450.
     const double factor = 1 - 850.0 / 1450.0;
     const auto expected_debris = static_cast<std::size_t>((8 + factor * 20) * (0.8 + 40 * 0.2));
-    EXPECT_EQ(flight_seam().explosions().size(), expected_debris);
+    EXPECT_EQ(flight_seam().effects().explosions.size(), expected_debris);
 }
 
 TEST_F(WeaponsTest, ASecondShotInTheSameFrameHitsTheReplacedAsteroidWithItsNewValues) {
@@ -141,9 +141,9 @@ TEST_F(WeaponsTest, DebrisCountGrowsWithFactorAndSizeWithoutCap) {
     };
     for (const DebrisCase c : {DebrisCase{0.0, 8, 19}, DebrisCase{0.55, 40, 167},
                                DebrisCase{1.0, 280, 1590}, DebrisCase{1.0, 2000, 11222}}) {
-        flight_seam().explosions().clear();
+        flight_seam().effects().explosions.clear();
         flight_->create_explosion(640, 360, c.factor, c.size);
-        EXPECT_EQ(flight_seam().explosions().size(), c.count)
+        EXPECT_EQ(flight_seam().effects().explosions.size(), c.count)
             << "factor " << c.factor << " size " << c.size;
     }
 }
@@ -162,12 +162,13 @@ TEST_F(WeaponsTest, AsteroidExplosionVolumeFollowsTheHitDepth) {
 }
 
 TEST_F(WeaponsTest, ShotsWorkUnderTheExitConfirmation) {
-    flight_seam().set_state(FlightState::exit_over_flying);
+    flight_seam().set_mode(
+        {.state = FlightState::flying, .overlay = FlightOverlay::exit_confirmation});
     place(3, {600, 280, 80, 80}, 700);
     flight_seam().input()->aim_x = 640;
     flight_seam().input()->aim_y = 300;
     flight_->fire();
-    EXPECT_DOUBLE_EQ(flight_seam().laser_charge(), 97.5);
+    EXPECT_DOUBLE_EQ(flight_seam().laser_bank().charge, 97.5);
     EXPECT_EQ(counters().asteroids_destroyed, 1);
 }
 
@@ -189,7 +190,7 @@ TEST_F(WeaponsTest, AClickFiresUnderTheExitConfirmationButNeverAfterACrash) {
         counters() = ScoreCounters{3, 500, 120};
         auto flight = make_flight();
         FlightSeam seam(*flight);
-        seam.laser_recharge_rate() = 0;
+        seam.laser_bank().recharge_rate = 0;
         if (c.crashed) {
             rock_at(*flight, 20, WIDTH / 2, HEIGHT / 2, 100);
             flight->check_collisions();
@@ -198,8 +199,8 @@ TEST_F(WeaponsTest, AClickFiresUnderTheExitConfirmationButNeverAfterACrash) {
         if (c.exit_confirmation) {
             push_key(SDLK_ESCAPE);
             flight->run_frame();
-            ASSERT_EQ(flight->state(),
-                      c.crashed ? FlightState::exit_over_game_over : FlightState::exit_over_flying);
+            ASSERT_EQ(flight->overlay(), FlightOverlay::exit_confirmation);
+            ASSERT_EQ(flight->state(), c.crashed ? FlightState::game_over : FlightState::flying);
         }
         const ScoreCounters before = counters();
         // A rock in sight that covers the whole screen, wherever the pointer is.
@@ -211,7 +212,7 @@ TEST_F(WeaponsTest, AClickFiresUnderTheExitConfirmationButNeverAfterACrash) {
         push_mouse_button(SDL_BUTTON_LEFT);
         flight->run_frame();
 
-        EXPECT_DOUBLE_EQ(seam.laser_charge(), c.fires ? 97.5 : 100.0);
+        EXPECT_DOUBLE_EQ(seam.laser_bank().charge, c.fires ? 97.5 : 100.0);
         EXPECT_EQ(counters().asteroids_destroyed, before.asteroids_destroyed + (c.fires ? 1 : 0));
         if (!c.fires) {
             EXPECT_EQ(counters().points, 0) << "the crash's zero stands";
@@ -232,7 +233,7 @@ TEST_F(WeaponsTest, AClickFiresOneShotHoweverItsEventsFallInFrames) {
     for (const auto& c : cases) {
         auto flight = make_flight();
         FlightSeam seam(*flight);
-        seam.laser_recharge_rate() = 0;
+        seam.laser_bank().recharge_rate = 0;
         for (const std::vector<bool>& events : c.frames) {
             for (const bool pressed : events) {
                 SDL_Event event{};
@@ -243,10 +244,10 @@ TEST_F(WeaponsTest, AClickFiresOneShotHoweverItsEventsFallInFrames) {
             }
             flight->run_frame();
             if (&events == &c.frames.front()) {
-                EXPECT_EQ(seam.lasers().size(), 2u) << c.what;
+                EXPECT_EQ(seam.effects().lasers.size(), 2u) << c.what;
             }
         }
-        EXPECT_DOUBLE_EQ(seam.laser_charge(), 97.5) << c.what;
+        EXPECT_DOUBLE_EQ(seam.laser_bank().charge, 97.5) << c.what;
     }
 }
 
@@ -258,8 +259,8 @@ TEST_F(WeaponsTest, AFireEdgeWithTwoGamepadPressesFiresThreeTimes) {
     ASSERT_TRUE(flight_seam().input()->gamepad_connected());
     SDL_Joystick* pad = flight_seam().input()->joystick.get();
     // No recharge in between, however long the frame takes.
-    flight_seam().laser_recharge_rate() = 0;
-    const double charge = flight_seam().laser_charge();
+    flight_seam().laser_bank().recharge_rate = 0;
+    const double charge = flight_seam().laser_bank().charge;
 
     // Right trigger pulled (the fire edge) and two other buttons pressed in the same frame.
     ASSERT_EQ(SDL_JoystickSetVirtualAxis(pad, InputFPS::AXIS_RT, 32767), 0);
@@ -267,7 +268,7 @@ TEST_F(WeaponsTest, AFireEdgeWithTwoGamepadPressesFiresThreeTimes) {
     ASSERT_EQ(SDL_JoystickSetVirtualButton(pad, 3, SDL_PRESSED), 0);
     flight_->run_frame();
 
-    EXPECT_DOUBLE_EQ(flight_seam().laser_charge(), charge - 3 * 2.5);
+    EXPECT_DOUBLE_EQ(flight_seam().laser_bank().charge, charge - 3 * 2.5);
     flight_seam().input().reset();
     SDL_JoystickDetachVirtual(device);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

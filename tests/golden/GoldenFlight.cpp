@@ -42,8 +42,7 @@ void GoldenFlight::frame(const std::function<void(TravelGame&)>& script) {
     if (script) {
         script(game);
     }
-    if (game.state() != FlightState::game_over &&
-        game.state() != FlightState::exit_over_game_over) {
+    if (game.state() != FlightState::game_over) {
         game.handle_input();
         game.update();
     }

@@ -89,7 +89,7 @@ void aim_at(TravelGame& flight, double x, double y) {
 // in view (debris and its score popup) and a miss whose bolts are still on their way.
 void fly_into_a_fight(GoldenFlight& golden) {
     FlightSeam seam = golden.seam();
-    seam.energy_ring_timer() = 0.1;
+    seam.ring_timer().seconds_left = 0.1;
     Asteroid& near = seam.asteroid_field().asteroids.front();
     near.speed_factor = HELD_STILL;
     near.scale_factor = 6.5;
@@ -112,7 +112,7 @@ void fly_into_a_fight(GoldenFlight& golden) {
                 aim_at(f, target->hitbox.x + target->hitbox.w / 2.0,
                        target->hitbox.y + target->hitbox.h / 2.0);
                 f.fire();
-                ASSERT_FALSE(seam.score_popups().empty()) << "the shot missed";
+                ASSERT_FALSE(seam.effects().score_popups.empty()) << "the shot missed";
             }
             if (frame == MISS_FRAME) {
                 aim_at(f, seam.width() * 0.66, seam.height() * 0.3);
@@ -129,9 +129,9 @@ void fly_into_a_fight(GoldenFlight& golden) {
 void flying(GoldenFlight& golden) {
     ASSERT_NO_FATAL_FAILURE(fly_into_a_fight(golden));
     FlightSeam seam = golden.seam();
-    ASSERT_FALSE(seam.lasers().empty());
-    ASSERT_FALSE(seam.explosions().empty());
-    ASSERT_FALSE(seam.score_popups().empty());
+    ASSERT_FALSE(seam.effects().lasers.empty());
+    ASSERT_FALSE(seam.effects().explosions.empty());
+    ASSERT_FALSE(seam.effects().score_popups.empty());
     ASSERT_TRUE(seam.energy_ring().has_value());
 }
 
@@ -140,7 +140,8 @@ void flying(GoldenFlight& golden) {
 void exit_over_flying(GoldenFlight& golden) {
     ASSERT_NO_FATAL_FAILURE(fly_into_a_fight(golden));
     golden.frame([](TravelGame& f) { hold_rock(f, POINT_BLANK, 0.1, 0.7); });
-    golden.seam().set_state(FlightState::exit_over_flying);
+    golden.seam().set_mode(
+        {.state = FlightState::flying, .overlay = FlightOverlay::exit_confirmation});
     golden.frame();
 }
 
@@ -165,7 +166,8 @@ void game_over(GoldenFlight& golden) {
 void exit_over_game_over(GoldenFlight& golden) {
     ASSERT_NO_FATAL_FAILURE(crash(golden));
     golden.frames(3);
-    golden.seam().set_state(FlightState::exit_over_game_over);
+    golden.seam().set_mode(
+        {.state = FlightState::game_over, .overlay = FlightOverlay::exit_confirmation});
     golden.frame();
 }
 
@@ -186,7 +188,7 @@ void steer(TravelGame& flight) {
 }
 
 void planet_trail(GoldenFlight& golden) {
-    golden.seam().distance_m() = PLANET_IN_VIEW_M;
+    golden.seam().odometer().distance_m = PLANET_IN_VIEW_M;
     golden.frames(24, steer);
     ASSERT_TRUE(golden.seam().moon().on_screen());
 }
@@ -195,11 +197,11 @@ void planet_trail(GoldenFlight& golden) {
 // steering: two seconds and a bit later the countdown stands at 3.
 void off_course(GoldenFlight& golden) {
     FlightSeam seam = golden.seam();
-    seam.distance_m() = PLANET_IN_VIEW_M;
+    seam.odometer().distance_m = PLANET_IN_VIEW_M;
     const double depth = Moon::depth_for_distance(PLANET_IN_VIEW_M);
     seam.ship().camera_yaw = -seam.width() / Moon::parallax_for_depth(depth);
     golden.frames(6, steer);
-    ASSERT_TRUE(seam.moon_out_time().has_value());
+    ASSERT_TRUE(seam.arrival().moon_out_time.has_value());
     golden.wait(2.3);
     golden.frame(steer);
 }
@@ -207,15 +209,15 @@ void off_course(GoldenFlight& golden) {
 // The approach fast-forwarded to the arrival, then on to half-way through the fade to black.
 void arrival(GoldenFlight& golden) {
     FlightSeam seam = golden.seam();
-    seam.distance_m() = 200000;
-    for (int frame = 0; frame < 60 && !seam.arrival_sequence(); ++frame) {
-        golden.frame([](TravelGame& f) { FlightSeam(f).distance_m() -= 5000; });
+    seam.odometer().distance_m = 200000;
+    for (int frame = 0; frame < 60 && !seam.arrival().running; ++frame) {
+        golden.frame([](TravelGame& f) { FlightSeam(f).odometer().distance_m -= 5000; });
     }
-    ASSERT_TRUE(seam.arrival_sequence());
-    golden.wait(seam.end_seconds() + seam.fade_seconds() / 2.0);
+    ASSERT_TRUE(seam.arrival().running);
+    golden.wait(seam.arrival().end_seconds + seam.arrival().fade_seconds / 2.0);
     golden.frame();
-    ASSERT_GT(seam.fade_alpha(), 0);
-    ASSERT_GT(seam.logo_alpha(), 0);
+    ASSERT_GT(seam.arrival().fade_alpha, 0);
+    ASSERT_GT(seam.arrival().logo_alpha, 0);
 }
 
 // ---- The table ----

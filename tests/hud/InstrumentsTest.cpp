@@ -127,24 +127,6 @@ TEST(Instruments, GroupDigitsInThrees) {
     }
 }
 
-TEST(Instruments, KmhReadoutLagsBehindTheSpeed) {
-    double current = 30000;
-    double display = 30000;
-    int steps = 0;
-    while (display <= 60000) {
-        Instruments::advance_kmh(current, display, 30000, 1.0);
-        ++steps;
-        ASSERT_EQ(current, 90000);
-    }
-    EXPECT_EQ(steps, 35);
-
-    Instruments::advance_kmh(current, display, 30000, 0.5);
-    EXPECT_DOUBLE_EQ(current, 60000);
-    // A lowered minimum (arrival) moves the current speed down at once.
-    Instruments::advance_kmh(current, display, 1000, 0);
-    EXPECT_DOUBLE_EQ(current, 1000);
-}
-
 class InstrumentsFrame : public ::testing::TestWithParam<WorkedLayout> {};
 
 // Where a text with its shadow lands, compared with the text placed independently.
