@@ -37,7 +37,8 @@ void exit_over_game_over_scene(GoldenFlight& golden) {
     });
     ASSERT_TRUE(golden.seam().crashed());
     golden.frames(3);
-    golden.seam().set_state(FlightState::exit_over_game_over);
+    golden.seam().set_mode(
+        {.state = FlightState::game_over, .overlay = FlightOverlay::exit_confirmation});
     golden.frame();
 }
 
