@@ -15,6 +15,8 @@ TOOLCHAIN="$REPO_DIR/cmake/mingw-w64-x86_64.cmake"
 GAME_BUILD="$WINDOWS_DIR/game-build"
 GAME_FOLDER="$WINDOWS_DIR/quarlen-fps-windows"
 GAME_ZIP="$WINDOWS_DIR/quarlen-fps-windows.zip"
+# The debug information of every program and DLL in the game folder, which ships without it.
+DEBUG_DIR="$WINDOWS_DIR/debug"
 export WINEPREFIX="$WINDOWS_DIR/wineprefix"
 export WINEDEBUG=-all WINEARCH=win64
 # No Mono or Gecko installer prompts while the prefix is set up.
@@ -193,6 +195,53 @@ mingw_runtime_folders() {
   dirname "$($compiler -print-file-name=libwinpthread-1.dll)"
 }
 
+# strip_to_debug_file FILE: moves FILE's debug information into DEBUG_DIR/<name>.debug, which a
+# debugger finds through the link left in FILE; an executable loses its symbol table as well, a DLL
+# keeps what its relocations need.
+strip_to_debug_file() {
+  local file="$1" debug="$DEBUG_DIR/${1##*/}.debug" level=--strip-unneeded
+  [[ "$file" == *.exe ]] && level=--strip-all
+  x86_64-w64-mingw32-objcopy --only-keep-debug "$file" "$debug"
+  x86_64-w64-mingw32-objcopy "$level" --add-gnu-debuglink="$debug" "$file"
+}
+
+# Text for Windows' editors: CR LF line ends.
+windows_text() {  # windows_text SOURCE TARGET
+  sed 's/\r$//; s/$/\r/' "$1" >"$2"
+}
+
+# The licences of everything in the zip: the game's own, the font's (OFL-1.1, in fonts-play's
+# notice) and each bundled library's Debian copyright notice: those of the Linux build's packages,
+# built from the same sources, and those of the MinGW-w64 runtime (libstdc++, libgcc: GPL-3 with
+# the GCC Runtime Library Exception; winpthreads). The full licence texts the notices refer to in
+# /usr/share/common-licenses come along.
+copy_licenses() {  # copy_licenses FOLDER
+  local folder="$1/LICENSES" notices=(
+    "quarlen-fps:$REPO_DIR/LICENSE"
+    "font-Play-OFL-1.1:/usr/share/doc/fonts-play/copyright"
+    "SDL2:/usr/share/doc/libsdl2-2.0-0/copyright"
+    "SDL2_image:/usr/share/doc/libsdl2-image-2.0-0/copyright"
+    "SDL2_mixer:/usr/share/doc/libsdl2-mixer-2.0-0/copyright"
+    "SDL2_ttf:/usr/share/doc/libsdl2-ttf-2.0-0/copyright"
+    "FreeType:/usr/share/doc/libfreetype6/copyright"
+    "HarfBuzz:/usr/share/doc/libharfbuzz0b/copyright"
+    "libstdc++-libgcc:/usr/share/doc/gcc-mingw-w64-base/copyright"
+    "mingw-w64-winpthreads:/usr/share/doc/mingw-w64-x86-64-dev/copyright")
+  mkdir -p "$folder/common-licenses"
+  local notice name source
+  for notice in "${notices[@]}"; do
+    name="${notice%%:*}" source="${notice#*:}"
+    [ -f "$source" ] || { echo "no licence notice at $source" >&2; return 1; }
+    windows_text "$source" "$folder/$name.txt"
+  done
+  local licence
+  for licence in $(cat "$folder"/*.txt | grep -o '/usr/share/common-licenses/[A-Za-z0-9.-]*[A-Za-z0-9]' |
+                   sed 's@.*/@@' | sort -u); do
+    windows_text "$(readlink -f "/usr/share/common-licenses/$licence")" \
+      "$folder/common-licenses/$licence.txt"
+  done
+}
+
 build() {
   [ -f "$BUILD_DIR/game/.assets-stamp" ] || { echo "build the Linux tree first" >&2; return 1; }
   LAUNCHER=()
@@ -211,13 +260,22 @@ build() {
 
   local runtime
   mapfile -t runtime < <(mingw_runtime_folders)
-  rm -rf "$GAME_FOLDER" "$GAME_ZIP"
-  mkdir -p "$GAME_FOLDER"
+  rm -rf "$GAME_FOLDER" "$GAME_ZIP" "$DEBUG_DIR"
+  mkdir -p "$GAME_FOLDER" "$DEBUG_DIR"
   cp "$GAME_BUILD/game/quarlen-fps.exe" "$GAME_FOLDER/"
   copy_needed_dlls "$GAME_FOLDER" "$prefix/bin" "${runtime[@]}"
+  local program
+  for program in "$GAME_FOLDER"/*.exe "$GAME_FOLDER"/*.dll; do
+    strip_to_debug_file "$program"
+  done
   cp -r "$BUILD_DIR/game/images" "$BUILD_DIR/game/sounds" "$BUILD_DIR/game/fonts" "$GAME_FOLDER/"
+  # The icon is in the executable; the game never loads these.
+  rm -f "$GAME_FOLDER/images/icon.png" "$GAME_FOLDER/images/icon.ico"
+  copy_licenses "$GAME_FOLDER"
+  windows_text "$REPO_DIR/packaging/windows/README.txt" "$GAME_FOLDER/README.txt"
   (cd "$WINDOWS_DIR" && zip -qr "$GAME_ZIP" "$(basename "$GAME_FOLDER")")
-  echo "Windows game: $GAME_FOLDER ($(ls "$GAME_FOLDER"/*.dll | wc -l) DLLs), zip: $GAME_ZIP" >&2
+  echo "Windows game: $GAME_FOLDER ($(ls "$GAME_FOLDER"/*.dll | wc -l) DLLs), zip: $GAME_ZIP" \
+    "($(stat -c %s "$GAME_ZIP") bytes); debug files in $DEBUG_DIR" >&2
 }
 
 # --- Under Wine, in Xvfb ---
