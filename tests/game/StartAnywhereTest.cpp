@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-namespace quarlen::test {
+namespace quarlen::test::start_anywhere {
 namespace {
 
 namespace fs = std::filesystem;
@@ -126,4 +126,4 @@ TEST(StartAnywhere, WithoutADisplayTheGameStopsAtOnce) {
 }
 
 }  // namespace
-}  // namespace quarlen::test
+}  // namespace quarlen::test::start_anywhere

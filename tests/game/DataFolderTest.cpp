@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-namespace quarlen {
+namespace quarlen::data_folder_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -100,4 +100,4 @@ TEST(DataFolder, RunningProgramFolderHoldsThisTestProgram) {
 }
 
 }  // namespace
-}  // namespace quarlen
+}  // namespace quarlen::data_folder_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quarlen {
+namespace quarlen::fatal_error_report_test {
 namespace {
 
 // Where standard error is read, the report is the line there and nothing else: no dialog that
@@ -17,4 +17,4 @@ TEST(FatalErrorReport, WithStandardErrorReadTheLineGoesThereAlone) {
 }
 
 }  // namespace
-}  // namespace quarlen
+}  // namespace quarlen::fatal_error_report_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quarlen {
+namespace quarlen::parent_console_test {
 namespace {
 
 // Tests run with standard error on a terminal, or a file or pipe of the runner's: the game's error
@@ -12,7 +12,7 @@ TEST(ParentConsole, ATestRunsErrorStreamIsRead) {
 }
 
 }  // namespace
-}  // namespace quarlen
+}  // namespace quarlen::parent_console_test
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -22,7 +22,7 @@ TEST(ParentConsole, ATestRunsErrorStreamIsRead) {
 #include <cstdlib>
 #include <vector>
 
-namespace quarlen {
+namespace quarlen::parent_console_test {
 namespace {
 
 // Closes the descriptors it is given when it goes.
@@ -78,5 +78,5 @@ TEST(ParentConsole, UnreadDescriptorsAreNullSocketsAndClosedOnes) {
 }
 
 }  // namespace
-}  // namespace quarlen
+}  // namespace quarlen::parent_console_test
 #endif

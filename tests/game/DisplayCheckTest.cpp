@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quarlen {
+namespace quarlen::display_check_test {
 namespace {
 
 TEST(DisplayCheck, MissingOnlyWithNeitherDisplayNorADriverNamed) {
@@ -40,4 +40,4 @@ TEST(DisplayCheck, TestsWithTheDummyDriverHaveADisplay) {
 }
 
 }  // namespace
-}  // namespace quarlen
+}  // namespace quarlen::display_check_test
