@@ -332,7 +332,8 @@ wine_unit_tests() {
 zip_copy() {  # zip_copy NAME
   local copy="$WINE_WORK/$1"
   mkdir -p "$copy"
-  unzip -q "$GAME_ZIP" -d "$copy"
+  # CMake reads zip archives itself: no unzip needed.
+  (cd "$copy" && cmake -E tar xf "$GAME_ZIP")
   echo "$copy/$(basename "$GAME_FOLDER")"
 }
 
@@ -450,7 +451,7 @@ wine_explorer_missing_sound_session() {
 # loads, the licences and the README; not the icon files, which are in the executable.
 check_zip() {
   local listing program
-  listing="$(unzip -Z1 "$GAME_ZIP")"
+  listing="$(cmake -E tar tf "$GAME_ZIP")"
   for program in $(grep -E '\.(exe|dll)$' <<<"$listing"); do
     local file="$GAME_FOLDER/${program#*/}"
     ! x86_64-w64-mingw32-objdump -h "$file" | grep -q ' \.debug_' ||
