@@ -5,6 +5,9 @@
 #include <windows.h>
 
 #include <cstdio>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace quarlen {
@@ -21,23 +24,40 @@ bool leads_somewhere(DWORD which) {
 
 }  // namespace
 
-void reach_parent_console() {
+bool reach_parent_console() {
     const bool output = leads_somewhere(STD_OUTPUT_HANDLE);
     const bool error = leads_somewhere(STD_ERROR_HANDLE);
     // Started from Explorer there is no console to attach to: nothing is shown, as for any game.
-    if ((output && error) || !AttachConsole(ATTACH_PARENT_PROCESS)) {
-        return;
+    if (output && error) {
+        return true;
+    }
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) {
+        return error;
     }
     // A stream that cannot be reopened led nowhere before either: the game runs all the same.
     if (!output) {
         std::freopen("CONOUT$", "w", stdout);
     }
     if (!error) {
-        std::freopen("CONOUT$", "w", stderr);
+        return std::freopen("CONOUT$", "w", stderr) != nullptr;
     }
+    return true;
 }
 #else
-void reach_parent_console() {}
+bool descriptor_is_read(int descriptor) {
+    if (isatty(descriptor) != 0) {
+        return true;
+    }
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) {
+        return false;
+    }
+    return S_ISREG(status.st_mode) || S_ISFIFO(status.st_mode);
+}
+
+bool reach_parent_console() {
+    return descriptor_is_read(STDERR_FILENO);
+}
 #endif
 
 }  // namespace quarlen

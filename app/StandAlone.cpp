@@ -1,5 +1,8 @@
 #include "app/StandAlone.h"
 
+#include "app/DataFolder.h"
+#include "app/DisplayCheck.h"
+#include "app/FatalErrorReport.h"
 #include "app/ParentConsole.h"
 #include "app/RunTravel.h"
 #include "core/Settings.h"
@@ -9,6 +12,7 @@
 #include "quarlen/flight_audio.h"
 
 #include <iostream>
+#include <optional>
 
 namespace quarlen {
 
@@ -28,6 +32,10 @@ class PlatformSession {
         // A window surface without a renderer has no vertical sync to ask for, so frames are
         // paced by the frame clock's 60 Hz deadline alone.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // With no display SDL would run the game on its invisible "offscreen" driver.
+        if (const auto missing = DisplayCheck::missing_display_here()) {
+            throw GameError("cannot open the display: " + *missing);
+        }
         if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
             throw sdl_failure("cannot start SDL", "");
         }
@@ -81,12 +89,13 @@ WindowPtr open_window(const Settings& display) {
     return WindowPtr(window);
 }
 
-FlightResult play(PlatformSession& session) {
+// window: where the window goes, so that an error's message box can stand over it.
+FlightResult play(PlatformSession& session, WindowPtr& window) {
     // The settings are read from the display before any window exists.
     const Settings settings = primary_display_settings();
     session.open_audio();
     SDL_ShowCursor(SDL_DISABLE);
-    const WindowPtr window = open_window(settings);
+    window = open_window(settings);
     SDL_Surface* screen = SDL_GetWindowSurface(window.get());
     if (screen == nullptr) {
         throw sdl_failure("cannot get the window surface", "");
@@ -99,14 +108,18 @@ FlightResult play(PlatformSession& session) {
 }  // namespace
 
 int run_stand_alone() {
-    reach_parent_console();
+    const FatalErrorReport report(reach_parent_console());
+    DataFolder::enter_for_running_program();
+    // Outside the try, so that the window (closed first) still stands under an error's dialog.
+    std::optional<PlatformSession> session;
+    WindowPtr window;
     try {
-        PlatformSession session;
-        const FlightResult result = play(session);
+        session.emplace();
+        const FlightResult result = play(*session, window);
         std::cout << result.to_string() << std::endl;
         return 0;
     } catch (const std::exception& error) {
-        std::cerr << "quarlen-fps: " << error.what() << std::endl;
+        report.tell(std::string("quarlen-fps: ") + error.what(), window.get());
         return 1;
     }
 }

@@ -15,6 +15,9 @@ TOOLCHAIN="$REPO_DIR/cmake/mingw-w64-x86_64.cmake"
 GAME_BUILD="$WINDOWS_DIR/game-build"
 GAME_FOLDER="$WINDOWS_DIR/quarlen-fps-windows"
 GAME_ZIP="$WINDOWS_DIR/quarlen-fps-windows.zip"
+# The debug information of every program and DLL in the game folder, which ships without it.
+DEBUG_DIR="$WINDOWS_DIR/debug"
+SCREENSHOTS="$WINDOWS_DIR/screenshots"
 export WINEPREFIX="$WINDOWS_DIR/wineprefix"
 export WINEDEBUG=-all WINEARCH=win64
 # No Mono or Gecko installer prompts while the prefix is set up.
@@ -193,6 +196,53 @@ mingw_runtime_folders() {
   dirname "$($compiler -print-file-name=libwinpthread-1.dll)"
 }
 
+# strip_to_debug_file FILE: moves FILE's debug information into DEBUG_DIR/<name>.debug, which a
+# debugger finds through the link left in FILE; an executable loses its symbol table as well, a DLL
+# keeps what its relocations need.
+strip_to_debug_file() {
+  local file="$1" debug="$DEBUG_DIR/${1##*/}.debug" level=--strip-unneeded
+  [[ "$file" == *.exe ]] && level=--strip-all
+  x86_64-w64-mingw32-objcopy --only-keep-debug "$file" "$debug"
+  x86_64-w64-mingw32-objcopy "$level" --add-gnu-debuglink="$debug" "$file"
+}
+
+# Text for Windows' editors: CR LF line ends.
+windows_text() {  # windows_text SOURCE TARGET
+  sed 's/\r$//; s/$/\r/' "$1" >"$2"
+}
+
+# The licences of everything in the zip: the game's own, the font's (OFL-1.1, in fonts-play's
+# notice) and each bundled library's Debian copyright notice: those of the Linux build's packages,
+# built from the same sources, and those of the MinGW-w64 runtime (libstdc++, libgcc: GPL-3 with
+# the GCC Runtime Library Exception; winpthreads). The full licence texts the notices refer to in
+# /usr/share/common-licenses come along.
+copy_licenses() {  # copy_licenses FOLDER
+  local folder="$1/LICENSES" notices=(
+    "quarlen-fps:$REPO_DIR/LICENSE"
+    "font-Play-OFL-1.1:/usr/share/doc/fonts-play/copyright"
+    "SDL2:/usr/share/doc/libsdl2-2.0-0/copyright"
+    "SDL2_image:/usr/share/doc/libsdl2-image-2.0-0/copyright"
+    "SDL2_mixer:/usr/share/doc/libsdl2-mixer-2.0-0/copyright"
+    "SDL2_ttf:/usr/share/doc/libsdl2-ttf-2.0-0/copyright"
+    "FreeType:/usr/share/doc/libfreetype6/copyright"
+    "HarfBuzz:/usr/share/doc/libharfbuzz0b/copyright"
+    "libstdc++-libgcc:/usr/share/doc/gcc-mingw-w64-base/copyright"
+    "mingw-w64-winpthreads:/usr/share/doc/mingw-w64-x86-64-dev/copyright")
+  mkdir -p "$folder/common-licenses"
+  local notice name source
+  for notice in "${notices[@]}"; do
+    name="${notice%%:*}" source="${notice#*:}"
+    [ -f "$source" ] || { echo "no licence notice at $source" >&2; return 1; }
+    windows_text "$source" "$folder/$name.txt"
+  done
+  local licence
+  for licence in $(cat "$folder"/*.txt | grep -o '/usr/share/common-licenses/[A-Za-z0-9.-]*[A-Za-z0-9]' |
+                   sed 's@.*/@@' | sort -u); do
+    windows_text "$(readlink -f "/usr/share/common-licenses/$licence")" \
+      "$folder/common-licenses/$licence.txt"
+  done
+}
+
 build() {
   [ -f "$BUILD_DIR/game/.assets-stamp" ] || { echo "build the Linux tree first" >&2; return 1; }
   LAUNCHER=()
@@ -211,13 +261,22 @@ build() {
 
   local runtime
   mapfile -t runtime < <(mingw_runtime_folders)
-  rm -rf "$GAME_FOLDER" "$GAME_ZIP"
-  mkdir -p "$GAME_FOLDER"
+  rm -rf "$GAME_FOLDER" "$GAME_ZIP" "$DEBUG_DIR"
+  mkdir -p "$GAME_FOLDER" "$DEBUG_DIR"
   cp "$GAME_BUILD/game/quarlen-fps.exe" "$GAME_FOLDER/"
   copy_needed_dlls "$GAME_FOLDER" "$prefix/bin" "${runtime[@]}"
+  local program
+  for program in "$GAME_FOLDER"/*.exe "$GAME_FOLDER"/*.dll; do
+    strip_to_debug_file "$program"
+  done
   cp -r "$BUILD_DIR/game/images" "$BUILD_DIR/game/sounds" "$BUILD_DIR/game/fonts" "$GAME_FOLDER/"
+  # The icon is in the executable; the game never loads these.
+  rm -f "$GAME_FOLDER/images/icon.png" "$GAME_FOLDER/images/icon.ico"
+  copy_licenses "$GAME_FOLDER"
+  windows_text "$REPO_DIR/packaging/windows/README.txt" "$GAME_FOLDER/README.txt"
   (cd "$WINDOWS_DIR" && zip -qr "$GAME_ZIP" "$(basename "$GAME_FOLDER")")
-  echo "Windows game: $GAME_FOLDER ($(ls "$GAME_FOLDER"/*.dll | wc -l) DLLs), zip: $GAME_ZIP" >&2
+  echo "Windows game: $GAME_FOLDER ($(ls "$GAME_FOLDER"/*.dll | wc -l) DLLs), zip: $GAME_ZIP" \
+    "($(stat -c %s "$GAME_ZIP") bytes); debug files in $DEBUG_DIR" >&2
 }
 
 # --- Under Wine, in Xvfb ---
@@ -269,9 +328,38 @@ wine_unit_tests() {
   [ ${#failed[@]} -eq 0 ] || session_fail "unit tests failed under Wine: ${failed[*]}"
 }
 
+# The game as a player gets it: the zip, unpacked into a fresh folder.
+zip_copy() {  # zip_copy NAME
+  local copy="$WINE_WORK/$1"
+  mkdir -p "$copy"
+  # CMake reads zip archives itself: no unzip needed.
+  (cd "$copy" && cmake -E tar xf "$GAME_ZIP")
+  echo "$copy/$(basename "$GAME_FOLDER")"
+}
+
 launch_game() {  # launch_game FOLDER: starts quarlen-fps.exe there in Xvfb
   (cd "$1" && SDL_AUDIODRIVER=dummy timeout 180 wine ./quarlen-fps.exe >"$1/out.txt" 2>"$1/err.txt") &
   SESSION_GAME_PID=$!
+}
+
+# launch_as_explorer FOLDER START_IN LOG: starts FOLDER's quarlen-fps.exe as Explorer or a shortcut
+# does: no console, no standard handles, in the working directory START_IN. Wine's own trace of the
+# windows made (their texts) goes to LOG, which the game never sees.
+launch_as_explorer() {
+  (SDL_AUDIODRIVER=dummy WINEDEBUG=-all,trace+win timeout 180 \
+    wine start /wait /d "$(winepath -w "$2")" /unix "$1/quarlen-fps.exe" >/dev/null 2>"$3") &
+  SESSION_GAME_PID=$!
+}
+
+# The visible windows named NAME that are smaller than the screen: a dialog, not the game's window.
+dialog_windows() {  # dialog_windows NAME
+  local window
+  for window in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+    local width
+    width="$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')"
+    [ "${width:-0}" -lt "$(xdpyinfo | sed -n 's/.*dimensions: *\([0-9]*\)x.*/\1/p')" ] && echo "$window"
+  done
+  true
 }
 
 # Start, Return, Escape, Return: one result line, ended as text mode ends lines on Windows.
@@ -301,6 +389,119 @@ wine_missing_sound_session() {
   echo "ok: missing sound under Wine: $(tr -d '\r' <"$folder/err.txt")" >&2
 }
 
+# Started by its full path from another folder, as a command prompt elsewhere starts it: the game
+# finds its data beside it, plays and prints its result line there.
+wine_elsewhere_session() {
+  local folder elsewhere="$WINE_WORK/elsewhere"
+  folder="$(zip_copy elsewhere-zip)"
+  mkdir -p "$elsewhere"
+  (cd "$elsewhere" && SDL_AUDIODRIVER=dummy timeout 180 wine "$folder/quarlen-fps.exe" \
+    >"$elsewhere/out.txt" 2>"$elsewhere/err.txt") &
+  SESSION_GAME_PID=$!
+  start_exit_keystrokes --class quarlen-fps.exe
+  wait_for_game 60
+  [ "$EXIT_STATUS" -eq 0 ] ||
+    session_fail "exit status $EXIT_STATUS started from another folder: $(cat "$elsewhere/err.txt")"
+  check_result_line "$elsewhere/out.txt" crlf
+  echo "ok: quarlen-fps.exe started by full path from another folder printed" \
+    "$(tr -d '\r' <"$elsewhere/out.txt")" >&2
+}
+
+# Started as Explorer or a shortcut whose "Start in" is another folder starts it: it plays, ends
+# with a zero exit status and shows no dialog.
+wine_explorer_play_session() {
+  local folder start_in="$WINE_WORK/start-in"
+  folder="$(zip_copy explorer-zip)"
+  mkdir -p "$start_in"
+  launch_as_explorer "$folder" "$start_in" "$WINE_WORK/explorer-play.log"
+  start_exit_keystrokes --class quarlen-fps.exe
+  wait_for_game 60
+  [ "$EXIT_STATUS" -eq 0 ] || session_fail "exit status $EXIT_STATUS started as from Explorer"
+  echo "ok: quarlen-fps.exe started as from Explorer, elsewhere, played and exited with 0" >&2
+}
+
+# Started as from Explorer with a sound missing, nobody reads standard error: a dialog names the
+# file, stays until the player closes it, and the exit status is non-zero.
+wine_explorer_missing_sound_session() {
+  local folder log="$WINE_WORK/explorer-missing.log" dialog=""
+  folder="$(zip_copy explorer-missing-zip)"
+  rm "$folder/sounds/whoosh.mp3"
+  launch_as_explorer "$folder" "$WINE_WORK" "$log"
+  for _ in $(seq 600); do
+    dialog="$(dialog_windows "Quarlen FPS" | head -1)"
+    [ -n "$dialog" ] && break
+    kill -0 "$SESSION_GAME_PID" 2>/dev/null || session_fail "the game ended without a dialog"
+    sleep 0.1
+  done
+  [ -n "$dialog" ] || session_fail "no error dialog appeared"
+  sleep 1
+  mkdir -p "$SCREENSHOTS"
+  import -window root "$SCREENSHOTS/explorer-missing-sound.png"
+  grep -q "L\"quarlen-fps: cannot load sound 'sounds/whoosh.mp3'[^\"]*\" L\"Static\"" "$log" ||
+    session_fail "the dialog does not name sounds/whoosh.mp3"
+  kill -0 "$SESSION_GAME_PID" 2>/dev/null || session_fail "the game did not wait for the dialog"
+  xdotool windowfocus --sync "$dialog" key Return
+  wait_for_game 30
+  [ "$EXIT_STATUS" -ne 0 ] || session_fail "a missing sound file must give a non-zero exit status"
+  echo "ok: missing sound started as from Explorer: a dialog named the file" \
+    "($SCREENSHOTS/explorer-missing-sound.png), closed with Return, exit status $EXIT_STATUS" >&2
+}
+
+# What the zip holds: stripped programs whose debug information is in DEBUG_DIR, what the game
+# loads, the licences and the README; not the icon files, which are in the executable.
+check_zip() {
+  local listing program
+  listing="$(cmake -E tar tf "$GAME_ZIP")"
+  for program in $(grep -E '\.(exe|dll)$' <<<"$listing"); do
+    local file="$GAME_FOLDER/${program#*/}"
+    ! x86_64-w64-mingw32-objdump -h "$file" | grep -q ' \.debug_' ||
+      session_fail "$program keeps its debug information"
+    x86_64-w64-mingw32-objdump -h "$file" | grep -q ' \.gnu_debuglink' ||
+      session_fail "$program has no link to its debug file"
+    [ -s "$DEBUG_DIR/${file##*/}.debug" ] || session_fail "no debug file for $program"
+  done
+  ! grep -qE '/icon\.(png|ico)$|\.debug$' <<<"$listing" ||
+    session_fail "the zip holds files the game never loads: $(grep -E 'icon|debug$' <<<"$listing")"
+  local needed
+  for needed in README.txt LICENSES/quarlen-fps.txt LICENSES/font-Play-OFL-1.1.txt \
+    LICENSES/SDL2.txt LICENSES/SDL2_image.txt LICENSES/SDL2_mixer.txt LICENSES/SDL2_ttf.txt \
+    LICENSES/FreeType.txt LICENSES/HarfBuzz.txt LICENSES/libstdc++-libgcc.txt \
+    LICENSES/mingw-w64-winpthreads.txt LICENSES/common-licenses/GPL-3.txt \
+    sounds/whoosh.mp3 fonts/orbitron_medium.ttf images/cockpit.png; do
+    grep -qx "[^/]*/$needed" <<<"$listing" || session_fail "the zip lacks $needed"
+  done
+  grep -q "SIL OPEN FONT LICENSE Version 1.1" "$GAME_FOLDER/LICENSES/font-Play-OFL-1.1.txt" ||
+    session_fail "the font's licence is not the OFL"
+  grep -q "GCC RUNTIME LIBRARY EXCEPTION" "$GAME_FOLDER/LICENSES/libstdc++-libgcc.txt" ||
+    session_fail "the GCC runtime's notice lacks its exception"
+  echo "ok: the zip ($(stat -c %s "$GAME_ZIP") bytes) holds stripped programs, licences and README" >&2
+}
+
+# The version resource carries the project's version and names; the manifest declares system DPI
+# awareness and the Windows versions the game is written for.
+check_resources() {
+  local exe="$GAME_FOLDER/quarlen-fps.exe" version resources manifest
+  version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$GAME_BUILD/CMakeCache.txt")"
+  resources="$(x86_64-w64-mingw32-windres -i "$exe" -O rc)"
+  local value
+  for value in "FileVersion\", \"$version\"" "ProductVersion\", \"$version\"" \
+    'ProductName", "Quarlen FPS"' 'FileDescription", "Quarlen FPS"' 'CompanyName", "' \
+    'LegalCopyright", "Copyright'; do
+    grep -qF "VALUE \"$value" <<<"$resources" || session_fail "no version value $value"
+  done
+  grep -q "FILEVERSION ${version//./, }, 0" <<<"$resources" ||
+    session_fail "the binary file version is not $version"
+  manifest="$(strings -n 6 "$exe" | sed -n '/<assembly /,/<\/assembly>/p')"
+  grep -q '<dpiAware[^>]*>true</dpiAware>' <<<"$manifest" ||
+    session_fail "the manifest declares no system DPI awareness"
+  local os
+  for os in 35138b9a-5d96-4fbd-8e2d-a2440225f93a 4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38 \
+    1f676c76-80e1-4239-95bb-83d0f6d0da78 8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a; do
+    grep -q "supportedOS Id=\"{$os}\"" <<<"$manifest" || session_fail "the manifest lacks OS $os"
+  done
+  echo "ok: quarlen-fps.exe carries version $version and its manifest" >&2
+}
+
 # A GUI program, so that a start from Explorer opens no console window, carrying the icon (an icon
 # group, resource type 14) that Explorer and the window show.
 check_executable() {
@@ -317,6 +518,8 @@ test_windows() {
   source "$REPO_DIR/tests/e2e/session.sh"
   [ -f "$GAME_FOLDER/quarlen-fps.exe" ] || { echo "run $0 build first" >&2; return 1; }
   check_executable
+  check_resources
+  check_zip
   WINE_WORK="$(mktemp -d)"
   trap wine_cleanup EXIT
   ensure_wine_prefix
@@ -325,6 +528,9 @@ test_windows() {
   wine_unit_tests
   wine_play_session
   wine_missing_sound_session
+  wine_elsewhere_session
+  wine_explorer_play_session
+  wine_explorer_missing_sound_session
 }
 
 case "${1:-}" in
