@@ -20,7 +20,7 @@ class FlightSeam {
     std::unique_ptr<InputFPS>& input() { return flight_.input; }
     int width() const { return flight_.width; }
     // Shows the frames; what it showed of the last one.
-    Presenter& presenter() { return flight_.presenter; }
+    Presenter& presenter() { return *flight_.presenter_; }
     // The tiles the last frame drew on.
     const TileGrid& frame_changes() const { return flight_.frame_changes_; }
     int height() const { return flight_.height; }

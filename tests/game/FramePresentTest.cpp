@@ -2,6 +2,7 @@
 #include "platform/Draw.h"
 #include "platform/Image.h"
 #include "platform/Random.h"
+#include "platform/WindowSurfacePresenter.h"
 #include "sound/ChannelMap.h"
 #include "tests/game/FlightFixture.h"
 
@@ -140,8 +141,9 @@ TEST_F(FramePresent, EveryChangedPixelIsShown) {
     const ShownWindow shown_window(WIDTH, HEIGHT);
     SDL_Surface* screen = shown_window.screen;
     ASSERT_NE(screen, nullptr) << SDL_GetError();
+    WindowSurfacePresenter presenter(shown_window.window.get());
     FlightOptions options = flight_options();
-    options.presenter = Presenter(shown_window.window.get());
+    options.presenter = &presenter;
     Random::seed(32);
     TravelGame flight(screen, settings(), false, true, options);
     FlightSeam seam(flight);
@@ -168,8 +170,9 @@ TEST_F(FramePresent, GameOverFrameWithTheSameCounterShowsNothing) {
     const ShownWindow shown_window(WIDTH, HEIGHT);
     SDL_Surface* screen = shown_window.screen;
     ASSERT_NE(screen, nullptr) << SDL_GetError();
+    WindowSurfacePresenter presenter(shown_window.window.get());
     FlightOptions options = flight_options();
-    options.presenter = Presenter(shown_window.window.get());
+    options.presenter = &presenter;
     Random::seed(35);
     TravelGame flight(screen, settings(), false, false, options);
     FlightSeam seam(flight);
