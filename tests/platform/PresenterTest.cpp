@@ -2,7 +2,6 @@
 
 #include "platform/Draw.h"
 #include "platform/FrameClock.h"
-#include "platform/PixelRows.h"
 #include "tests/support/TestSdl.h"
 
 #include <gtest/gtest.h>
@@ -88,14 +87,6 @@ std::string difference_from_centred(SDL_Surface* shown, SDL_Surface* frame, SDL_
     return "";
 }
 
-void fill_noise(SDL_Surface* frame, std::mt19937& rng) {
-    for (int y = 0; y < frame->h; ++y) {
-        for (int x = 0; x < frame->w; ++x) {
-            argb_row(frame, y)[x] = rng() & 0xFFFFFF;
-        }
-    }
-}
-
 // A resized window drops its surface. The frame keeps its size, its pixels and its address (the
 // flight holds it), and is shown in the middle of the new surface with black around, cut where
 // the window is smaller; later frames show their changes there, through further resizes too.
@@ -114,7 +105,7 @@ TEST(WindowSurfacePresenter, AResizedWindowShowsTheFrameInItsMiddle) {
         FrameClock clock;
         SDL_Surface* frame = presenter->frame();
         std::mt19937 rng(7);
-        fill_noise(frame, rng);
+        blit(test::noise_frame(320, 200, rng).get(), test::canvas(frame), 0, 0);
         TileGrid changed(320, 200, TILE);
         presenter->show(changed, clock);
         const SurfacePtr before = convert(frame, frame->format->format);
