@@ -34,9 +34,12 @@ std::unique_ptr<Presenter> choose_presenter(SDL_Window* window, std::optional<Pr
         return std::make_unique<RendererPresenter>(window);
     }
     try {
-        auto renderer = std::make_unique<RendererPresenter>(window);
-        if (!renderer->rasterises_in_software()) {
-            return renderer;
+        // Weighed before the frame and its texture are made: a renderer turned down costs only
+        // its making.
+        RendererPresenter::RendererPtr renderer = RendererPresenter::make_renderer(window);
+        const std::string description = RendererPresenter::describe(renderer.get());
+        if (!RendererPresenter::rasterises_in_software(renderer.get(), description)) {
+            return std::make_unique<RendererPresenter>(window, std::move(renderer));
         }
     } catch (const GameError&) {
         // No renderer at all: the window's surface needs none.

@@ -19,18 +19,6 @@ constexpr Uint32 FRAME_FORMAT = SDL_PIXELFORMAT_RGB888;
 constexpr std::array<const char*, 5> SOFTWARE_GL = {"llvmpipe", "softpipe", "Software Rasterizer",
                                                     "swrast", "GDI Generic"};
 
-SDL_Renderer* make_renderer(SDL_Window* window) {
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (renderer == nullptr) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-    }
-    if (renderer == nullptr) {
-        throw sdl_failure("cannot create the renderer", "");
-    }
-    return renderer;
-}
-
 // A texture format that takes the frame's pixels as they are: the frame's own, or ARGB8888, the
 // same bytes, whose alpha a copy without blending leaves unread (Direct3D 9 has no other).
 Uint32 texture_format(const SDL_RendererInfo& info) {
@@ -60,17 +48,72 @@ std::string gl_renderer() {
     const GLubyte* name = get_string != nullptr ? get_string(GL_RENDERER) : nullptr;
     return name != nullptr ? reinterpret_cast<const char*>(name) : "";
 }
+
+SDL_RendererInfo info_of(SDL_Renderer* renderer) {
+    SDL_RendererInfo renderer_info{};
+    if (SDL_GetRendererInfo(renderer, &renderer_info) != 0) {
+        throw sdl_failure("cannot read the renderer's properties", "");
+    }
+    return renderer_info;
+}
 }  // namespace
 
+RendererPresenter::RendererPtr RendererPresenter::make_renderer(SDL_Window* window) {
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer == nullptr) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    }
+    if (renderer == nullptr) {
+        throw sdl_failure("cannot create the renderer", "");
+    }
+    return RendererPtr(renderer);
+}
+
+std::string RendererPresenter::describe(SDL_Renderer* renderer) {
+    const SDL_RendererInfo renderer_info = info_of(renderer);
+    std::string description = renderer_info.name != nullptr ? renderer_info.name : "";
+    if (starts_with(description.c_str(), "opengl")) {
+        // Its context is current once it has drawn.
+        if (SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255) != 0 || SDL_RenderClear(renderer) != 0 ||
+            SDL_RenderFlush(renderer) != 0) {
+            throw sdl_failure("cannot draw with the renderer", "");
+        }
+        const std::string gl = gl_renderer();
+        if (!gl.empty()) {
+            description += " (" + gl + ")";
+        }
+    }
+    return description;
+}
+
+bool RendererPresenter::rasterises_in_software(SDL_Renderer* renderer,
+                                               const std::string& description) {
+    const SDL_RendererInfo renderer_info = info_of(renderer);
+    if ((renderer_info.flags & SDL_RENDERER_ACCELERATED) == 0 ||
+        (renderer_info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
+        std::strcmp(renderer_info.name, "software") == 0) {
+        return true;
+    }
+    for (const char* software : SOFTWARE_GL) {
+        if (description.find(software) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 RendererPresenter::RendererPresenter(SDL_Window* window)
-    : window_(window), renderer_(make_renderer(window)) {
+    : RendererPresenter(window, make_renderer(window)) {}
+
+RendererPresenter::RendererPresenter(SDL_Window* window, RendererPtr renderer)
+    : window_(window), renderer_(std::move(renderer)), description_(describe(renderer_.get())) {
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window, &width, &height);
     frame_ = create_opaque(width, height, FRAME_FORMAT);
     make_texture();
     read_refresh();
-    describe();
 }
 
 void RendererPresenter::make_texture() {
@@ -93,43 +136,8 @@ void RendererPresenter::read_refresh() {
     }
 }
 
-void RendererPresenter::describe() {
-    const SDL_RendererInfo renderer_info = info();
-    description_ = renderer_info.name != nullptr ? renderer_info.name : "";
-    if (starts_with(description_.c_str(), "opengl")) {
-        // Its context is current once it has drawn.
-        if (SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255) != 0 ||
-            SDL_RenderClear(renderer_.get()) != 0 || SDL_RenderFlush(renderer_.get()) != 0) {
-            throw sdl_failure("cannot draw with the renderer", "");
-        }
-        const std::string gl = gl_renderer();
-        if (!gl.empty()) {
-            description_ += " (" + gl + ")";
-        }
-    }
-}
-
 SDL_RendererInfo RendererPresenter::info() const {
-    SDL_RendererInfo renderer_info{};
-    if (SDL_GetRendererInfo(renderer_.get(), &renderer_info) != 0) {
-        throw sdl_failure("cannot read the renderer's properties", "");
-    }
-    return renderer_info;
-}
-
-bool RendererPresenter::rasterises_in_software() const {
-    const SDL_RendererInfo renderer_info = info();
-    if ((renderer_info.flags & SDL_RENDERER_ACCELERATED) == 0 ||
-        (renderer_info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
-        std::strcmp(renderer_info.name, "software") == 0) {
-        return true;
-    }
-    for (const char* software : SOFTWARE_GL) {
-        if (description_.find(software) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
+    return info_of(renderer_.get());
 }
 
 SDL_Rect RendererPresenter::frame_place() const {
