@@ -36,6 +36,22 @@ bool on_x11() {
     return driver != nullptr && std::string(driver) == "x11";
 }
 
+// Under the dummy driver the renderer is SDL's software one, which draws on the dummy window's
+// surface; Windows' Direct3D renderers can be made there too (under Wine as well), but have no
+// window to present to. On a real display SDL chooses as in the game.
+struct DrawingRenderer {
+    DrawingRenderer() {
+        test::ensure_sdl();
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver != nullptr && std::string(driver) == "dummy") {
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        }
+    }
+    ~DrawingRenderer() { SDL_ResetHint(SDL_HINT_RENDER_DRIVER); }
+    DrawingRenderer(const DrawingRenderer&) = delete;
+    DrawingRenderer& operator=(const DrawingRenderer&) = delete;
+};
+
 // What the display shows of the window's top-left w x h: under X11 a screenshot of the screen
 // (ImageMagick's import), elsewhere what the renderer holds, read back.
 SurfacePtr on_screen(SDL_Renderer* renderer, int w, int h) {
@@ -63,7 +79,7 @@ SurfacePtr on_screen(SDL_Renderer* renderer, int w, int h) {
 // The renderer is made with vertical sync. (Where the driver cannot swap in step with the display,
 // as Xvfb's OpenGL, SDL paces its presents to the display's refresh itself.)
 TEST(RendererPresenter, AsksForVerticalSync) {
-    test::ensure_sdl();
+    const DrawingRenderer drawing;
     const WindowPtr window = open_window(SDL_WINDOW_HIDDEN);
     RendererPresenter presenter(window.get());
     EXPECT_NE(presenter.info().flags & SDL_RENDERER_PRESENTVSYNC, 0U);
@@ -76,7 +92,7 @@ TEST(RendererPresenter, AsksForVerticalSync) {
 // SDL's software renderer on the dummy driver, and Mesa's llvmpipe under Xvfb, draw on the
 // processor: the stand-alone game takes the window's surface instead.
 TEST(RendererPresenter, KnowsASoftwareRasteriser) {
-    test::ensure_sdl();
+    const DrawingRenderer drawing;
     const WindowPtr window = open_window(SDL_WINDOW_HIDDEN);
     RendererPresenter presenter(window.get());
     EXPECT_TRUE(presenter.rasterises_in_software()) << presenter.description();
@@ -89,7 +105,7 @@ TEST(RendererPresenter, KnowsASoftwareRasteriser) {
 // The frame on screen is the frame composed, through the renderer as through the window's
 // surface; a later frame uploads only its changed rectangles.
 TEST(RendererPresenter, ShowsTheFrameAsTheWindowSurfaceDoes) {
-    test::ensure_sdl();
+    const DrawingRenderer drawing;
     std::mt19937 rng(11);
     const SurfacePtr composed = test::noise_frame(W, H, rng);
     FrameClock clock;
@@ -129,7 +145,7 @@ TEST(RendererPresenter, ShowsTheFrameAsTheWindowSurfaceDoes) {
 
 // A resized window shows the frame, at its own size, in its middle with black around.
 TEST(RendererPresenter, AResizedWindowShowsTheFrameInItsMiddle) {
-    test::ensure_sdl();
+    const DrawingRenderer drawing;
     const WindowPtr window = open_window(SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE);
     RendererPresenter presenter(window.get());
     FrameClock clock;
