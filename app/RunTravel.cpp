@@ -4,8 +4,12 @@
 #include "flight/TravelGame.h"
 #include "platform/DataFolder.h"
 #include "platform/Fonts.h"
+#include "platform/GameError.h"
+#include "platform/OffscreenPresenter.h"
+#include "platform/WindowSurfacePresenter.h"
 #include "sound/MixerState.h"
 
+#include <memory>
 #include <optional>
 
 namespace quarlen {
@@ -94,9 +98,16 @@ FlightResult run_travel(SDL_Surface* screen, bool mars_on, const TravelOptions& 
     const Settings settings = travel_settings(*screen, travel, primary_display_settings());
     const DataFolder data_folder(travel.data_dir);
     // A host passes only its window's surface: the window is the one that owns the surface, found
-    // once for the whole run.
+    // once for the whole run. A surface no window owns is shown nowhere.
+    SDL_Window* window = WindowSurfacePresenter::window_of(screen);
+    std::unique_ptr<Presenter> presenter;
+    if (window != nullptr) {
+        presenter = std::make_unique<WindowSurfacePresenter>(window);
+    } else {
+        presenter = std::make_unique<OffscreenPresenter>(screen);
+    }
     FlightOptions options;
-    options.presenter = Presenter::for_surface(screen);
+    options.presenter = presenter.get();
     return run_travel(screen, mars_on, settings, options);
 }
 
@@ -105,6 +116,9 @@ FlightResult run_travel(SDL_Surface* screen, bool mars_on, const Settings& setti
     // Declared first, so that the fonts are closed and the sounds freed before the mixer is put
     // back.
     const MixerRestore mixer_restore;
+    if (options.presenter != nullptr && options.presenter->frame() != screen) {
+        throw GameError("cannot run the travel: the screen is not the presenter's frame");
+    }
     const FontRelease font_release;
     ClosingEvents closing_events;
     // What one flight loads and derives for this screen is kept for the next, unless the caller

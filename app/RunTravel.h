@@ -19,7 +19,8 @@ Settings travel_settings(const SDL_Surface& screen, const TravelOptions& travel,
                          const Settings& display);
 
 // run_travel with the settings worked out once at start-up and what every flight of the run takes
-// from its host (the presenter, the wall clock, the frame-rate cap); on_flight_built, when given,
+// from its host (the presenter, the wall clock, the frame-rate cap); `screen` is the presenter's
+// frame when one is given, else frames stay on it. on_flight_built, when given,
 // sees each flight first: tests look into the flights of a real run and steer them.
 FlightResult run_travel(SDL_Surface* screen, bool mars_on, const Settings& settings,
                         const FlightOptions& options, const FlightBuilt& on_flight_built = {});

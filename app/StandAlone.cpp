@@ -4,6 +4,7 @@
 #include "app/DisplayCheck.h"
 #include "app/FatalErrorReport.h"
 #include "app/ParentConsole.h"
+#include "app/PresenterChoice.h"
 #include "app/RunTravel.h"
 #include "core/Settings.h"
 #include "platform/Fonts.h"
@@ -79,9 +80,9 @@ class PlatformSession {
 };
 
 WindowPtr open_window(const Settings& display) {
-    SDL_Window* window =
-        SDL_CreateWindow(WINDOW_CAPTION, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                         display.SCREEN_WIDTH, display.SCREEN_HEIGHT, SDL_WINDOW_BORDERLESS);
+    SDL_Window* window = SDL_CreateWindow(
+        WINDOW_CAPTION, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, display.SCREEN_WIDTH,
+        display.SCREEN_HEIGHT, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
         throw sdl_failure("cannot open the window", "");
     }
@@ -95,15 +96,15 @@ FlightResult play(PlatformSession& session, WindowPtr& window) {
     const Settings settings = primary_display_settings();
     session.open_audio();
     SDL_ShowCursor(SDL_DISABLE);
+    const std::optional<PresentMode> forced = forced_present_mode();
     window = open_window(settings);
-    SDL_Surface* screen = SDL_GetWindowSurface(window.get());
-    if (screen == nullptr) {
-        throw sdl_failure("cannot get the window surface", "");
-    }
+    // Shown once the presenter is chosen: trying a renderer may make the window anew.
+    const std::unique_ptr<Presenter> presenter = choose_presenter(window.get(), forced);
+    SDL_ShowWindow(window.get());
     FlightOptions options;
-    options.presenter = Presenter(window.get());
+    options.presenter = presenter.get();
     const bool mars_on = false;
-    return run_travel(screen, mars_on, settings, options);
+    return run_travel(presenter->frame(), mars_on, settings, options);
 }
 }  // namespace
 

@@ -4,13 +4,18 @@
 // `launch <W>x<H> first_frame_ms=…` (from entering main to the first frame shown: SDL, audio,
 // window, the first flight and its frame), `pace <W>x<H> median_ms=… p99_ms=… max_ms=… frames=…
 // late=… cpu_pct=…` (intervals between frames shown while flying, and the process's CPU time in
-// percent of one core) and `gameover <W>x<H> cpu_pct=… frames=…`.
+// percent of one core), `gameover <W>x<H> cpu_pct=… frames=…` and, with the cap lifted,
+// `cost <W>x<H> compose_ms=… present_ms=… present_p99_ms=… frames=…` (medians per flying frame of
+// the work before the present and of the present itself). The presenter is the stand-alone game's
+// choice, which QUARLEN_PRESENT=vsync or surface forces; `presenter <W>x<H> name=…` names it.
+#include "app/PresenterChoice.h"
 #include "bench/FrameStats.h"
 #include "core/Settings.h"
 #include "flight/FlightSeam.h"
 #include "flight/TravelGame.h"
 #include "platform/Fonts.h"
 #include "platform/GameError.h"
+#include "platform/RendererPresenter.h"
 #include "platform/Sdl.h"
 #include "quarlen/flight_audio.h"
 #include "scene/Asteroid.h"
@@ -69,6 +74,32 @@ void stop_platform() {
     quarlen::close_flight_audio();
     TTF_Quit();
     SDL_Quit();
+}
+
+// Times each show of the presenter it lends, which the flight's clock does not wait in when the
+// frame rate is not capped.
+class TimedPresenter final : public quarlen::Presenter {
+  public:
+    explicit TimedPresenter(quarlen::Presenter& shown) : shown_(shown) {}
+
+    SDL_Surface* frame() override { return shown_.frame(); }
+    void show(const quarlen::TileGrid& changed, quarlen::FrameClock& clock) override {
+        const Clock::time_point from = Clock::now();
+        shown_.show(changed, clock);
+        show_ms.push_back(ms_between(from, Clock::now()));
+    }
+    void note(const SDL_Event& event) override { shown_.note(event); }
+    const std::vector<SDL_Rect>& last_rects() const override { return shown_.last_rects(); }
+
+    std::vector<double> show_ms;
+
+  private:
+    quarlen::Presenter& shown_;
+};
+
+std::string presenter_name(quarlen::Presenter& presenter) {
+    const auto* renderer = dynamic_cast<const quarlen::RendererPresenter*>(&presenter);
+    return renderer != nullptr ? "vsync:" + renderer->description() : "surface";
 }
 
 // A crash would end the flying part early: the flight flies on.
@@ -136,22 +167,45 @@ void press_enter() {
     }
 }
 
+// What a flying frame costs without the cap: the work before the present, and the present.
+void measure_cost(quarlen::Presenter& presenter, const quarlen::Settings& settings) {
+    TimedPresenter timed(presenter);
+    quarlen::FlightOptions options;
+    options.presenter = &timed;
+    options.frame_cap = 0;
+    TravelGame flight(timed.frame(), settings, false, false, options);
+    run_frames(flight, SETTLE_FRAMES, true);
+    timed.show_ms.clear();
+    std::vector<double> compose_ms;
+    for (int i = 0; i < FLYING_FRAMES; ++i) {
+        const Clock::time_point from = Clock::now();
+        run_frames(flight, 1, true);
+        compose_ms.push_back(ms_between(from, Clock::now()) - timed.show_ms.back());
+    }
+    const FrameStats compose = FrameStats::of(compose_ms);
+    const FrameStats show = FrameStats::of(timed.show_ms);
+    std::printf("cost %dx%d compose_ms=%.2f present_ms=%.2f present_p99_ms=%.2f frames=%d\n",
+                timed.frame()->w, timed.frame()->h, compose.median_ms, show.median_ms, show.p99_ms,
+                show.frames);
+    std::fflush(stdout);
+}
+
 void run(Clock::time_point entered) {
     start_platform();
     const quarlen::Settings settings = quarlen::primary_display_settings();
     SDL_ShowCursor(SDL_DISABLE);
-    const WindowPtr window(SDL_CreateWindow("quarlen_feel_bench", SDL_WINDOWPOS_UNDEFINED,
-                                            SDL_WINDOWPOS_UNDEFINED, settings.SCREEN_WIDTH,
-                                            settings.SCREEN_HEIGHT, SDL_WINDOW_BORDERLESS));
+    const WindowPtr window(SDL_CreateWindow(
+        "quarlen_feel_bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+        settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN));
     if (!window) {
         throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     }
-    SDL_Surface* screen = SDL_GetWindowSurface(window.get());
-    if (screen == nullptr) {
-        throw std::runtime_error(std::string("cannot get the window surface: ") + SDL_GetError());
-    }
+    const std::unique_ptr<quarlen::Presenter> presenter =
+        quarlen::choose_presenter(window.get(), quarlen::forced_present_mode());
+    SDL_ShowWindow(window.get());
+    SDL_Surface* screen = presenter->frame();
     quarlen::FlightOptions options;
-    options.presenter = quarlen::Presenter(window.get());
+    options.presenter = presenter.get();
     {
         TravelGame flight(screen, settings, false, true, options);
         run_frames(flight, 1, false);
@@ -193,6 +247,9 @@ void run(Clock::time_point entered) {
                     GAME_OVER_FRAMES, over_shown / GAME_OVER_FRAMES);
         std::fflush(stdout);
     }
+    measure_cost(*presenter, settings);
+    std::printf("presenter %dx%d name=%s\n", screen->w, screen->h,
+                presenter_name(*presenter).c_str());
 }
 
 }  // namespace

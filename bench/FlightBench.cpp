@@ -145,7 +145,7 @@ std::vector<double> FlightBench::time_frames(TravelGame& flight, int frames,
     times.reserve(static_cast<std::size_t>(frames));
     for (int i = 0; i < frames; ++i) {
         // The loop's own tick, untimed: it feeds the frame interval and the FPS readout.
-        FlightSeam(flight).clock().tick(0);
+        FlightSeam(flight).clock().tick();
         if (before) {
             before(flight, i);
         }

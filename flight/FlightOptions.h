@@ -11,8 +11,9 @@ namespace quarlen {
 // What a flight takes from whoever runs it besides the frame and the settings. The defaults suit
 // the game; tests and the benchmark lift the frame-rate cap and move time by hand.
 struct FlightOptions {
-    // Shows each finished frame; the default shows nothing (a frame of its own).
-    Presenter presenter;
+    // Shows each finished frame, lent by the run and outliving the flight; the flight is built on
+    // its frame(). Null: the frames stay on the flight's own surface (tests, the benchmark).
+    Presenter* presenter = nullptr;
     // Wall-clock seconds: the flight's duration, the off-course timer and the arrival's phases.
     WallClock wall_clock;
     // Frame-rate cap of the loop, frames per second; 0 lifts it.

@@ -24,7 +24,7 @@ class FlightSeam {
     FrameClock& clock() { return flight_.clock; }
     std::unique_ptr<InputFPS>& input() { return flight_.input; }
     // Shows the frames; what it showed of the last one.
-    Presenter& presenter() { return flight_.presenter; }
+    Presenter& presenter() { return *flight_.presenter_; }
     // The tiles the last frame drew on.
     const TileGrid& frame_changes() const { return flight_.frame_changes_; }
 

@@ -6,6 +6,7 @@
 #include "hud/CockpitLayout.h"
 #include "platform/Canvas.h"
 #include "platform/Presenter.h"
+#include "platform/Random.h"
 #include "platform/WallClock.h"
 
 #include <algorithm>
@@ -77,9 +78,10 @@ TravelGame::TravelGame(SDL_Surface* screen_surface, const Settings& flight_setti
       width(screen_surface->w),
       height(screen_surface->h),
       settings(flight_settings),
-      frame_cap(options.frame_cap),
+      clock(options.frame_cap),
       wall_clock(std::move(options.wall_clock)),
-      presenter(options.presenter),
+      own_presenter_(screen_surface),
+      presenter_(options.presenter != nullptr ? options.presenter : &own_presenter_),
       frame_changes_(width, height, DamageRecord::TILE),
       mode_{.state = controls ? FlightState::controls : FlightState::flying},
       mars_on(mars),
@@ -118,13 +120,12 @@ std::optional<FlightResult> TravelGame::run_frame() {
     if (mode_.state == FlightState::ended) {
         return FlightResult::ended(wall_clock.now() - start_time);
     }
+    // The frame's interval is measured as it starts; its turn to be shown comes in show().
+    clock.tick();
     const std::vector<SDL_Event> events = take_events();
     input->update(events);
     for (const SDL_Event& event : events) {
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-            // The window system lost what the window showed: all of it is shown again.
-            presenter.show_whole_next();
-        }
+        presenter_->note(event);
         if (handle_event(event) == EventOutcome::restarts) {
             return FlightResult::restart_request();
         }
@@ -138,9 +139,6 @@ std::optional<FlightResult> TravelGame::run_frame() {
         update();
     }
     compose();
-    // Paced between composing and showing: frames reach the screen at even intervals, however
-    // long each took to compose, as long as it fits in the frame time.
-    clock.tick(frame_cap);
     show();
     if (ending_) {
         mode_.state = FlightState::ended;
@@ -407,7 +405,9 @@ void TravelGame::step_frame() {
 }
 
 void TravelGame::show() {
-    presenter.present(frame_changes_);
+    // The presenter waits for the frame's deadline between composing and showing: frames reach
+    // the screen at even intervals, however long each took to compose, as long as it fits.
+    presenter_->show(frame_changes_, clock);
 }
 
 InstrumentReadings TravelGame::instrument_readings() const {

@@ -14,6 +14,7 @@
 #include "hud/FlightFrame.h"
 #include "input/InputFPS.h"
 #include "platform/FrameClock.h"
+#include "platform/OffscreenPresenter.h"
 #include "platform/PixelPaths.h"
 #include "platform/Sdl.h"
 #include "platform/TileGrid.h"
@@ -85,13 +86,14 @@ class TravelGame {
     int height;
     // The layout's settings, worked out once at start-up.
     const Settings settings;
+    // Capped at the options' frame rate; 0 (tests, the benchmark) lifts the cap.
     FrameClock clock;
-    // Frame-rate cap of the loop, frames per second; 0 (tests, the benchmark) lifts it.
-    const int frame_cap;
     // The duration, the off-course timer and the arrival's phases run on it.
     WallClock wall_clock;
-    // Shows each finished frame, where it changed.
-    Presenter presenter;
+    // Shows each finished frame, where it changed: the run's, or own_presenter_, which shows
+    // nothing.
+    OffscreenPresenter own_presenter_;
+    Presenter* presenter_;
     // Tiles of the frame drawn on in the frame under way: what the presenter shows.
     TileGrid frame_changes_;
     FlightMode mode_;

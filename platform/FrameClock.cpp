@@ -8,7 +8,8 @@
 namespace quarlen {
 
 namespace {
-// Number of intervals averaged for the measured frame rate (about half a second at 60 Hz).
+// Number of intervals, and of deadlines, over which the frame rate is measured (half a second
+// at 60 Hz).
 constexpr std::size_t FPS_WINDOW = 30;
 // Sleep whole milliseconds until this close to the deadline: SDL_Delay overshoots by a fraction
 // of a millisecond, more on a busy machine.
@@ -28,34 +29,91 @@ bool sleep_finely(double ms) {
     return true;
 #endif
 }
-}  // namespace
 
-FrameClock::FrameClock()
-    : frequency_(static_cast<double>(SDL_GetPerformanceFrequency())), previous_tick_ms_(now_ms()) {}
-
-double FrameClock::now_ms() const {
-    return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / frequency_;
-}
-
-void FrameClock::tick(int fps_cap) {
-    double now = now_ms();
-    if (fps_cap > 0) {
-        const double deadline = previous_tick_ms_ + 1000.0 / fps_cap;
-        bool fine = true;
-        while (now < deadline) {
-            const double remaining = deadline - now;
-            if (remaining > SPIN_MARGIN_MS) {
-                // At least a millisecond: a zero delay only yields, and the wait would spin from
-                // up to a millisecond further out than the margin.
-                SDL_Delay(std::max<Uint32>(1, static_cast<Uint32>(remaining - SPIN_MARGIN_MS)));
-            } else if (fine && remaining > FINE_SPIN_MS) {
-                fine = sleep_finely(remaining - FINE_SPIN_MS);
-            }
-            now = now_ms();
+void wait_for_counter(Uint64 target) {
+    const double ticks_per_ms = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+    bool fine = true;
+    for (Uint64 now = SDL_GetPerformanceCounter(); now < target;
+         now = SDL_GetPerformanceCounter()) {
+        const double remaining = static_cast<double>(target - now) / ticks_per_ms;
+        if (remaining > SPIN_MARGIN_MS) {
+            // At least a millisecond: a zero delay only yields, and the wait would spin from
+            // up to a millisecond further out than the margin.
+            SDL_Delay(std::max<Uint32>(1, static_cast<Uint32>(remaining - SPIN_MARGIN_MS)));
+        } else if (fine && remaining > FINE_SPIN_MS) {
+            fine = sleep_finely(remaining - FINE_SPIN_MS);
         }
     }
-    record(now - previous_tick_ms_);
-    previous_tick_ms_ = now;
+}
+}  // namespace
+
+FrameClock::Timer FrameClock::performance_timer() {
+    return Timer{[] { return SDL_GetPerformanceCounter(); }, SDL_GetPerformanceFrequency(),
+                 wait_for_counter};
+}
+
+FrameClock::FrameClock(int fps_cap, Timer timer)
+    : cap_(std::max(0, fps_cap)), timer_(std::move(timer)), previous_start_(timer_.now()) {}
+
+void FrameClock::tick() {
+    const Uint64 now = timer_.now();
+    record(static_cast<double>(now - previous_start_) * 1000.0 /
+           static_cast<double>(timer_.frequency));
+    previous_start_ = now;
+}
+
+Uint64 FrameClock::deadline(std::int64_t index) const {
+    const auto cap = static_cast<Uint64>(cap_);
+    const auto k = static_cast<Uint64>(index);
+    // Whole seconds and the frames beyond them apart, so that nothing overflows in a long run.
+    return origin_ + k / cap * timer_.frequency + k % cap * timer_.frequency / cap;
+}
+
+double FrameClock::periods(Uint64 ticks) const {
+    return static_cast<double>(ticks) * cap_ / static_cast<double>(timer_.frequency);
+}
+
+void FrameClock::await_deadline(double lead_ms) {
+    if (cap_ == 0) {
+        return;
+    }
+    const Uint64 ready = timer_.now();
+    if (!paced_) {
+        paced_ = true;
+        origin_ = ready;
+        note_shown(0, 0.0);
+        next_ = 1;
+        return;
+    }
+    Uint64 due = deadline(next_);
+    if (ready >= due) {
+        double late = periods(ready - due);
+        if (late > STALL_PERIODS) {
+            // The deadlines move on by the whole periods missed, in step with the old ones.
+            next_ += static_cast<std::int64_t>(late);
+            while (deadline(next_) > ready) {
+                --next_;
+            }
+            due = deadline(next_);
+            late = periods(ready - due);
+        }
+        note_shown(next_, late);
+    } else {
+        const auto lead = static_cast<Uint64>(std::max(0.0, lead_ms) *
+                                              static_cast<double>(timer_.frequency) / 1000.0);
+        if (due - ready > lead) {
+            timer_.wait_until(due - lead);
+        }
+        note_shown(next_, 0.0);
+    }
+    ++next_;
+}
+
+void FrameClock::note_shown(std::int64_t deadline_index, double late) {
+    recent_shown_.push_back(Shown{deadline_index, late});
+    if (recent_shown_.size() > FPS_WINDOW + 1) {
+        recent_shown_.pop_front();
+    }
 }
 
 void FrameClock::record(double interval_ms) {
@@ -67,6 +125,16 @@ void FrameClock::record(double interval_ms) {
 }
 
 double FrameClock::get_fps() const {
+    if (recent_shown_.size() >= 2) {
+        // Deadlines are whole numbers of periods apart, so frames shown on time read the cap
+        // exactly, not a hair below it that the counter would truncate.
+        const Shown& first = recent_shown_.front();
+        const Shown& last = recent_shown_.back();
+        const double span =
+            static_cast<double>(last.deadline - first.deadline) + (last.late - first.late);
+        const auto frames = static_cast<double>(recent_shown_.size() - 1);
+        return span > 0.0 ? cap_ * frames / span : cap_;
+    }
     if (recent_intervals_ms_.empty()) {
         return 0.0;
     }

@@ -337,8 +337,11 @@ zip_copy() {  # zip_copy NAME
   echo "$copy/$(basename "$GAME_FOLDER")"
 }
 
-launch_game() {  # launch_game FOLDER: starts quarlen-fps.exe there in Xvfb
-  (cd "$1" && SDL_AUDIODRIVER=dummy timeout 180 wine ./quarlen-fps.exe >"$1/out.txt" 2>"$1/err.txt") &
+launch_game() {  # launch_game FOLDER [NAME=value ...]: starts quarlen-fps.exe there in Xvfb
+  local folder="$1"
+  shift
+  (cd "$folder" && env "$@" SDL_AUDIODRIVER=dummy timeout 180 wine ./quarlen-fps.exe \
+    >"$folder/out.txt" 2>"$folder/err.txt") &
   SESSION_GAME_PID=$!
 }
 
@@ -363,15 +366,16 @@ dialog_windows() {  # dialog_windows NAME
 }
 
 # Start, Return, Escape, Return: one result line, ended as text mode ends lines on Windows.
+# wine_play_session [NAME=value ...]: with that environment.
 wine_play_session() {
   local folder
-  folder="$(game_copy play)"
-  launch_game "$folder"
+  folder="$(game_copy "play$#")"
+  launch_game "$folder" "$@"
   start_exit_keystrokes --class quarlen-fps.exe
   wait_for_game 60
   [ "$EXIT_STATUS" -eq 0 ] || session_fail "exit status $EXIT_STATUS under Wine: $(cat "$folder/err.txt")"
   check_result_line "$folder/out.txt" crlf
-  echo "ok: quarlen-fps.exe under Wine printed $(tr -d '\r' <"$folder/out.txt")" >&2
+  echo "ok: quarlen-fps.exe $* under Wine printed $(tr -d '\r' <"$folder/out.txt")" >&2
 }
 
 wine_missing_sound_session() {
@@ -527,6 +531,8 @@ test_windows() {
   start_display 1600x900
   wine_unit_tests
   wine_play_session
+  # Through Direct3D with vertical sync, as on a desktop with a graphics card.
+  wine_play_session QUARLEN_PRESENT=vsync
   wine_missing_sound_session
   wine_elsewhere_session
   wine_explorer_play_session

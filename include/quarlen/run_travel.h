@@ -35,6 +35,10 @@ struct TravelOptions {
 // closed, so TTF_Quit() may follow at once; and, when a window close (SDL_WINDOWEVENT_CLOSE) or
 // SDL_QUIT ended it, with those events in SDL's queue again for the host to see.
 //
+// A resize of the window during the run is followed: the flights go on at their size, in the
+// middle of the window with black around; as after any resize, ask SDL for the window's surface
+// again afterwards.
+//
 // Throws GameError when `screen` is null or belongs to a window an SDL renderer draws (before
 // anything is built), and when an asset cannot be loaded or a sound cannot start.
 FlightResult run_travel(SDL_Surface* screen, bool mars_on);

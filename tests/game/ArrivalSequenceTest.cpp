@@ -121,10 +121,9 @@ TEST_P(ArrivalFadeTest, OnceBlackTheFrameShowsOnlyTheLogoAndTheCounter) {
     ASSERT_FALSE(flight->run_frame().has_value());
     ASSERT_TRUE(seam.arrival().running);
     at(c.black_at);
-    // The frame is composed before the loop waits for its turn, so its counter shows the rate
-    // measured up to the frame before.
-    const double fps_shown = seam.clock().get_fps();
     ASSERT_FALSE(flight->run_frame().has_value());
+    // The frame's interval is measured as it starts, so its counter shows the rate measured then.
+    const double fps_shown = seam.clock().get_fps();
     ASSERT_EQ(seam.arrival().fade_alpha, 255);
 
     const SurfacePtr expected = convert(frame(), frame()->format->format);

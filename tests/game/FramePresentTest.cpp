@@ -2,6 +2,7 @@
 #include "platform/Draw.h"
 #include "platform/Image.h"
 #include "platform/Random.h"
+#include "platform/WindowSurfacePresenter.h"
 #include "sound/ChannelMap.h"
 #include "tests/game/FlightFixture.h"
 
@@ -141,8 +142,9 @@ TEST_F(FramePresent, EveryChangedPixelIsShown) {
     const ShownWindow shown_window(WIDTH, HEIGHT);
     SDL_Surface* screen = shown_window.screen;
     ASSERT_NE(screen, nullptr) << SDL_GetError();
+    WindowSurfacePresenter presenter(shown_window.window.get());
     FlightOptions options = flight_options();
-    options.presenter = Presenter(shown_window.window.get());
+    options.presenter = &presenter;
     Random::seed(32);
     TravelGame flight(screen, settings(), false, true, options);
     FlightSeam seam(flight);
@@ -169,8 +171,9 @@ TEST_F(FramePresent, GameOverFrameWithTheSameCounterShowsNothing) {
     const ShownWindow shown_window(WIDTH, HEIGHT);
     SDL_Surface* screen = shown_window.screen;
     ASSERT_NE(screen, nullptr) << SDL_GetError();
+    WindowSurfacePresenter presenter(shown_window.window.get());
     FlightOptions options = flight_options();
-    options.presenter = Presenter(shown_window.window.get());
+    options.presenter = &presenter;
     Random::seed(35);
     TravelGame flight(screen, settings(), false, false, options);
     FlightSeam seam(flight);
@@ -187,6 +190,23 @@ TEST_F(FramePresent, GameOverFrameWithTheSameCounterShowsNothing) {
     EXPECT_EQ(shown_after(16.0), 0);
     EXPECT_EQ(test::first_colour_difference(screen, before.get()), "");
     EXPECT_GT(shown_after(25.0), 0) << "a new reading is shown";
+}
+
+// A restarted flight's first frame is measured from the clock's making, early in the flight's
+// construction: its world step covers the loading, and its counter does not read 0.
+TEST_F(FramePresent, FirstFrameOfARestartCountsTheLoading) {
+    Random::seed(36);
+    const Uint64 built_from = SDL_GetPerformanceCounter();
+    auto flight = make_flight(false);
+    const double building_ms = static_cast<double>(SDL_GetPerformanceCounter() - built_from) *
+                               1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    FlightSeam seam(*flight);
+    const double ring_timer = seam.energy_ring_timer();
+    ASSERT_FALSE(flight->run_frame().has_value());
+    const double first_ms = seam.clock().get_time();
+    EXPECT_GT(first_ms, 0.5 * building_ms) << "the interval includes the loading";
+    EXPECT_NEAR(seam.energy_ring_timer(), ring_timer - first_ms / 1000.0, 1e-9);
+    EXPECT_GE(static_cast<int>(seam.clock().get_fps()), 1);
 }
 
 // A restart takes the images, screens and sounds an earlier flight of the run left in the store,

@@ -1,13 +1,14 @@
-#include "platform/Presenter.h"
+#include "platform/WindowSurfacePresenter.h"
 
-#include "platform/GameError.h"
+#include "platform/Draw.h"
+#include "platform/FrameClock.h"
 #include "tests/support/TestSdl.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
-#include <vector>
+#include <random>
+#include <string>
 
 namespace quarlen {
 namespace {
@@ -22,14 +23,15 @@ struct RendererDeleter {
 };
 using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
 
-WindowPtr open_window(int w, int h) {
-    WindowPtr window(SDL_CreateWindow("presenter test", SDL_WINDOWPOS_UNDEFINED,
-                                      SDL_WINDOWPOS_UNDEFINED, w, h, SDL_WINDOW_HIDDEN));
+constexpr int TILE = 16;
+
+WindowPtr open_window(int w, int h, Uint32 flags = SDL_WINDOW_HIDDEN) {
+    WindowPtr window(SDL_CreateWindow("presenter test", 0, 0, w, h, flags));
     EXPECT_NE(window, nullptr) << SDL_GetError();
     return window;
 }
 
-TEST(Presenter, FindsTheWindowThatOwnsTheSurfaceAmongOthers) {
+TEST(WindowSurfacePresenter, FindsTheWindowThatOwnsTheSurfaceAmongOthers) {
     test::ensure_sdl();
     // A window drawn through a renderer of its own comes first: the search passes over it and
     // leaves its renderer working.
@@ -42,109 +44,100 @@ TEST(Presenter, FindsTheWindowThatOwnsTheSurfaceAmongOthers) {
     SDL_Surface* screen = SDL_GetWindowSurface(game.get());
     ASSERT_NE(screen, nullptr) << SDL_GetError();
 
-    const Presenter presenter = Presenter::for_surface(screen);
-
-    EXPECT_EQ(presenter.window(), game.get());
-    EXPECT_NO_THROW(presenter.present());
+    EXPECT_EQ(WindowSurfacePresenter::window_of(screen), game.get());
     EXPECT_EQ(SDL_GetRenderer(drawn.get()), renderer.get());
     EXPECT_EQ(SDL_RenderClear(renderer.get()), 0) << "the renderer's window must stay its own";
+    const SurfacePtr frame = test::make_frame(640, 360);
+    EXPECT_EQ(WindowSurfacePresenter::window_of(frame.get()), nullptr);
 }
 
-TEST(Presenter, ASurfaceNoWindowOwnsPresentsNothing) {
+// Frames are composed on the window's own surface, and only what changed reaches the window.
+TEST(WindowSurfacePresenter, ComposesOnTheWindowSurfaceAndShowsTheChanges) {
     test::ensure_sdl();
     const WindowPtr window = open_window(320, 200);
-    ASSERT_NE(SDL_GetWindowSurface(window.get()), nullptr) << SDL_GetError();
-    const SurfacePtr frame = test::make_frame(320, 200);
-
-    const Presenter presenter = Presenter::for_surface(frame.get());
-
-    EXPECT_EQ(presenter.window(), nullptr);
-    EXPECT_NO_THROW(presenter.present());
-    EXPECT_NO_THROW(Presenter().present());
+    WindowSurfacePresenter presenter(window.get());
+    FrameClock clock;
+    EXPECT_EQ(presenter.frame(), SDL_GetWindowSurface(window.get()));
+    TileGrid changed(320, 200, TILE);
+    presenter.show(changed, clock);
+    ASSERT_EQ(presenter.last_rects().size(), 1U) << "the first frame is shown whole";
+    changed.mark(SDL_Rect{40, 30, 10, 10});
+    presenter.show(changed, clock);
+    ASSERT_EQ(presenter.last_rects().size(), 1U);
+    EXPECT_EQ(presenter.last_rects()[0].x, 32);
+    EXPECT_EQ(presenter.last_rects()[0].w, 32);
+    EXPECT_TRUE(presenter.in_place());
 }
 
-TEST(Presenter, AFailedUpdateIsAnError) {
-    test::ensure_sdl();
-    const WindowPtr window = open_window(320, 200);
-    ASSERT_NE(SDL_GetWindowSurface(window.get()), nullptr) << SDL_GetError();
-    const Presenter presenter(window.get());
-    ASSERT_NO_THROW(presenter.present());
-    // A resized window's surface is no longer valid until it is asked for again.
-    SDL_SetWindowSize(window.get(), 400, 250);
-    EXPECT_THROW(presenter.present(), GameError);
-}
-
-// Whether every set tile of the grid lies inside one of the rectangles.
-bool covers_every_tile(const TileGrid& changed, const std::vector<SDL_Rect>& rects) {
-    bool covered = true;
-    changed.for_each_run([&](const SDL_Rect& run) {
-        for (int y = run.y; y < run.y + run.h; ++y) {
-            for (int x = run.x; x < run.x + run.w; ++x) {
-                const SDL_Point pixel{x, y};
-                covered =
-                    covered && std::any_of(rects.begin(), rects.end(), [&](const SDL_Rect& r) {
-                        return SDL_PointInRect(&pixel, &r) == SDL_TRUE;
-                    });
+// The frame the window's surface `shown` holds at `offset`, and black elsewhere: what a window
+// resized under a flight must show.
+std::string difference_from_centred(SDL_Surface* shown, SDL_Surface* frame, SDL_Point offset) {
+    for (int y = 0; y < shown->h; ++y) {
+        for (int x = 0; x < shown->w; ++x) {
+            const int fx = x - offset.x;
+            const int fy = y - offset.y;
+            const bool inside = fx >= 0 && fy >= 0 && fx < frame->w && fy < frame->h;
+            const SDL_Color want = inside ? read_pixel(frame, fx, fy) : SDL_Color{0, 0, 0, 255};
+            const SDL_Color got = read_pixel(shown, x, y);
+            if (got.r != want.r || got.g != want.g || got.b != want.b) {
+                return std::to_string(x) + "," + std::to_string(y);
             }
         }
-    });
-    return covered;
+    }
+    return "";
 }
 
-// What a frame shows: the whole window first; then its changed tiles, joined down the rows; past
-// MAX_RECTS pieces, bands of rows that hold them; nearly everything, the whole window again.
-TEST(Presenter, ShowsTheChangedTilesJoinedIntoFewRectangles) {
-    constexpr int W = 640;
-    constexpr int H = 360;
-    constexpr int TILE = 16;
+// A resized window drops its surface. The frame keeps its size, its pixels and its address (the
+// flight holds it), and is shown in the middle of the new surface with black around, cut where
+// the window is smaller; later frames show their changes there, through further resizes too.
+TEST(WindowSurfacePresenter, AResizedWindowShowsTheFrameInItsMiddle) {
+    test::ensure_sdl();
     struct Case {
         const char* name;
-        // Marks the frame's changes on the grid.
-        void (*mark)(TileGrid&);
-        // Rectangles expected, 0 for any number up to MAX_RECTS; whether the whole window.
-        std::size_t rects;
-        bool whole;
+        int width;
+        int height;
     };
-    const Case cases[] = {
-        {"nothing", [](TileGrid&) {}, 0, false},
-        {"a counter",
-         [](TileGrid& g) {
-             g.mark(SDL_Rect{560, 8, 70, 20});
-         },
-         1, false},
-        {"two columns",
-         [](TileGrid& g) {
-             g.mark(SDL_Rect{0, 0, 32, 360});
-             g.mark(SDL_Rect{300, 100, 20, 40});
-         },
-         2, false},
-        {"scattered dots",
-         [](TileGrid& g) {
-             for (int y = 0; y < H; y += 2 * TILE) {
-                 for (int x = 40; x < W - 200; x += 3 * TILE) {
-                     g.mark(SDL_Rect{x, y, 1, 1});
-                 }
-             }
-         },
-         0, false},
-        {"everything", [](TileGrid& g) { g.set_all(); }, 1, true},
-    };
+    const Case cases[] = {{"larger", 400, 260}, {"smaller", 240, 150}, {"wider", 500, 120}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Presenter presenter;
-        TileGrid changed(W, H, TILE);
-        presenter.present(changed);
-        ASSERT_EQ(presenter.last_rects().size(), 1U) << "the first frame is shown whole";
-        c.mark(changed);
-        presenter.present(changed);
-        const std::vector<SDL_Rect>& shown = presenter.last_rects();
-        EXPECT_TRUE(covers_every_tile(changed, shown));
-        EXPECT_LE(shown.size(), Presenter::MAX_RECTS);
-        if (c.rects != 0 || c.whole) {
-            EXPECT_EQ(shown.size(), c.rects);
-        }
-        const bool whole = shown.size() == 1 && shown[0].w == W && shown[0].h == H;
-        EXPECT_EQ(whole, c.whole);
+        const WindowPtr window = open_window(320, 200, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+        auto presenter = std::make_unique<WindowSurfacePresenter>(window.get());
+        FrameClock clock;
+        SDL_Surface* frame = presenter->frame();
+        std::mt19937 rng(7);
+        blit(test::noise_frame(320, 200, rng).get(), test::canvas(frame), 0, 0);
+        TileGrid changed(320, 200, TILE);
+        presenter->show(changed, clock);
+        const SurfacePtr before = convert(frame, frame->format->format);
+
+        SDL_SetWindowSize(window.get(), c.width, c.height);
+        SDL_PumpEvents();
+        ASSERT_NO_THROW(presenter->show(changed, clock));
+        EXPECT_EQ(presenter->frame(), frame);
+        EXPECT_FALSE(presenter->in_place());
+        EXPECT_EQ(test::first_colour_difference(frame, before.get()), "") << "pixels kept";
+        SDL_Surface* shown = SDL_GetWindowSurface(window.get());
+        ASSERT_EQ(shown->w, c.width);
+        const SDL_Point offset = presenter->frame_offset();
+        EXPECT_EQ(offset.x, (c.width - 320) / 2);
+        EXPECT_EQ(offset.y, (c.height - 200) / 2);
+        EXPECT_EQ(difference_from_centred(shown, frame, offset), "");
+
+        // A change after the resize, then a resize back to the frame's own size.
+        fill(test::canvas(frame), SDL_Color{200, 40, 90, 255});
+        changed.mark(SDL_Rect{100, 60, 20, 20});
+        ASSERT_NO_THROW(presenter->show(changed, clock));
+        EXPECT_NE(difference_from_centred(shown, frame, offset), "")
+            << "only the changed tiles are copied";
+        const SDL_Color changed_pixel = read_pixel(shown, 110 + offset.x, 70 + offset.y);
+        EXPECT_TRUE(test::same(changed_pixel, SDL_Color{200, 40, 90, 255}));
+        SDL_SetWindowSize(window.get(), 320, 200);
+        ASSERT_NO_THROW(presenter->show(changed, clock));
+        EXPECT_EQ(
+            difference_from_centred(SDL_GetWindowSurface(window.get()), frame, SDL_Point{0, 0}),
+            "");
+        // The frame outlives the window's surfaces, and goes with the presenter.
+        presenter.reset();
     }
 }
 

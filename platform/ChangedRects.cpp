@@ -1,62 +1,24 @@
-#include "platform/Presenter.h"
-
-#include "platform/GameError.h"
+#include "platform/ChangedRects.h"
 
 #include <algorithm>
 
 namespace quarlen {
 
-namespace {
-// Window ids are small numbers handed out in increasing order, and a game process opens one or
-// two windows; the search runs once per run, so a generous bound costs nothing.
-constexpr Uint32 MAX_WINDOW_ID = 1024;
-
-// Whether asking the window for its surface leaves the window as it is.
-bool has_window_surface(SDL_Window* window) {
-#if SDL_VERSION_ATLEAST(2, 28, 0)
-    return SDL_HasWindowSurface(window) == SDL_TRUE;
-#else
-    // A window drawn through a renderer of its own has no surface, and asking it for one would
-    // take the renderer away from its owner. A window surface that SDL presents through a renderer
-    // (framebuffer acceleration) is the exception: SDL marks that window with its texture data.
-    return SDL_GetRenderer(window) == nullptr ||
-           SDL_GetWindowData(window, "_SDL_WindowTextureData") != nullptr;
-#endif
-}
-}  // namespace
-
-Presenter Presenter::for_surface(SDL_Surface* screen) {
-    for (Uint32 id = 1; id <= MAX_WINDOW_ID; ++id) {
-        SDL_Window* window = SDL_GetWindowFromID(id);
-        if (window != nullptr && has_window_surface(window) &&
-            SDL_GetWindowSurface(window) == screen) {
-            return Presenter(window);
-        }
-    }
-    return Presenter();
-}
-
-void Presenter::present(const TileGrid& changed) {
-    last_rects_.clear();
-    const bool whole = whole_next_ || (!join_runs(changed) && !join_bands(changed));
+const std::vector<SDL_Rect>& ChangedRects::join(const TileGrid& changed) {
+    rects_.clear();
+    const SDL_Rect all{0, 0, changed.width(), changed.height()};
+    whole_ = whole_next_ || (!join_runs(changed) && !join_bands(changed));
     whole_next_ = false;
-    if (whole) {
-        last_rects_.assign(1, SDL_Rect{0, 0, changed.width(), changed.height()});
-        present();
-        return;
+    if (whole_) {
+        rects_.assign(1, all);
     }
-    if (window_ == nullptr || last_rects_.empty()) {
-        return;
-    }
-    if (SDL_UpdateWindowSurfaceRects(window_, last_rects_.data(),
-                                     static_cast<int>(last_rects_.size())) != 0) {
-        throw sdl_failure("cannot show the frame", "");
-    }
+    whole_ = rects_.size() == 1 && SDL_RectEquals(&rects_[0], &all) == SDL_TRUE;
+    return rects_;
 }
 
-bool Presenter::join_runs(const TileGrid& changed) {
+bool ChangedRects::join_runs(const TileGrid& changed) {
     // A run of one tile row that lines up with a rectangle ending on the row above extends it
-    // downwards. Both lists hold indices into last_rects_, in order of x, as runs come.
+    // downwards. Both lists hold indices into rects_, in order of x, as runs come.
     std::vector<std::size_t> open_above;
     std::vector<std::size_t> open_here;
     std::size_t next_above = 0;
@@ -78,32 +40,32 @@ bool Presenter::join_runs(const TileGrid& changed) {
             next_above = 0;
             row_y = run.y;
         }
-        while (next_above < open_above.size() && last_rects_[open_above[next_above]].x < run.x) {
+        while (next_above < open_above.size() && rects_[open_above[next_above]].x < run.x) {
             ++next_above;
         }
         if (next_above < open_above.size()) {
-            SDL_Rect& above = last_rects_[open_above[next_above]];
+            SDL_Rect& above = rects_[open_above[next_above]];
             if (above.x == run.x && above.w == run.w && above.y + above.h == run.y) {
                 above.h += run.h;
                 open_here.push_back(open_above[next_above]);
                 return;
             }
         }
-        open_here.push_back(last_rects_.size());
-        last_rects_.push_back(run);
-        fits = last_rects_.size() <= MAX_RECTS;
+        open_here.push_back(rects_.size());
+        rects_.push_back(run);
+        fits = rects_.size() <= MAX_RECTS;
     });
     return fits;
 }
 
-bool Presenter::join_bands(const TileGrid& changed) {
+bool ChangedRects::join_bands(const TileGrid& changed) {
     // Too many pieces (stars and debris all over the view): bands of whole tile rows instead,
     // each from the leftmost to the rightmost changed tile of its rows, at most MAX_RECTS of them.
     const int rows = changed.rows();
     const int tile = changed.tile();
     const std::vector<int>& left = row_left_;
     const std::vector<int>& right = row_right_;
-    last_rects_.clear();
+    rects_.clear();
     const int rows_per_band =
         (rows + static_cast<int>(MAX_RECTS) - 1) / static_cast<int>(MAX_RECTS);
     long long area = 0;
@@ -118,25 +80,19 @@ bool Presenter::join_bands(const TileGrid& changed) {
         const int top = first * tile;
         const int bottom = std::min(changed.height(), end * tile);
         SDL_Rect band{band_left, top, band_right - band_left, bottom - top};
-        if (!last_rects_.empty()) {
-            SDL_Rect& above = last_rects_.back();
+        if (!rects_.empty()) {
+            SDL_Rect& above = rects_.back();
             if (above.x == band.x && above.w == band.w && above.y + above.h == band.y) {
                 above.h += band.h;
                 area += static_cast<long long>(band.w) * band.h;
                 continue;
             }
         }
-        last_rects_.push_back(band);
+        rects_.push_back(band);
         area += static_cast<long long>(band.w) * band.h;
     }
-    // Nearly the whole window: one copy of it costs less than the pieces.
+    // Nearly the whole frame: one copy of it costs less than the pieces.
     return area * 10 < static_cast<long long>(changed.width()) * changed.height() * 9;
-}
-
-void Presenter::present() const {
-    if (window_ != nullptr && SDL_UpdateWindowSurface(window_) != 0) {
-        throw sdl_failure("cannot show the frame", "");
-    }
 }
 
 }  // namespace quarlen
