@@ -201,11 +201,11 @@ TEST_F(FramePresent, FirstFrameOfARestartCountsTheLoading) {
     const double building_ms = static_cast<double>(SDL_GetPerformanceCounter() - built_from) *
                                1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
     FlightSeam seam(*flight);
-    const double ring_timer = seam.energy_ring_timer();
+    const double ring_timer = seam.ring_timer().seconds_left;
     ASSERT_FALSE(flight->run_frame().has_value());
     const double first_ms = seam.clock().get_time();
     EXPECT_GT(first_ms, 0.5 * building_ms) << "the interval includes the loading";
-    EXPECT_NEAR(seam.energy_ring_timer(), ring_timer - first_ms / 1000.0, 1e-9);
+    EXPECT_NEAR(seam.ring_timer().seconds_left, ring_timer - first_ms / 1000.0, 1e-9);
     EXPECT_GE(static_cast<int>(seam.clock().get_fps()), 1);
 }
 
