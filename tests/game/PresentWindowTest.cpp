@@ -83,6 +83,14 @@ TEST_F(PresentWindow, ChoosesTheWindowSurfaceOverASoftwareRenderer) {
     }
 }
 
+// Where the display cannot draw with a graphics card (Xvfb has no direct rendering), no renderer
+// is tried; the dummy driver cannot tell, so there the renderer is made and weighed.
+TEST_F(PresentWindow, KnowsAnXServerWithoutDirectRenderingDrawsInSoftware) {
+    const WindowPtr window = open_window(320, 200);
+    const bool x11 = std::string(SDL_GetCurrentVideoDriver()) == "x11";
+    EXPECT_EQ(may_render_in_hardware(window.get()), !x11);
+}
+
 // What the window shows of the frame: its surface, or what its renderer holds.
 SurfacePtr shown_in(SDL_Window* window, Presenter& presenter) {
     if (auto* renderer = dynamic_cast<RendererPresenter*>(&presenter)) {
