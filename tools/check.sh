@@ -25,11 +25,13 @@ main_tests() {
 }
 
 # The game's own sources against the committed .clang-tidy, with the main tree's compile commands.
+# The sources are found in the tree itself, which need not be a git checkout (a source tarball).
 tidy() {
-  local sources
-  mapfile -t sources < <(cd "$REPO_DIR" && git ls-files -- \
-    'core/*.cpp' 'platform/*.cpp' 'input/*.cpp' 'scene/*.cpp' 'sound/*.cpp' 'hud/*.cpp' \
-    'flight/*.cpp' 'app/*.cpp')
+  local found sources
+  found="$(cd "$REPO_DIR" && find core platform input scene sound hud flight app -name '*.cpp' |
+    LC_ALL=C sort)"
+  mapfile -t sources <<<"$found"
+  [ -n "${sources[0]}" ] || { echo "no sources found for clang-tidy" >&2; return 1; }
   (cd "$REPO_DIR" && run-clang-tidy -quiet -p "$BUILD_DIR" -j "$JOBS" "${sources[@]}" \
     >"$BUILD_DIR/clang-tidy.log" 2>&1) || {
     grep -E "warning:|error:" "$BUILD_DIR/clang-tidy.log" >&2 || tail -20 "$BUILD_DIR/clang-tidy.log" >&2
@@ -78,7 +80,7 @@ example_host() {
   echo "example host built: $BUILD_DIR/example-host/quarlen-host"
 }
 
-step packages install_missing_packages
+step packages install_missing_packages check
 step "main tree" main_tree
 step "main tests" main_tests
 step clang-tidy tidy
