@@ -2,6 +2,8 @@
 # Shared set-up of play.sh, quick-check.sh and check.sh: installs the Debian packages that are
 # missing, then configures and builds the game, its assets and (optionally) its tests into build/.
 set -euo pipefail
+# A failure inside $(...) fails the script too, not only the command substitution.
+shopt -s inherit_errexit
 
 REPO_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${QUARLEN_BUILD_DIR:-$REPO_DIR/build}"

@@ -41,7 +41,19 @@ void write_windows_icon(const quarlen::ImageCanvas& icon, const std::filesystem:
     file.write(path);
 }
 
-void write_images(const std::filesystem::path& folder) {
+// The installed game's desktop icons, one per size of the hicolor theme, laid out as the theme's
+// folders: <folder>/<N>x<N>/apps/quarlen-fps.png.
+void write_desktop_icons(const quarlen::ImageCanvas& icon, const std::filesystem::path& folder) {
+    for (const int side : {16, 32, 48, 64, 128, 256}) {
+        const std::string size = std::to_string(side) + "x" + std::to_string(side);
+        const std::filesystem::path apps = folder / size / "apps";
+        std::filesystem::create_directories(apps);
+        (side == icon.width() ? icon : icon.shrunk(side, side))
+            .save_png(apps / "quarlen-fps.png", false);
+    }
+}
+
+void write_images(const std::filesystem::path& folder, const std::filesystem::path& icons) {
     using namespace quarlen;
     CockpitArt(COCKPIT_SEED).render().save_png(folder / "cockpit.png", false);
     BackgroundArt(SKY_SEED).render().save_png(folder / "background.png", true);
@@ -59,6 +71,7 @@ void write_images(const std::filesystem::path& folder) {
     const ImageCanvas icon = IconArt(ICON_SEED).render();
     icon.save_png(folder / "icon.png", false);
     write_windows_icon(icon, folder / "icon.ico");
+    write_desktop_icons(icon, icons);
 }
 
 void write_sounds(const std::filesystem::path& folder) {
@@ -88,7 +101,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path root(argv[1]);
         std::filesystem::create_directories(root / "images");
         std::filesystem::create_directories(root / "sounds");
-        write_images(root / "images");
+        write_images(root / "images", root / "icons");
         write_sounds(root / "sounds");
     } catch (const std::exception& error) {
         // Filesystem errors and GameError both name the file that could not be written.
