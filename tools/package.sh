@@ -127,6 +127,11 @@ check_contents() {
   for path in "${paths[@]}"; do
     [ -e "$root/$path" ] || session_fail "the package lacks /$path"
   done
+  for size in 16 32 48 64 128 256; do
+    path="usr/share/icons/hicolor/${size}x${size}/apps/quarlen-fps.png"
+    file -b "$root/$path" | grep -q "PNG image data, $size x $size," ||
+      session_fail "/$path is not a $size-pixel PNG: $(file -b "$root/$path")"
+  done
   local font="$root/usr/share/games/quarlen-fps/fonts/orbitron_medium.ttf"
   [ "$(readlink "$font")" = ../../../fonts/truetype/play/Play-Regular.ttf ] ||
     session_fail "the font must be a relative link to fonts-play's Play-Regular.ttf, not $(readlink "$font")"

@@ -21,7 +21,7 @@ PLAY_PACKAGES=(
 CHECK_PACKAGES=(
   googletest libgtest-dev ccache clang-tidy
   xvfb xdotool imagemagick x11-utils
-  file lintian appstream man-db
+  file lintian appstream
   g++-mingw-w64-x86-64-posix wine wine64 xz-utils zip
 )
 
