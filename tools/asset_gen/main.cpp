@@ -32,24 +32,24 @@ constexpr std::uint32_t ICON_SEED = 83;
 constexpr int MP3_KBPS = 160;
 
 // The icon the Windows executable carries: the sizes Explorer, the taskbar and window captions ask
-// for, each shrunk from the full one.
-void write_windows_icon(const quarlen::ImageCanvas& icon, const std::filesystem::path& path) {
+// for, the small ones with the bolder crosshair.
+void write_windows_icon(const quarlen::IconArt& art, const quarlen::ImageCanvas& icon,
+                        const std::filesystem::path& path) {
     quarlen::IconFile file;
     for (const int side : {256, 48, 32, 16}) {
-        file.add(side == icon.width() ? icon : icon.shrunk(side, side));
+        file.add(side == icon.width() ? icon : art.render(side));
     }
     file.write(path);
 }
 
 // The installed game's desktop icons, one per size of the hicolor theme, laid out as the theme's
 // folders: <folder>/<N>x<N>/apps/quarlen-fps.png.
-void write_desktop_icons(const quarlen::ImageCanvas& icon, const std::filesystem::path& folder) {
+void write_desktop_icons(const quarlen::IconArt& art, const std::filesystem::path& folder) {
     for (const int side : {16, 32, 48, 64, 128, 256}) {
         const std::string size = std::to_string(side) + "x" + std::to_string(side);
         const std::filesystem::path apps = folder / size / "apps";
         std::filesystem::create_directories(apps);
-        (side == icon.width() ? icon : icon.shrunk(side, side))
-            .save_png(apps / "quarlen-fps.png", false);
+        art.render(side).save_png(apps / "quarlen-fps.png", false);
     }
 }
 
@@ -68,10 +68,11 @@ void write_images(const std::filesystem::path& folder, const std::filesystem::pa
     }
     EnergyRingArt().render().save_png(folder / "energy.png", false);
     // The desktop icon of the installed game; the game itself never loads it.
-    const ImageCanvas icon = IconArt(ICON_SEED).render();
+    const IconArt icon_art(ICON_SEED);
+    const ImageCanvas icon = icon_art.render();
     icon.save_png(folder / "icon.png", false);
-    write_windows_icon(icon, folder / "icon.ico");
-    write_desktop_icons(icon, icons);
+    write_windows_icon(icon_art, icon, folder / "icon.ico");
+    write_desktop_icons(icon_art, icons);
 }
 
 void write_sounds(const std::filesystem::path& folder) {
