@@ -17,7 +17,10 @@ PACKAGE_DIR="$PACKAGE_TREE/packages"
 # The time stamped into the package: the last commit's in a git checkout, else (a source tarball)
 # the newest entry of the Debian changelog.
 source_date_epoch() {
-  if command -v git >/dev/null && git -C "$REPO_DIR" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  local top
+  # Only the tree's own checkout counts, not one that a tarball happens to be unpacked inside.
+  if command -v git >/dev/null && top="$(git -C "$REPO_DIR" rev-parse --show-toplevel 2>/dev/null)" &&
+    [ "$top" = "$(cd "$REPO_DIR" && pwd -P)" ]; then
     git -C "$REPO_DIR" log -1 --format=%ct
   else
     dpkg-parsechangelog -l "$REPO_DIR/packaging/linux/changelog" -STimestamp
