@@ -2,8 +2,9 @@
 # Installs what is missing, builds everything and runs every test: the unit tests, the end-to-end
 # runs under Xvfb, clang-tidy, the tests again in a sanitized tree with the destination switches on,
 # the pixel layer's tests in plain C++ arithmetic, a build of the example host against the
-# installed package, the Debian package played from an unpacked root, and the Windows build with
-# its tests and end-to-end runs under Wine. Each step says on standard error how long it took.
+# installed package, the Debian package (checked by lintian and appstreamcli, built twice to the
+# same bytes, played from an unpacked root), and the Windows build with its tests and end-to-end
+# runs under Wine. Each step says on standard error how long it took, or that it failed.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 started=$SECONDS
