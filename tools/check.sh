@@ -2,8 +2,9 @@
 # Installs what is missing, builds everything and runs every test: the unit tests, the end-to-end
 # runs under Xvfb, clang-tidy, the tests again in a sanitized tree with the destination switches on,
 # the pixel layer's tests in plain C++ arithmetic, a build of the example host against the
-# installed package, the Debian package played from an unpacked root, and the Windows build with
-# its tests and end-to-end runs under Wine. Each step says on standard error how long it took.
+# installed package, the Debian package (checked by lintian and appstreamcli, built twice to the
+# same bytes, played from an unpacked root), and the Windows build with its tests and end-to-end
+# runs under Wine. Each step says on standard error how long it took, or that it failed.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 started=$SECONDS
@@ -25,11 +26,13 @@ main_tests() {
 }
 
 # The game's own sources against the committed .clang-tidy, with the main tree's compile commands.
+# The sources are found in the tree itself, which need not be a git checkout (a source tarball).
 tidy() {
-  local sources
-  mapfile -t sources < <(cd "$REPO_DIR" && git ls-files -- \
-    'core/*.cpp' 'platform/*.cpp' 'input/*.cpp' 'scene/*.cpp' 'sound/*.cpp' 'hud/*.cpp' \
-    'flight/*.cpp' 'app/*.cpp')
+  local found sources
+  found="$(cd "$REPO_DIR" && find core platform input scene sound hud flight app -name '*.cpp' |
+    LC_ALL=C sort)"
+  mapfile -t sources <<<"$found"
+  [ -n "${sources[0]}" ] || { echo "no sources found for clang-tidy" >&2; return 1; }
   (cd "$REPO_DIR" && run-clang-tidy -quiet -p "$BUILD_DIR" -j "$JOBS" "${sources[@]}" \
     >"$BUILD_DIR/clang-tidy.log" 2>&1) || {
     grep -E "warning:|error:" "$BUILD_DIR/clang-tidy.log" >&2 || tail -20 "$BUILD_DIR/clang-tidy.log" >&2
@@ -75,7 +78,7 @@ example_host() {
   "$REPO_DIR/tools/example-hosts.sh"
 }
 
-step packages install_missing_packages
+step packages install_missing_packages check
 step "main tree" main_tree
 step "main tests" main_tests
 step clang-tidy tidy

@@ -5,6 +5,6 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-install_missing_packages
+install_missing_packages check
 step build build_game -DQUARLEN_BUILD_TESTS=ON
 step "unit tests" bash -c "cd '$BUILD_DIR' && ctest --output-on-failure -j$JOBS -L unit"

@@ -37,13 +37,19 @@ void paint_over(ImageCanvas& target, const ImageCanvas& layer) {
     }
 }
 
-// The crosshair: four bars with a gap where the ring shows through, and a centre dot.
-float crosshair_distance(float x, float y) {
+// The crosshair's half width at full size, in pixels of the supersampled tile.
+constexpr float SIGHT_HALF_WIDTH = WORK * 0.008f;
+// The thinnest a crosshair bar may come out in a small icon, in pixels of that icon.
+constexpr float SMALLEST_BAR = 1.5f;
+
+// The crosshair: four bars with a gap where the ring shows through, and a centre dot; the bars'
+// and dot's widths times the weight.
+float crosshair_distance(float x, float y, float weight) {
     constexpr float INNER = WORK * 0.07f;
     constexpr float OUTER = WORK * 0.21f;
-    constexpr float WIDTH = WORK * 0.008f;
+    const float WIDTH = SIGHT_HALF_WIDTH * weight;
     constexpr std::array<Point, 4> DIRECTIONS{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
-    float distance = sd_circle(x, y, CENTRE, CENTRE, WORK * 0.012f);
+    float distance = sd_circle(x, y, CENTRE, CENTRE, WORK * 0.012f * weight);
     for (const Point& d : DIRECTIONS) {
         const Point a{CENTRE + d.x * INNER, CENTRE + d.y * INNER};
         const Point b{CENTRE + d.x * OUTER, CENTRE + d.y * OUTER};
@@ -100,15 +106,28 @@ ImageCanvas IconArt::tile() const {
 }
 
 ImageCanvas IconArt::render() const {
+    return render_weighted(1.0f);
+}
+
+ImageCanvas IconArt::render(int side) const {
+    if (side >= SIZE) {
+        return render();
+    }
+    // A bar's full width at this side, SIGHT_HALF_WIDTH * 2 * side / WORK, kept to SMALLEST_BAR.
+    const float bar = SIGHT_HALF_WIDTH * 2.0f * static_cast<float>(side) / WORK;
+    return render_weighted(std::max(1.0f, SMALLEST_BAR / bar)).shrunk(side, side);
+}
+
+ImageCanvas IconArt::render_weighted(float weight) const {
     ImageCanvas icon = tile();
     paint_over(icon, EnergyRingArt().render());
     // The crosshair, with a dark outline so that it reads over the ring's glow.
     ImageCanvas sight(WORK, WORK);
     for (int y = 0; y < WORK; ++y) {
         for (int x = 0; x < WORK; ++x) {
-            const float d =
-                crosshair_distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-            const float outline = coverage(d - 4.0f);
+            const float d = crosshair_distance(static_cast<float>(x) + 0.5f,
+                                               static_cast<float>(y) + 0.5f, weight);
+            const float outline = coverage(d - 4.0f * weight);
             if (outline > 0.0f) {
                 sight.blend(x, y, {0.0f, 0.0f, 0.0f, 1.0f}, outline * 0.7f);
                 sight.blend(x, y, AMBER, coverage(d));

@@ -32,16 +32,28 @@ constexpr std::uint32_t ICON_SEED = 83;
 constexpr int MP3_KBPS = 160;
 
 // The icon the Windows executable carries: the sizes Explorer, the taskbar and window captions ask
-// for, each shrunk from the full one.
-void write_windows_icon(const quarlen::ImageCanvas& icon, const std::filesystem::path& path) {
+// for, the small ones with the bolder crosshair.
+void write_windows_icon(const quarlen::IconArt& art, const quarlen::ImageCanvas& icon,
+                        const std::filesystem::path& path) {
     quarlen::IconFile file;
     for (const int side : {256, 48, 32, 16}) {
-        file.add(side == icon.width() ? icon : icon.shrunk(side, side));
+        file.add(side == icon.width() ? icon : art.render(side));
     }
     file.write(path);
 }
 
-void write_images(const std::filesystem::path& folder) {
+// The installed game's desktop icons, one per size of the hicolor theme, laid out as the theme's
+// folders: <folder>/<N>x<N>/apps/quarlen-fps.png.
+void write_desktop_icons(const quarlen::IconArt& art, const std::filesystem::path& folder) {
+    for (const int side : {16, 32, 48, 64, 128, 256}) {
+        const std::string size = std::to_string(side) + "x" + std::to_string(side);
+        const std::filesystem::path apps = folder / size / "apps";
+        std::filesystem::create_directories(apps);
+        art.render(side).save_png(apps / "quarlen-fps.png", false);
+    }
+}
+
+void write_images(const std::filesystem::path& folder, const std::filesystem::path& icons) {
     using namespace quarlen;
     CockpitArt(COCKPIT_SEED).render().save_png(folder / "cockpit.png", false);
     BackgroundArt(SKY_SEED).render().save_png(folder / "background.png", true);
@@ -56,9 +68,11 @@ void write_images(const std::filesystem::path& folder) {
     }
     EnergyRingArt().render().save_png(folder / "energy.png", false);
     // The desktop icon of the installed game; the game itself never loads it.
-    const ImageCanvas icon = IconArt(ICON_SEED).render();
+    const IconArt icon_art(ICON_SEED);
+    const ImageCanvas icon = icon_art.render();
     icon.save_png(folder / "icon.png", false);
-    write_windows_icon(icon, folder / "icon.ico");
+    write_windows_icon(icon_art, icon, folder / "icon.ico");
+    write_desktop_icons(icon_art, icons);
 }
 
 void write_sounds(const std::filesystem::path& folder) {
@@ -88,7 +102,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path root(argv[1]);
         std::filesystem::create_directories(root / "images");
         std::filesystem::create_directories(root / "sounds");
-        write_images(root / "images");
+        write_images(root / "images", root / "icons");
         write_sounds(root / "sounds");
     } catch (const std::exception& error) {
         // Filesystem errors and GameError both name the file that could not be written.
