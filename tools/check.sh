@@ -50,7 +50,7 @@ sanitized_tree() {
     -DENABLE_PLANET=ON -DENABLE_ARRIVAL_SEQUENCE=ON -DQUARLEN_BUILD_BENCH=OFF \
     -DQUARLEN_BUILD_TESTS=ON -DCMAKE_CXX_FLAGS=-Wno-maybe-uninitialized
   cmake --build "$SANITIZED_DIR" -j"$JOBS" --target test_core test_platform test_input test_scene \
-    test_sound test_hud test_game test_golden quarlen-fps >&2
+    test_sound test_hud test_flight test_game test_golden quarlen-fps >&2
   # The assets come from the main build rather than from a sanitized generator.
   for folder in images sounds fonts; do
     cmake -E copy_directory "$BUILD_DIR/game/$folder" "$SANITIZED_DIR/game/$folder"

@@ -4,7 +4,7 @@
 #include "platform/GameError.h"
 #include "platform/RendererPresenter.h"
 #include "platform/WindowSurfacePresenter.h"
-#include "tests/game/FlightFixture.h"
+#include "tests/flight/FlightFixture.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "platform/Draw.h"
 #include "sound/ChannelMap.h"
 #include "sound/MixerLevels.h"
-#include "tests/game/FlightFixture.h"
+#include "tests/flight/FlightFixture.h"
 
 #include <ostream>
 

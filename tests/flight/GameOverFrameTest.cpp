@@ -1,5 +1,5 @@
 #include "platform/Draw.h"
-#include "tests/game/FlightFixture.h"
+#include "tests/flight/FlightFixture.h"
 
 #include <cstring>
 

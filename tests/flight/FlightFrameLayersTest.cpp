@@ -1,6 +1,6 @@
 #include "hud/Crosshair.h"
 #include "platform/Draw.h"
-#include "tests/game/FlightFixture.h"
+#include "tests/flight/FlightFixture.h"
 
 #include <vector>
 

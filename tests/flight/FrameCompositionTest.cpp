@@ -1,6 +1,6 @@
 #include "platform/Draw.h"
 #include "platform/Fonts.h"
-#include "tests/game/FlightFixture.h"
+#include "tests/flight/FlightFixture.h"
 
 #include <algorithm>
 #include <optional>

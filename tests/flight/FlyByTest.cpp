@@ -1,6 +1,6 @@
 #include "sound/ChannelMap.h"
 #include "sound/MixerLevels.h"
-#include "tests/game/FlightFixture.h"
+#include "tests/flight/FlightFixture.h"
 
 #include <ostream>
 

@@ -4,7 +4,7 @@
 #include "platform/Random.h"
 #include "platform/WindowSurfacePresenter.h"
 #include "sound/ChannelMap.h"
-#include "tests/game/FlightFixture.h"
+#include "tests/flight/FlightFixture.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "tests/game/FlightFixture.h"
+#include "tests/flight/FlightFixture.h"
 
 #include <cmath>
 #include <ostream>
