@@ -1,0 +1,340 @@
+// Measures the game's sounds as the mixer plays them, for tools/measure-mix.sh.
+//
+//   mix_report files GAME_FOLDER
+//     decodes every sound through SDL_mixer (the decoder the game uses) and prints its length, DC
+//     offset, loudest 50 ms window, that window's level in the mix at the sound's own volume, the
+//     step at the loop seam and the spectrum above 4 kHz.
+//   mix_report record RAW EVENTS
+//     reads a recording of the disk audio driver (S16LE stereo, 44100 Hz) and the events the script
+//     noted ("start|shot BYTE_OFFSET" lines, the recording's size at that moment) and prints the
+//     background level of the flight and each shot's loudest window above it.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int RATE = 44100;
+constexpr std::size_t WINDOW = RATE / 20;  // 50 ms, in frames
+constexpr std::size_t HOP = RATE / 200;    // 5 ms between window starts
+constexpr double FULL_SCALE = 32768.0;
+
+// Interleaved stereo samples, normalised to ±1.
+using Samples = std::vector<double>;
+
+double to_db(double power) {
+    return 10.0 * std::log10(std::max(power, 1e-12));
+}
+
+std::size_t frames_of(const Samples& s) {
+    return s.size() / 2;
+}
+
+// Mean power of both sides over frames [first, first + count).
+double power(const Samples& s, std::size_t first, std::size_t count) {
+    double sum = 0.0;
+    const std::size_t last = std::min(frames_of(s), first + count);
+    for (std::size_t i = first; i < last; ++i) {
+        sum += s[2 * i] * s[2 * i] + s[2 * i + 1] * s[2 * i + 1];
+    }
+    return last > first ? sum / (2.0 * static_cast<double>(last - first)) : 0.0;
+}
+
+// Levels of 50 ms windows starting every 5 ms, in dBFS (a full-scale sine reads −3).
+std::vector<double> window_levels(const Samples& s) {
+    std::vector<double> levels;
+    for (std::size_t first = 0; first + WINDOW <= frames_of(s); first += HOP) {
+        levels.push_back(to_db(power(s, first, WINDOW)));
+    }
+    return levels;
+}
+
+double max_of(const std::vector<double>& v, std::size_t from, std::size_t to) {
+    double best = -120.0;
+    for (std::size_t i = from; i < std::min(to, v.size()); ++i) {
+        best = std::max(best, v[i]);
+    }
+    return best;
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) {
+        return -120.0;
+    }
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
+// DC offset of the worse side, in percent of full scale.
+double dc_percent(const Samples& s) {
+    double left = 0.0, right = 0.0;
+    for (std::size_t i = 0; i < frames_of(s); ++i) {
+        left += s[2 * i];
+        right += s[2 * i + 1];
+    }
+    const double n = static_cast<double>(std::max<std::size_t>(1, frames_of(s)));
+    return 100.0 * std::max(std::fabs(left / n), std::fabs(right / n));
+}
+
+// The step from the last frame to the first, against the 99.9th percentile of the steps inside.
+double seam_ratio(const Samples& s) {
+    std::vector<double> steps;
+    for (std::size_t i = 1; i < frames_of(s); ++i) {
+        for (int c = 0; c < 2; ++c) {
+            steps.push_back(std::fabs(s[2 * i + c] - s[2 * (i - 1) + c]));
+        }
+    }
+    const std::size_t last = frames_of(s) - 1;
+    const double seam = std::max(std::fabs(s[0] - s[2 * last]), std::fabs(s[1] - s[2 * last + 1]));
+    return seam / std::max(percentile(steps, 0.999), 1e-9);
+}
+
+void fft(std::vector<std::complex<double>>& a) {
+    const std::size_t n = a.size();
+    for (std::size_t i = 1, j = 0; i < n; ++i) {
+        std::size_t bit = n >> 1;
+        for (; (j & bit) != 0; bit >>= 1) {
+            j ^= bit;
+        }
+        j ^= bit;
+        if (i < j) {
+            std::swap(a[i], a[j]);
+        }
+    }
+    for (std::size_t len = 2; len <= n; len <<= 1) {
+        const std::complex<double> step = std::polar(1.0, -2.0 * M_PI / static_cast<double>(len));
+        for (std::size_t i = 0; i < n; i += len) {
+            std::complex<double> w(1.0);
+            for (std::size_t k = 0; k < len / 2; ++k) {
+                const auto u = a[i + k];
+                const auto v = a[i + k + len / 2] * w;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+                w *= step;
+            }
+        }
+    }
+}
+
+// Power spectrum of the mid signal, summed over Hann-windowed blocks; bin k is k × RATE / 4096 Hz.
+std::vector<double> spectrum(const Samples& s) {
+    constexpr std::size_t N = 4096;
+    std::vector<double> bins(N / 2, 0.0);
+    std::vector<std::complex<double>> block(N);
+    for (std::size_t first = 0; first + N <= frames_of(s); first += N / 2) {
+        for (std::size_t i = 0; i < N; ++i) {
+            const double hann = 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / N);
+            block[i] = hann * 0.5 * (s[2 * (first + i)] + s[2 * (first + i) + 1]);
+        }
+        fft(block);
+        for (std::size_t k = 0; k < N / 2; ++k) {
+            bins[k] += std::norm(block[k]);
+        }
+    }
+    return bins;
+}
+
+double band(const std::vector<double>& bins, double low_hz, double high_hz) {
+    double sum = 0.0;
+    for (std::size_t k = 0; k < bins.size(); ++k) {
+        const double hz = static_cast<double>(k) * RATE / 4096.0;
+        if (hz >= low_hz && hz < high_hz) {
+            sum += bins[k];
+        }
+    }
+    return sum;
+}
+
+Samples decode(const std::string& path) {
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (chunk == nullptr) {
+        std::fprintf(stderr, "mix_report: cannot decode %s: %s\n", path.c_str(), Mix_GetError());
+        std::exit(1);
+    }
+    const auto* data = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+    Samples s(chunk->alen / 2);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        s[i] = data[i] / FULL_SCALE;
+    }
+    Mix_FreeChunk(chunk);
+    return s;
+}
+
+struct GameSound {
+    const char* file;
+    // Volume the mix gives it: sound volume × channel volume (music volume for the music).
+    double volume;
+    const char* playing_at;
+    bool loop;
+};
+
+// The volumes the game plays each sound at.
+constexpr GameSound SOUNDS[] = {
+    {"explosion_space.mp3", 1.0, "crash", false},
+    {"whoosh.mp3", 0.5, "fly-by, dead ahead (each side)", false},
+    {"ship_ambiance.mp3", 0.5, "channel 1", true},
+    {"ship_low_amb.mp3", 0.4, "cruising", true},
+    {"eng_loop_matched.wav", 1.0, "full throttle", true},
+    {"cannon.mp3", 0.15, "sound volume", false},
+    {"explode_asteroid.mp3", 0.2875, "hit at depth 875", false},
+    {"recharge.mp3", 0.6, "sound volume", false},
+    {"empty_cannon.mp3", 0.45, "sound volume", false},
+    {"background_music.mp3", 0.2, "music volume", true},
+};
+
+int report_files(const std::string& folder) {
+    std::printf("%-22s %8s %7s %9s %9s %8s %8s %8s  %s\n", "file", "seconds", "DC %", "peak50ms",
+                "in mix", "rms", "seam", ">4kHz", "bands 4-8/8-12/12-14/14-16/16-19 kHz (dB)");
+    for (const GameSound& sound : SOUNDS) {
+        const Samples s = decode(folder + "/sounds/" + sound.file);
+        const auto levels = window_levels(s);
+        const double peak = max_of(levels, 0, levels.size());
+        const double mix = peak + 20.0 * std::log10(sound.volume);
+        const auto bins = spectrum(s);
+        const double total = band(bins, 0.0, RATE);
+        char seam[16] = "-";
+        if (sound.loop) {
+            std::snprintf(seam, sizeof seam, "%.2f", seam_ratio(s));
+        }
+        std::printf("%-22s %8.2f %7.3f %9.1f %9.1f %8.1f %8s %8.1f ", sound.file,
+                    static_cast<double>(frames_of(s)) / RATE, dc_percent(s), peak, mix,
+                    to_db(power(s, 0, frames_of(s))), seam,
+                    to_db(band(bins, 4000, RATE)) - to_db(total));
+        for (const auto& [low, high] :
+             {std::pair{4000.0, 8000.0}, std::pair{8000.0, 12000.0}, std::pair{12000.0, 14000.0},
+              std::pair{14000.0, 16000.0}, std::pair{16000.0, 19000.0}}) {
+            std::printf(" %6.1f", to_db(band(bins, low, high)) - to_db(total));
+        }
+        std::printf("   (x%.3g: %s)\n", sound.volume, sound.playing_at);
+    }
+    return 0;
+}
+
+Samples read_raw(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+    Samples s(bytes.size() / 2);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto low = static_cast<unsigned char>(bytes[2 * i]);
+        const auto high = static_cast<unsigned char>(bytes[2 * i + 1]);
+        s[i] = static_cast<std::int16_t>(low | (high << 8)) / FULL_SCALE;
+    }
+    return s;
+}
+
+struct Event {
+    std::string kind;
+    // Position in the recording, in 5 ms steps.
+    std::size_t step;
+};
+
+std::vector<Event> read_events(const std::string& path) {
+    std::ifstream file(path);
+    std::vector<Event> events;
+    std::string kind;
+    std::size_t bytes = 0;
+    while (file >> kind >> bytes) {
+        events.push_back({kind, bytes / 4 / HOP});
+    }
+    return events;
+}
+
+constexpr std::size_t steps(double seconds) {
+    return static_cast<std::size_t>(seconds * 200.0);
+}
+
+int report_record(const std::string& raw, const std::string& events_path) {
+    const Samples s = read_raw(raw);
+    const auto levels = window_levels(s);
+    const auto events = read_events(events_path);
+    std::size_t start = 0;
+    std::vector<bool> quiet(levels.size(), true);
+    for (const Event& e : events) {
+        if (e.kind == "start") {
+            start = e.step;
+        } else {
+            // A shot, or an explosion after it, sounds for up to 1.5 s.
+            for (std::size_t i = e.step > steps(0.1) ? e.step - steps(0.1) : 0;
+                 i < std::min(levels.size(), e.step + steps(1.5)); ++i) {
+                quiet[i] = false;
+            }
+        }
+    }
+    std::vector<double> background;
+    for (std::size_t i = start + steps(1.0); i < levels.size(); ++i) {
+        if (quiet[i]) {
+            background.push_back(levels[i]);
+        }
+    }
+    std::printf("recording: %.1f s, flight from %.1f s\n", static_cast<double>(frames_of(s)) / RATE,
+                static_cast<double>(start) / 200.0);
+    std::printf(
+        "background (50 ms windows without shots): min %.1f, 5%% %.1f, median %.1f, "
+        "95%% %.1f, max %.1f dBFS\n",
+        percentile(background, 0.0), percentile(background, 0.05), percentile(background, 0.5),
+        percentile(background, 0.95), percentile(background, 1.0));
+    int shot = 0;
+    double weakest = 1e9;
+    for (const Event& e : events) {
+        if (e.kind != "shot") {
+            continue;
+        }
+        // The background just before the click, and the loudest window of the shot after it.
+        std::vector<double> before(
+            levels.begin() +
+                static_cast<std::ptrdiff_t>(e.step > steps(1.0) ? e.step - steps(1.0) : 0),
+            levels.begin() + static_cast<std::ptrdiff_t>(std::min(levels.size(), e.step)));
+        const double floor = percentile(before, 0.5);
+        const double peak = max_of(levels, e.step, e.step + steps(0.3));
+        const double tail = max_of(levels, e.step + steps(0.35), e.step + steps(0.8));
+        const bool hit = tail > floor + 6.0;
+        weakest = std::min(weakest, peak - floor);
+        std::printf("shot %2d at %6.2f s: background %.1f, peak %.1f dBFS, %+.1f dB", ++shot,
+                    static_cast<double>(e.step) / 200.0, floor, peak, peak - floor);
+        if (hit) {
+            std::printf("; an explosion follows at %.1f dBFS", tail);
+        }
+        std::printf("\n");
+    }
+    if (shot > 0) {
+        std::printf("weakest shot: %+.1f dB above its background\n", weakest);
+    }
+    const std::size_t loudest =
+        static_cast<std::size_t>(std::max_element(levels.begin(), levels.end()) - levels.begin());
+    std::printf("loudest window: %.1f dBFS at %.2f s\n", levels[loudest],
+                static_cast<double>(loudest) / 200.0);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "files" && argc == 3) {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        if (SDL_Init(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(RATE, AUDIO_S16SYS, 2, 256) != 0) {
+            std::fprintf(stderr, "mix_report: no audio output: %s\n", SDL_GetError());
+            return 1;
+        }
+        Mix_Init(MIX_INIT_MP3);
+        const int status = report_files(argv[2]);
+        Mix_CloseAudio();
+        SDL_Quit();
+        return status;
+    }
+    if (mode == "record" && argc == 4) {
+        return report_record(argv[2], argv[3]);
+    }
+    std::fprintf(stderr, "usage: mix_report files GAME_FOLDER | record RAW EVENTS\n");
+    return 2;
+}
