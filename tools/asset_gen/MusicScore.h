@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+namespace quarlen {
+
+// The parts of the background music, bar by bar.
+enum class MusicSection { INTRO, BUILD, THEME, BREAKDOWN, VARIATION, OUTRO };
+
+// The drums and cymbals of the kit.
+enum class Drum { KICK, SNARE, CLOSED_HAT, OPEN_HAT, RIDE, CRASH, SHAKER };
+
+// One note of a part.
+struct ScoreNote {
+    // Start, in beats from the top of the track.
+    float beat;
+    // Length, in beats.
+    float length;
+    // MIDI note number (69 is A4, 440 Hz).
+    int midi;
+    // Loudness, 0 … 1.
+    float velocity;
+};
+
+struct DrumHit {
+    // Start, in beats from the top of the track.
+    float beat;
+    Drum drum;
+    // Loudness, 0 … 1.
+    float velocity;
+};
+
+// A chord: its bass root and the pad's voicing, as MIDI notes.
+struct MusicChord {
+    int bass;
+    std::array<int, 5> pad;
+};
+
+// What the background music plays: an A-minor piece at 112 beats a minute in 64 bars (about
+// 137 s) — intro, build, main theme, breakdown, variation and an outro that leads back to the
+// intro, so the track loops. Each part is a list of notes; MusicTrack gives them their sound.
+class MusicScore {
+  public:
+    static constexpr float TEMPO = 112.0f;  // beats per minute
+    static constexpr int BARS = 64;
+    static constexpr int BEATS_PER_BAR = 4;
+
+    static constexpr float beat_seconds() { return 60.0f / TEMPO; }
+    static constexpr float bar_seconds() { return BEATS_PER_BAR * beat_seconds(); }
+    static constexpr float length_seconds() { return BARS * bar_seconds(); }
+
+    static MusicSection section_at(int bar);
+    static const MusicChord& chord_at(int bar);
+
+    // Held chords: one note per chord change, its length the bars the chord lasts (midi is the
+    // bar's index into chord_at, velocity the pad's loudness in that section).
+    std::vector<ScoreNote> pad_chords() const;
+    std::vector<ScoreNote> bass_line() const;
+    // Plucked arpeggio over the chords.
+    std::vector<ScoreNote> arpeggio() const;
+    // The synth lead's tune in the theme and the variation.
+    std::vector<ScoreNote> lead() const;
+    // Bell notes of the breakdown and the outro.
+    std::vector<ScoreNote> bells() const;
+    std::vector<DrumHit> drums() const;
+    // Noise sweeps that rise into the theme and into the variation: start and length in beats.
+    std::vector<ScoreNote> risers() const;
+};
+
+}  // namespace quarlen
