@@ -121,7 +121,7 @@ void add_pad(Buses& buses, const ScoreNote& chord, std::mt19937& engine) {
         }
         const float rise = std::min(1.0f, local / ATTACK);
         const float fall = local > hold ? std::max(0.0f, 1.0f - (local - hold) / RELEASE) : 1.0f;
-        const float envelope = rise * fall * fall * 0.03f * chord.velocity;
+        const float envelope = rise * fall * fall * 0.04f * chord.velocity;
         buses.add(first + i, filter_left.process(left[i]).low * envelope,
                   filter_right.process(right[i]).low * envelope, 0.0f, 0.35f);
     }
@@ -146,7 +146,7 @@ void add_bass(Buses& buses, const ScoreNote& note) {
         const float tone = std::tanh(1.5f * filter.process(raw).low);
         const float rise = std::min(1.0f, t / 0.004f);
         const float release = t > length ? std::max(0.0f, 1.0f - (t - length) / 0.08f) : 1.0f;
-        const float value = 0.2f * note.velocity * tone * rise * release;
+        const float value = 0.13f * note.velocity * tone * rise * release;
         buses.add(first + i, value, value, 0.0f, 0.0f);
     }
 }
@@ -167,7 +167,7 @@ void add_pluck(Buses& buses, const ScoreNote& note, float pan) {
         level[static_cast<std::size_t>(h)] = 1.0f / harmonic;
         decay[static_cast<std::size_t>(h)] = std::exp(-(3.0f + 9.0f * harmonic) / AudioClip::RATE);
     }
-    float body = 0.055f * note.velocity;
+    float body = 0.065f * note.velocity;
     const float body_decay = std::exp(-1.0f / (0.22f * AudioClip::RATE));
     for (std::size_t i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) / AudioClip::RATE;
@@ -208,7 +208,7 @@ void add_lead(Buses& buses, const ScoreNote& note) {
         advance(sub, increment * 0.5f);
         const float rise = std::min(1.0f, t / 0.012f);
         const float release = t > length ? std::max(0.0f, 1.0f - (t - length) / RELEASE) : 1.0f;
-        const float value = 0.045f * note.velocity * filter.process(raw).low * rise * release;
+        const float value = 0.055f * note.velocity * filter.process(raw).low * rise * release;
         buses.add(first + i, value, value, 0.35f, 0.35f);
     }
 }
@@ -241,7 +241,7 @@ struct DrumMix {
 DrumMix drum_mix(Drum drum) {
     switch (drum) {
         case Drum::KICK:
-            return {0.42f, 0.0f, 0.0f};
+            return {0.3f, 0.0f, 0.0f};
         case Drum::SNARE:
             return {0.22f, 0.05f, 0.3f};
         case Drum::CLOSED_HAT:

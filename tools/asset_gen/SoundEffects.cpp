@@ -260,7 +260,7 @@ AudioClip SoundEffects::rock_explosion() {
     clip.block_dc();
     clip.fade_out(0.15);
     clip.normalise(1.0f);
-    clip.saturate(3.0f);
+    clip.saturate(4.0f);
     clip.normalise(0.9f);
     return clip;
 }

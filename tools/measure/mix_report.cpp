@@ -4,6 +4,8 @@
 //     decodes every sound through SDL_mixer (the decoder the game uses) and prints its length, DC
 //     offset, loudest 50 ms window, that window's level in the mix at the sound's own volume, the
 //     step at the loop seam and the spectrum above 4 kHz.
+//   mix_report stretches SOUND_FILE SECONDS
+//     prints the level and the spectral balance of every stretch of that many seconds.
 //   mix_report record RAW EVENTS
 //     reads a recording of the disk audio driver (S16LE stereo, 44100 Hz) and the events the script
 //     noted ("start|shot BYTE_OFFSET" lines, the recording's size at that moment) and prints the
@@ -12,6 +14,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -191,7 +194,52 @@ constexpr GameSound SOUNDS[] = {
     {"background_music.mp3", 0.2, "music volume", true},
 };
 
+// What one file contributes, measured on its decode.
+struct Measured {
+    // Mean power, whole file.
+    double mean = 0.0;
+    // Mean power between 200 Hz and 4 kHz, where the ear is keenest and the low hum is not.
+    double mid = 0.0;
+    // Loudest 50 ms window, dBFS.
+    double peak_db = -120.0;
+};
+
+// The mix the game makes of the measured files: the bed of loops and music while cruising and
+// at full throttle, and how far the one-shots stand above it.
+void report_mix_plan(const std::vector<Measured>& m) {
+    const auto& [crash, whoosh, ambience, hum, engine, cannon, hit, recharge, empty, music] =
+        std::array<Measured, 10>{m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9]};
+    (void)whoosh;
+    (void)recharge;
+    (void)empty;
+    const double music_mix = music.mean * 0.04;
+    const double cruise = ambience.mean * 0.25 + hum.mean * 0.16 + engine.mean * 0.0025 + music_mix;
+    const double full = ambience.mean * 0.25 + engine.mean + music_mix;
+    const double shot = cannon.peak_db + 20.0 * std::log10(0.15);
+    std::printf("\nin the mix (mean levels, dBFS):\n");
+    std::printf("  bed cruising %.1f, at full throttle %.1f (music included)\n", to_db(cruise),
+                to_db(full));
+    std::printf("  music %.1f; loops cruising %.1f, at full throttle %.1f\n", to_db(music_mix),
+                to_db(cruise - music_mix), to_db(full - music_mix));
+    std::printf("  200 Hz-4 kHz: music %.1f, loops cruising %.1f, at full throttle %.1f\n",
+                to_db(music.mid * 0.04), to_db(ambience.mid * 0.25 + hum.mid * 0.16),
+                to_db(ambience.mid * 0.25 + engine.mid));
+    std::printf(
+        "  shot's loudest window %.1f: %+.1f dB over the bed cruising, %+.1f at full "
+        "throttle\n",
+        shot, shot - to_db(cruise), shot - to_db(full));
+    for (const double factor : {1.0, 0.5, 0.0}) {
+        const double volume = 0.05 + factor * factor * 0.95;
+        const double level = hit.peak_db + 20.0 * std::log10(volume);
+        std::printf("  asteroid explosion, depth factor %.1f: %.1f, %+.1f dB over the shot\n",
+                    factor, level, level - shot);
+    }
+    std::printf("  crash explosion %.1f, %+.1f dB over the shot\n", crash.peak_db,
+                crash.peak_db - shot);
+}
+
 int report_files(const std::string& folder) {
+    std::vector<Measured> measured;
     std::printf("%-22s %8s %7s %9s %9s %8s %8s %8s  %s\n", "file", "seconds", "DC %", "peak50ms",
                 "in mix", "rms", "seam", ">4kHz", "bands 4-8/8-12/12-14/14-16/16-19 kHz (dB)");
     for (const GameSound& sound : SOUNDS) {
@@ -215,6 +263,31 @@ int report_files(const std::string& folder) {
             std::printf(" %6.1f", to_db(band(bins, low, high)) - to_db(total));
         }
         std::printf("   (x%.3g: %s)\n", sound.volume, sound.playing_at);
+        measured.push_back({power(s, 0, frames_of(s)),
+                            band(bins, 200, 4000) / band(bins, 0, RATE) * power(s, 0, frames_of(s)),
+                            peak});
+    }
+    report_mix_plan(measured);
+    return 0;
+}
+
+// Level and spectral balance of every stretch of `seconds` (a bar of the music, say).
+int report_stretches(const std::string& path, double seconds) {
+    const Samples s = decode(path);
+    const auto length = static_cast<std::size_t>(seconds * RATE);
+    std::printf("%6s %8s %8s %8s %8s %8s\n", "from s", "rms", "peak50", "<200Hz", "0.2-4k",
+                ">4kHz");
+    for (std::size_t first = 0; first + length <= frames_of(s); first += length) {
+        const Samples part(s.begin() + static_cast<std::ptrdiff_t>(2 * first),
+                           s.begin() + static_cast<std::ptrdiff_t>(2 * (first + length)));
+        const auto bins = spectrum(part);
+        const double total = band(bins, 0.0, RATE);
+        const auto levels = window_levels(part);
+        std::printf("%6.1f %8.1f %8.1f %8.1f %8.1f %8.1f\n", static_cast<double>(first) / RATE,
+                    to_db(power(part, 0, length)), max_of(levels, 0, levels.size()),
+                    to_db(band(bins, 0, 200)) - to_db(total),
+                    to_db(band(bins, 200, 4000)) - to_db(total),
+                    to_db(band(bins, 4000, RATE)) - to_db(total));
     }
     return 0;
 }
@@ -320,14 +393,15 @@ int report_record(const std::string& raw, const std::string& events_path) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "files" && argc == 3) {
+    if ((mode == "files" && argc == 3) || (mode == "stretches" && argc == 4)) {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         if (SDL_Init(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(RATE, AUDIO_S16SYS, 2, 256) != 0) {
             std::fprintf(stderr, "mix_report: no audio output: %s\n", SDL_GetError());
             return 1;
         }
         Mix_Init(MIX_INIT_MP3);
-        const int status = report_files(argv[2]);
+        const int status =
+            mode == "files" ? report_files(argv[2]) : report_stretches(argv[2], std::atof(argv[3]));
         Mix_CloseAudio();
         SDL_Quit();
         return status;
@@ -335,6 +409,8 @@ int main(int argc, char** argv) {
     if (mode == "record" && argc == 4) {
         return report_record(argv[2], argv[3]);
     }
-    std::fprintf(stderr, "usage: mix_report files GAME_FOLDER | record RAW EVENTS\n");
+    std::fprintf(stderr,
+                 "usage: mix_report files GAME_FOLDER | stretches SOUND_FILE SECONDS | "
+                 "record RAW EVENTS\n");
     return 2;
 }
