@@ -326,6 +326,30 @@ constexpr std::size_t steps(double seconds) {
     return static_cast<std::size_t>(seconds * 200.0);
 }
 
+// The crash explosion: the first window of −12 dBFS or more that no shot (or its hit) explains.
+// The flight is over from there on. levels.size() when the flight did not crash.
+std::size_t find_crash(const std::vector<double>& levels, const std::vector<Event>& events,
+                       std::size_t start) {
+    for (std::size_t i = start; i < levels.size(); ++i) {
+        if (levels[i] < -12.0) {
+            continue;
+        }
+        const bool after_a_shot = std::any_of(events.begin(), events.end(), [&](const Event& e) {
+            return e.kind != "start" && i >= e.step && i < e.step + steps(0.4);
+        });
+        if (!after_a_shot) {
+            // Back to the onset: where the level first rose 10 dB over the second before.
+            std::size_t onset = i;
+            const double before = i > steps(1.2) ? levels[i - steps(1.0)] : -120.0;
+            while (onset > start && levels[onset - 1] > before + 10.0) {
+                --onset;
+            }
+            return onset;
+        }
+    }
+    return levels.size();
+}
+
 int report_record(const std::string& raw, const std::string& events_path) {
     const Samples s = read_raw(raw);
     const auto levels = window_levels(s);
@@ -343,8 +367,15 @@ int report_record(const std::string& raw, const std::string& events_path) {
             }
         }
     }
+    // The flight ends (exit confirmation, silence) soon after the last shot, or at a crash.
+    std::size_t end = levels.size();
+    if (!events.empty() && events.back().kind != "start") {
+        end = std::min(end, events.back().step + steps(2.0));
+    }
+    const std::size_t crash = find_crash(levels, events, start);
+    end = std::min(end, crash);
     std::vector<double> background;
-    for (std::size_t i = start + steps(1.0); i < levels.size(); ++i) {
+    for (std::size_t i = start + steps(1.0); i < end; ++i) {
         if (quiet[i]) {
             background.push_back(levels[i]);
         }
@@ -358,6 +389,7 @@ int report_record(const std::string& raw, const std::string& events_path) {
         percentile(background, 0.95), percentile(background, 1.0));
     int shot = 0;
     double weakest = 1e9;
+    std::vector<double> hits, misses;
     for (const Event& e : events) {
         if (e.kind != "shot") {
             continue;
@@ -369,18 +401,46 @@ int report_record(const std::string& raw, const std::string& events_path) {
             levels.begin() + static_cast<std::ptrdiff_t>(std::min(levels.size(), e.step)));
         const double floor = percentile(before, 0.5);
         const double peak = max_of(levels, e.step, e.step + steps(0.3));
-        const double tail = max_of(levels, e.step + steps(0.35), e.step + steps(0.8));
-        const bool hit = tail > floor + 6.0;
-        weakest = std::min(weakest, peak - floor);
+        const bool hit = std::any_of(events.begin(), events.end(), [&](const Event& other) {
+            return other.kind == "hit" && other.step == e.step;
+        });
+        if (e.step >= crash) {
+            // The flight crashed: on the game-over screen clicks fire no more.
+            std::printf("click %2d at %6.2f s: after the crash, no shot\n", ++shot,
+                        static_cast<double>(e.step) / 200.0);
+            continue;
+        }
         std::printf("shot %2d at %6.2f s: background %.1f, peak %.1f dBFS, %+.1f dB", ++shot,
                     static_cast<double>(e.step) / 200.0, floor, peak, peak - floor);
         if (hit) {
-            std::printf("; an explosion follows at %.1f dBFS", tail);
+            // The explosion starts with the shot and outlasts it: after 0.3 s only it sounds.
+            const double after = max_of(levels, e.step + steps(0.3), e.step + steps(0.6));
+            std::printf(
+                "; hit: the explosion peaks with the shot, then %.1f dBFS 0.3-0.6 s on "
+                "(%+.1f dB over the background)",
+                after, after - floor);
+            hits.push_back(peak);
+        } else {
+            weakest = std::min(weakest, peak - floor);
+            misses.push_back(peak);
         }
         std::printf("\n");
     }
-    if (shot > 0) {
-        std::printf("weakest shot: %+.1f dB above its background\n", weakest);
+    if (!misses.empty()) {
+        std::printf("weakest shot that missed: %+.1f dB above its background\n", weakest);
+    }
+    if (!hits.empty() && !misses.empty()) {
+        std::printf("hits peak %.1f dBFS (median), shots that missed %.1f: %+.1f dB\n",
+                    percentile(hits, 0.5), percentile(misses, 0.5),
+                    percentile(hits, 0.5) - percentile(misses, 0.5));
+    }
+    if (crash < levels.size()) {
+        const double bed = percentile(background, 0.5);
+        const double blast = max_of(levels, crash, crash + steps(1.0));
+        std::printf(
+            "crash at %.2f s: the explosion peaks at %.1f dBFS, %+.1f dB over the "
+            "background\n",
+            static_cast<double>(crash) / 200.0, blast, blast - bed);
     }
     const std::size_t loudest =
         static_cast<std::size_t>(std::max_element(levels.begin(), levels.end()) - levels.begin());
