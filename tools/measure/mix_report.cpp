@@ -2,8 +2,8 @@
 //
 //   mix_report files GAME_FOLDER
 //     decodes every sound through SDL_mixer (the decoder the game uses) and prints its length, DC
-//     offset, loudest 50 ms window, that window's level in the mix at the sound's own volume, the
-//     step at the loop seam and the spectrum above 4 kHz.
+//     offset, sample peak (dBFS), loudest 50 ms window, that window's level in the mix at the
+//     sound's own volume, the step at the loop seam and the spectrum above 4 kHz.
 //   mix_report stretches SOUND_FILE SECONDS
 //     prints the level and the spectral balance of every stretch of that many seconds.
 //   mix_report record RAW EVENTS
@@ -240,8 +240,9 @@ void report_mix_plan(const std::vector<Measured>& m) {
 
 int report_files(const std::string& folder) {
     std::vector<Measured> measured;
-    std::printf("%-22s %8s %7s %9s %9s %8s %8s %8s  %s\n", "file", "seconds", "DC %", "peak50ms",
-                "in mix", "rms", "seam", ">4kHz", "bands 4-8/8-12/12-14/14-16/16-19 kHz (dB)");
+    std::printf("%-22s %8s %7s %7s %9s %9s %8s %8s %8s  %s\n", "file", "seconds", "DC %", "sample",
+                "peak50ms", "in mix", "rms", "seam", ">4kHz",
+                "bands 4-8/8-12/12-14/14-16/16-19 kHz (dB)");
     for (const GameSound& sound : SOUNDS) {
         const Samples s = decode(folder + "/sounds/" + sound.file);
         const auto levels = window_levels(s);
@@ -253,8 +254,13 @@ int report_files(const std::string& folder) {
         if (sound.loop) {
             std::snprintf(seam, sizeof seam, "%.2f", seam_ratio(s));
         }
-        std::printf("%-22s %8.2f %7.3f %9.1f %9.1f %8.1f %8s %8.1f ", sound.file,
-                    static_cast<double>(frames_of(s)) / RATE, dc_percent(s), peak, mix,
+        double sample_peak = 0.0;
+        for (const double value : s) {
+            sample_peak = std::max(sample_peak, std::fabs(value));
+        }
+        std::printf("%-22s %8.2f %7.3f %7.1f %9.1f %9.1f %8.1f %8s %8.1f ", sound.file,
+                    static_cast<double>(frames_of(s)) / RATE, dc_percent(s),
+                    20.0 * std::log10(std::max(sample_peak, 1e-6)), peak, mix,
                     to_db(power(s, 0, frames_of(s))), seam,
                     to_db(band(bins, 4000, RATE)) - to_db(total));
         for (const auto& [low, high] :
