@@ -71,6 +71,8 @@ void advance(float& phase, float increment) {
 // The buses the parts are rendered into.
 struct Buses {
     AudioClip dry{LENGTH + TAIL};
+    // Ducked under every kick before it joins the mix: the pad and the bass breathe with the beat.
+    AudioClip pumped{LENGTH + TAIL};
     // Sent through the ping-pong echo.
     AudioClip echo{LENGTH + TAIL};
     // Sent into the room.
@@ -78,6 +80,15 @@ struct Buses {
 
     void add(std::size_t frame, float left, float right, float echo_send, float room_send) {
         dry.add(frame, left, right);
+        sends(frame, left, right, echo_send, room_send);
+    }
+    void add_pumped(std::size_t frame, float left, float right, float room_send) {
+        pumped.add(frame, left, right);
+        sends(frame, left, right, 0.0f, room_send);
+    }
+
+  private:
+    void sends(std::size_t frame, float left, float right, float echo_send, float room_send) {
         echo.add(frame, left * echo_send, right * echo_send);
         room.add(frame, left * room_send, right * room_send);
     }
@@ -122,8 +133,8 @@ void add_pad(Buses& buses, const ScoreNote& chord, std::mt19937& engine) {
         const float rise = std::min(1.0f, local / ATTACK);
         const float fall = local > hold ? std::max(0.0f, 1.0f - (local - hold) / RELEASE) : 1.0f;
         const float envelope = rise * fall * fall * 0.04f * chord.velocity;
-        buses.add(first + i, filter_left.process(left[i]).low * envelope,
-                  filter_right.process(right[i]).low * envelope, 0.0f, 0.35f);
+        buses.add_pumped(first + i, filter_left.process(left[i]).low * envelope,
+                         filter_right.process(right[i]).low * envelope, 0.35f);
     }
 }
 
@@ -147,7 +158,7 @@ void add_bass(Buses& buses, const ScoreNote& note) {
         const float rise = std::min(1.0f, t / 0.004f);
         const float release = t > length ? std::max(0.0f, 1.0f - (t - length) / 0.08f) : 1.0f;
         const float value = 0.13f * note.velocity * tone * rise * release;
-        buses.add(first + i, value, value, 0.0f, 0.0f);
+        buses.add_pumped(first + i, value, value, 0.0f);
     }
 }
 
@@ -298,6 +309,28 @@ void add_riser(Buses& buses, const ScoreNote& riser, std::mt19937& engine) {
     }
 }
 
+// Adds the pumped bus to the mix, ducked by up to 6 dB under each kick and recovering over a
+// quarter of a second.
+void add_pumped(AudioClip& mix, const AudioClip& pumped, const MusicScore& score) {
+    constexpr float DEPTH = 0.5f;
+    constexpr float RECOVERY = 0.25f;  // seconds
+    std::vector<float> gain(pumped.frames(), 1.0f);
+    const std::size_t length = frame_at(RECOVERY);
+    for (const DrumHit& hit : score.drums()) {
+        if (hit.drum != Drum::KICK) {
+            continue;
+        }
+        const std::size_t first = frame_at(hit.beat * BEAT);
+        for (std::size_t i = 0; i < length && first + i < gain.size(); ++i) {
+            const float rest = 1.0f - static_cast<float>(i) / static_cast<float>(length);
+            gain[first + i] = std::min(gain[first + i], 1.0f - DEPTH * hit.velocity * rest * rest);
+        }
+    }
+    for (std::size_t i = 0; i < pumped.frames(); ++i) {
+        mix.add(i, pumped.left()[i] * gain[i], pumped.right()[i] * gain[i]);
+    }
+}
+
 // Ping-pong echoes of the echo bus into the mix, dotted eighths apart.
 void add_echoes(AudioClip& mix, const AudioClip& send) {
     const std::size_t delay = frame_at(BEAT * 0.75f);
@@ -351,6 +384,7 @@ AudioClip MusicTrack::render() const {
         add_riser(buses, riser, engine);
     }
     AudioClip mix = std::move(buses.dry);
+    add_pumped(mix, buses.pumped, score);
     add_echoes(mix, buses.echo);
     add_room(mix, buses.room);
     mix.wrap_tail(LENGTH);
