@@ -148,8 +148,8 @@ const MusicChord& MusicScore::chord_at(int bar) {
     return *CHORDS[static_cast<std::size_t>(std::clamp(bar, 0, BARS - 1))];
 }
 
-std::vector<ScoreNote> MusicScore::pad_chords() const {
-    std::vector<ScoreNote> chords;
+std::vector<HeldChord> MusicScore::pad_chords() const {
+    std::vector<HeldChord> chords;
     int bar = 0;
     while (bar < BARS) {
         int end = bar + 1;
@@ -329,8 +329,8 @@ std::vector<DrumHit> MusicScore::drums() const {
     return hits;
 }
 
-std::vector<ScoreNote> MusicScore::risers() const {
-    return {{14 * BAR, 2 * BAR, 0, 0.8f}, {38 * BAR, 2 * BAR, 0, 0.8f}};
+std::vector<Sweep> MusicScore::risers() const {
+    return {{14 * BAR, 2 * BAR, 0.8f}, {38 * BAR, 2 * BAR, 0.8f}};
 }
 
 }  // namespace quarlen

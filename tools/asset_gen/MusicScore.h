@@ -31,6 +31,26 @@ struct DrumHit {
     float velocity;
 };
 
+// A chord the pad holds.
+struct HeldChord {
+    // Start and length, in beats.
+    float beat;
+    float length;
+    // The bar it starts in, whose chord it is (MusicScore::chord_at).
+    int bar;
+    // Loudness, 0 … 1.
+    float velocity;
+};
+
+// A noise sweep rising into a section.
+struct Sweep {
+    // Start and length, in beats.
+    float beat;
+    float length;
+    // Loudness, 0 … 1.
+    float velocity;
+};
+
 // A chord: its bass root and the pad's voicing, as MIDI notes.
 struct MusicChord {
     int bass;
@@ -53,9 +73,8 @@ class MusicScore {
     static MusicSection section_at(int bar);
     static const MusicChord& chord_at(int bar);
 
-    // Held chords: one note per chord change, its length the bars the chord lasts (midi is the
-    // bar's index into chord_at, velocity the pad's loudness in that section).
-    std::vector<ScoreNote> pad_chords() const;
+    // The pad: one chord per chord change, held for the bars the chord lasts.
+    std::vector<HeldChord> pad_chords() const;
     std::vector<ScoreNote> bass_line() const;
     // Plucked arpeggio over the chords.
     std::vector<ScoreNote> arpeggio() const;
@@ -64,8 +83,8 @@ class MusicScore {
     // Bell notes of the breakdown and the outro.
     std::vector<ScoreNote> bells() const;
     std::vector<DrumHit> drums() const;
-    // Noise sweeps that rise into the theme and into the variation: start and length in beats.
-    std::vector<ScoreNote> risers() const;
+    // Noise sweeps that rise into the theme and into the variation.
+    std::vector<Sweep> risers() const;
 };
 
 }  // namespace quarlen

@@ -96,7 +96,7 @@ struct Buses {
 
 // Pad chord: three detuned saws per note spread across the stereo field through a slowly
 // breathing low-pass, with a long attack and release.
-void add_pad(Buses& buses, const ScoreNote& chord, std::mt19937& engine) {
+void add_pad(Buses& buses, const HeldChord& chord, std::mt19937& engine) {
     constexpr float ATTACK = 1.2f, RELEASE = 2.4f;
     const float start = chord.beat * BEAT;
     const float hold = chord.length * BEAT;
@@ -105,7 +105,7 @@ void add_pad(Buses& buses, const ScoreNote& chord, std::mt19937& engine) {
     std::uniform_real_distribution<float> phase_draw(0.0f, 1.0f);
     constexpr std::array<float, 3> DETUNE{-0.0065f, 0.0f, 0.0055f};
     constexpr std::array<float, 3> SPREAD{-0.8f, 0.0f, 0.8f};
-    for (const int note : MusicScore::chord_at(chord.midi).pad) {
+    for (const int note : MusicScore::chord_at(chord.bar).pad) {
         for (std::size_t v = 0; v < DETUNE.size(); ++v) {
             const float increment = frequency(note) * (1.0f + DETUNE[v]) / AudioClip::RATE;
             float phase = phase_draw(engine);
@@ -290,7 +290,7 @@ void add_drums(Buses& buses, const MusicScore& score, std::mt19937& engine) {
 }
 
 // A noise sweep rising over its length into the next section.
-void add_riser(Buses& buses, const ScoreNote& riser, std::mt19937& engine) {
+void add_riser(Buses& buses, const Sweep& riser, std::mt19937& engine) {
     std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
     StateVariableFilter left, right;
     const float length = riser.length * BEAT;
@@ -363,7 +363,7 @@ AudioClip MusicTrack::render() const {
     std::mt19937 engine(seed_);
     const MusicScore score;
     Buses buses;
-    for (const ScoreNote& chord : score.pad_chords()) {
+    for (const HeldChord& chord : score.pad_chords()) {
         add_pad(buses, chord, engine);
     }
     for (const ScoreNote& note : score.bass_line()) {
@@ -380,7 +380,7 @@ AudioClip MusicTrack::render() const {
         add_bell(buses, note, (right = !right) ? 0.5f : -0.5f);
     }
     add_drums(buses, score, engine);
-    for (const ScoreNote& riser : score.risers()) {
+    for (const Sweep& riser : score.risers()) {
         add_riser(buses, riser, engine);
     }
     AudioClip mix = std::move(buses.dry);
