@@ -77,25 +77,35 @@ TEST_F(GameSoundFilesTest, NoFileCarriesAnOffset) {
     }
 }
 
-// The loops repeat without a click: the decode is exactly the loop (no encoder gap) and the step
+// A loop repeats without a click: the decode is exactly the loop (no encoder gap) and the step
 // from its end back to its start is no larger than the steps inside it.
-TEST_F(GameSoundFilesTest, LoopsDecodeWholeAndJoinWithoutAStep) {
+void expect_seamless_loop(const DecodedSound& sound, const char* file, double seconds) {
+    if (seconds > 0.0) {
+        EXPECT_EQ(sound.frames(), static_cast<std::size_t>(seconds * DecodedSound::RATE)) << file;
+    }
+    EXPECT_LE(sound.seam_ratio(), 1.5) << file;
+}
+
+TEST_F(GameSoundFilesTest, EngineLoopJoinsWithoutAStep) {
+    expect_seamless_loop(decoded("sounds/eng_loop_matched.wav"), "engine loop", 2.0);
+}
+
+TEST_F(GameSoundFilesTest, Mp3LoopsDecodeWholeAndJoinWithoutAStep) {
+    // The encoder's delay and padding are declared in the LAME tag; only a gapless decoder
+    // (libmpg123) drops them. SDL_mixer's built-in dr_mp3 plays them, with a gap at every repeat.
+    if (Mix_HasMusicDecoder("MPG123") == SDL_FALSE) {
+        GTEST_SKIP() << "SDL_mixer decodes MP3 without libmpg123 here: not gapless, so the MP3 "
+                        "loops repeat with a gap";
+    }
     struct Loop {
         const char* file;
         // Length of one repeat, seconds; 0 for the music, whose length is tested below.
         double seconds;
     };
-    const Loop loops[] = {{"sounds/ship_ambiance.mp3", 6.0},
-                          {"sounds/ship_low_amb.mp3", 4.0},
-                          {"sounds/eng_loop_matched.wav", 2.0},
-                          {MUSIC, 0.0}};
+    const Loop loops[] = {
+        {"sounds/ship_ambiance.mp3", 6.0}, {"sounds/ship_low_amb.mp3", 4.0}, {MUSIC, 0.0}};
     for (const Loop& loop : loops) {
-        const DecodedSound& sound = decoded(loop.file);
-        if (loop.seconds > 0.0) {
-            EXPECT_EQ(sound.frames(), static_cast<std::size_t>(loop.seconds * DecodedSound::RATE))
-                << loop.file;
-        }
-        EXPECT_LE(sound.seam_ratio(), 1.5) << loop.file;
+        expect_seamless_loop(decoded(loop.file), loop.file, loop.seconds);
     }
 }
 
