@@ -341,7 +341,9 @@ std::size_t find_crash(const std::vector<double>& levels, const std::vector<Even
             continue;
         }
         const bool after_a_shot = std::any_of(events.begin(), events.end(), [&](const Event& e) {
-            return e.kind != "start" && i >= e.step && i < e.step + steps(0.4);
+            // The recording's size is read a little behind its writes: a shot's sound may come
+            // a few windows before its noted place.
+            return e.kind != "start" && i + steps(0.15) >= e.step && i < e.step + steps(0.4);
         });
         if (!after_a_shot) {
             // Back to the onset: where the level first rose 10 dB over the second before.
@@ -401,12 +403,14 @@ int report_record(const std::string& raw, const std::string& events_path) {
             continue;
         }
         // The background just before the click, and the loudest window of the shot after it.
+        // The second before the click, less the windows its sound may already reach.
+        const std::size_t last = std::min(levels.size(), e.step - std::min(e.step, steps(0.15)));
         std::vector<double> before(
-            levels.begin() +
-                static_cast<std::ptrdiff_t>(e.step > steps(1.0) ? e.step - steps(1.0) : 0),
-            levels.begin() + static_cast<std::ptrdiff_t>(std::min(levels.size(), e.step)));
+            levels.begin() + static_cast<std::ptrdiff_t>(last - std::min(last, steps(1.0))),
+            levels.begin() + static_cast<std::ptrdiff_t>(last));
         const double floor = percentile(before, 0.5);
-        const double peak = max_of(levels, e.step, e.step + steps(0.3));
+        const double peak =
+            max_of(levels, e.step - std::min(e.step, steps(0.1)), e.step + steps(0.3));
         const bool hit = std::any_of(events.begin(), events.end(), [&](const Event& other) {
             return other.kind == "hit" && other.step == e.step;
         });
