@@ -19,9 +19,9 @@ constexpr float TWO_PI = 6.2831853f;
 constexpr float BEAT = MusicScore::beat_seconds();
 constexpr float LENGTH = MusicScore::length_seconds();
 constexpr float TAIL = 5.0f;  // seconds of releases, echoes and room past the loop's end
-// Mean level of the track, dBFS: at the game's music volume of 0.2 it sits about −33.5 dBFS in the
+// Mean level of the track, dBFS: at the game's music volume of 0.2 it sits about −34.5 dBFS in the
 // mix, under the engine bed and well under the shots.
-constexpr double MUSIC_LEVEL = -19.5;
+constexpr double MUSIC_LEVEL = -20.5;
 
 float frequency(int midi_note) {
     return 440.0f * std::pow(2.0f, static_cast<float>(midi_note - 69) / 12.0f);

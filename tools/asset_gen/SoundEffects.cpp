@@ -29,11 +29,11 @@ float attack(float t, float seconds) {
 }
 
 // Mean levels of the loops, dBFS. They make a quiet bed, so that a shot (played at a sound volume
-// of 0.15) stands well above it: ambience −36 dBFS in the mix at its channel volume 0.5, the low
-// hum −30 at the cruising 0.4, the engine −29.5 at full throttle.
-constexpr double AMBIENCE_LEVEL = -30.0;
-constexpr double LOW_HUM_LEVEL = -22.0;
-constexpr double ENGINE_LEVEL = -29.5;
+// of 0.15) stands well above it: ambience −37 dBFS in the mix at its channel volume 0.5, the low
+// hum −31 at the cruising 0.4, the engine −30.5 at full throttle.
+constexpr double AMBIENCE_LEVEL = -31.0;
+constexpr double LOW_HUM_LEVEL = -23.0;
+constexpr double ENGINE_LEVEL = -30.5;
 
 }  // namespace
 
