@@ -402,13 +402,22 @@ int report_record(const std::string& raw, const std::string& events_path) {
         if (e.kind != "shot") {
             continue;
         }
-        // The background just before the click, and the loudest window of the shot after it.
+        // The flight's background around the click: the windows without shots within 5 s (the
+        // music changes from bar to bar). The second before the click may hold a fly-by.
+        std::vector<double> around;
+        for (std::size_t i = e.step - std::min(e.step, steps(5.0));
+             i < std::min(end, e.step + steps(5.0)); ++i) {
+            if (quiet[i] && i >= start + steps(1.0)) {
+                around.push_back(levels[i]);
+            }
+        }
+        const double floor = percentile(around, 0.5);
         // The second before the click, less the windows its sound may already reach.
         const std::size_t last = std::min(levels.size(), e.step - std::min(e.step, steps(0.15)));
-        std::vector<double> before(
+        const std::vector<double> before(
             levels.begin() + static_cast<std::ptrdiff_t>(last - std::min(last, steps(1.0))),
             levels.begin() + static_cast<std::ptrdiff_t>(last));
-        const double floor = percentile(before, 0.5);
+        const double just_before = percentile(before, 0.5);
         const double peak =
             max_of(levels, e.step - std::min(e.step, steps(0.1)), e.step + steps(0.3));
         const bool hit = std::any_of(events.begin(), events.end(), [&](const Event& other) {
@@ -433,6 +442,10 @@ int report_record(const std::string& raw, const std::string& events_path) {
         } else {
             weakest = std::min(weakest, peak - floor);
             misses.push_back(peak);
+        }
+        if (just_before > floor + 3.0) {
+            std::printf("; over the %.1f dBFS of a fly-by or pickup sounding just before: %+.1f dB",
+                        just_before, peak - just_before);
         }
         std::printf("\n");
     }
