@@ -42,6 +42,62 @@ void AudioClip::normalise(float peak) {
     }
 }
 
+void AudioClip::set_rms_level(double dbfs) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < frames(); ++i) {
+        sum +=
+            static_cast<double>(left_[i]) * left_[i] + static_cast<double>(right_[i]) * right_[i];
+    }
+    if (sum <= 0.0) {
+        return;
+    }
+    const double rms = std::sqrt(sum / (2.0 * static_cast<double>(frames())));
+    const auto gain = static_cast<float>(std::pow(10.0, dbfs / 20.0) / rms);
+    for (std::size_t i = 0; i < frames(); ++i) {
+        left_[i] *= gain;
+        right_[i] *= gain;
+    }
+}
+
+void AudioClip::saturate(float drive) {
+    const float scale = 1.0f / std::tanh(drive);
+    for (std::size_t i = 0; i < frames(); ++i) {
+        left_[i] = std::tanh(drive * left_[i]) * scale;
+        right_[i] = std::tanh(drive * right_[i]) * scale;
+    }
+}
+
+void AudioClip::remove_dc() {
+    if (frames() == 0) {
+        return;
+    }
+    for (std::vector<float>* side : {&left_, &right_}) {
+        double sum = 0.0;
+        for (const float value : *side) {
+            sum += value;
+        }
+        const auto mean = static_cast<float>(sum / static_cast<double>(side->size()));
+        for (float& value : *side) {
+            value -= mean;
+        }
+    }
+}
+
+void AudioClip::block_dc() {
+    // One pole at about 5 Hz: far below anything audible, quick enough to settle within a boom.
+    constexpr float POLE = 1.0f - 6.2831853f * 5.0f / RATE;
+    for (std::vector<float>* side : {&left_, &right_}) {
+        float previous_in = 0.0f;
+        float previous_out = 0.0f;
+        for (float& value : *side) {
+            const float out = value - previous_in + POLE * previous_out;
+            previous_in = value;
+            previous_out = out;
+            value = out;
+        }
+    }
+}
+
 void AudioClip::fade_out(double seconds) {
     const std::size_t length = std::min(to_frames(seconds), frames());
     for (std::size_t i = 0; i < length; ++i) {

@@ -26,6 +26,17 @@ class AudioClip {
     void add_panned(std::size_t frame, float value, float pan);
     // Scales the clip so that its loudest sample reaches the given peak.
     void normalise(float peak);
+    // Scales the clip so that its mean level (both sides, whole length) is the given dBFS, where
+    // a full-scale sine reads −3. Loops are set this way: their level in the mix is what counts.
+    void set_rms_level(double dbfs);
+    // Soft-clips every sample, x → tanh(drive·x) / tanh(drive): denser, louder one-shots with the
+    // same peak. Memoryless, so a loop stays seamless.
+    void saturate(float drive);
+    // Removes the mean of each side: for loops, whose seam a filter would disturb.
+    void remove_dc();
+    // A gentle high-pass at a few hertz that drains any offset from a one-shot; run it before the
+    // fades, so the clip still starts and ends in silence.
+    void block_dc();
     // Ramps the last `seconds` down to silence, for one-shots that must end cleanly.
     void fade_out(double seconds);
     // Ramps the first `seconds` up from silence.

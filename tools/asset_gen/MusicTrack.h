@@ -6,10 +6,10 @@
 
 namespace quarlen {
 
-// The background music: a calm A-minor space piece, 16 bars at 84 beats a minute (about 46 s):
-// a slow-breathing synth pad, a round bass line, a plucked arpeggio with ping-pong echoes and a
-// few high sparkles. The echoes and releases of the last bar are folded onto the first, so the
-// track repeats without a seam.
+// The background music: the MusicScore rendered with its instruments — a breathing saw pad, a
+// filtered synth bass, a plucked arpeggio and a synth lead with ping-pong echoes, FM bells, a
+// synthesised drum kit with hats, ride and crash, and a stereo room over all. The echoes and the
+// room's tail past the last bar are folded onto the first, so the track repeats without a seam.
 class MusicTrack {
   public:
     explicit MusicTrack(std::uint32_t seed);

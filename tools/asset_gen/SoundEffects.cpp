@@ -28,6 +28,13 @@ float attack(float t, float seconds) {
     return std::min(1.0f, t / seconds);
 }
 
+// Mean levels of the loops, dBFS. They make a quiet bed, so that a shot (played at a sound volume
+// of 0.15) stands well above it: ambience −37 dBFS in the mix at its channel volume 0.5, the low
+// hum −31 at the cruising 0.4, the engine −30.5 at full throttle.
+constexpr double AMBIENCE_LEVEL = -31.0;
+constexpr double LOW_HUM_LEVEL = -23.0;
+constexpr double ENGINE_LEVEL = -30.5;
+
 }  // namespace
 
 SoundEffects::SoundEffects(std::uint32_t seed) : engine_(seed) {}
@@ -64,8 +71,12 @@ AudioClip SoundEffects::space_explosion() {
         clip.add(i, 0.9f * boom + 0.8f * burst + 3.2f * left + 0.25f * crack,
                  0.9f * boom + 0.8f * burst + 3.2f * right - 0.25f * crack);
     }
+    clip.block_dc();
     clip.fade_out(0.3);
-    clip.normalise(0.95f);
+    // Saturated like a blast that overdrives the hull: loud for its peak.
+    clip.normalise(1.0f);
+    clip.saturate(2.2f);
+    clip.normalise(0.9f);
     return clip;
 }
 
@@ -82,6 +93,7 @@ AudioClip SoundEffects::whoosh() {
                             bell(t, 0.40f, 0.2f);
         clip.add(i, value, value);
     }
+    clip.block_dc();
     clip.fade_in(0.02);
     clip.fade_out(0.05);
     clip.normalise(0.9f);
@@ -116,7 +128,8 @@ AudioClip SoundEffects::cabin_ambience() {
         hum *= 0.8f + 0.2f * std::sin(TWO_PI * t / 6.0f);
         clip.add(i, hum, hum);
     }
-    clip.normalise(0.6f);
+    clip.remove_dc();
+    clip.set_rms_level(AMBIENCE_LEVEL);
     return clip;
 }
 
@@ -140,7 +153,8 @@ AudioClip SoundEffects::low_engine_hum() {
         drone = std::tanh(1.4f * drone) * (0.8f + 0.2f * std::sin(TWO_PI * 2.0f * t)) * 0.5f;
         clip.add(i, drone, drone);
     }
-    clip.normalise(0.8f);
+    clip.remove_dc();
+    clip.set_rms_level(LOW_HUM_LEVEL);
     return clip;
 }
 
@@ -172,27 +186,41 @@ AudioClip SoundEffects::engine_loop() {
         const float flutter = 0.9f + 0.1f * std::sin(TWO_PI * 8.0f * t);
         clip.add(i - warm_up, body * flutter + whine, body * flutter + whine);
     }
-    clip.normalise(0.85f);
+    // The pulse spends less time high than low: its offset would otherwise sit in the file.
+    clip.remove_dc();
+    clip.set_rms_level(ENGINE_LEVEL);
     return clip;
 }
 
 AudioClip SoundEffects::laser_zap() {
-    AudioClip clip(0.25);
-    StateVariableFilter click;
+    AudioClip clip(0.3);
+    StateVariableFilter tone_filter, click;
     click.tune(3500.0f, 0.8f);
-    float phase = 0.0f;
+    float phase = 0.0f, detuned = 0.0f, thump = 0.0f;
     for (std::size_t i = 0; i < clip.frames(); ++i) {
         const float t = seconds_at(i);
-        const float frequency = 280.0f + 1900.0f * std::exp(-t / 0.045f);
+        // A bright, falling pair of FM voices, driven hard: a dense "pew" that holds its level
+        // for the first 60 ms, so it cuts through the engines at its low sound volume.
+        const float frequency = 250.0f + 2100.0f * std::exp(-t / 0.055f);
         phase += TWO_PI * frequency * DT;
-        const float tone =
-            std::sin(phase + 0.8f * std::sin(2.0f * phase)) + 0.3f * std::sin(3.0f * phase);
-        const float envelope = attack(t, 0.002f) * std::exp(-t / 0.07f);
-        const float snap = click.process(noise()).high * std::exp(-t / 0.006f);
-        const float value = tone * envelope + 0.5f * snap;
-        clip.add(i, value, value * 0.92f);
+        detuned += TWO_PI * frequency * 1.013f * DT;
+        const float raw = std::sin(phase + 1.1f * std::sin(2.0f * phase)) +
+                          0.6f * std::sin(detuned + 0.7f * std::sin(detuned));
+        tone_filter.tune(1800.0f + 7000.0f * std::exp(-t / 0.07f), 0.7f);
+        const float tone = tone_filter.process(std::tanh(2.5f * raw)).low;
+        const float envelope =
+            attack(t, 0.0015f) * (t < 0.06f ? 1.0f : std::exp(-(t - 0.06f) / 0.06f));
+        // A short low knock gives the gun some weight.
+        thump += TWO_PI * (95.0f + 260.0f * std::exp(-t / 0.012f)) * DT;
+        const float knock = 0.45f * std::sin(thump) * std::exp(-t / 0.035f) * attack(t, 0.001f);
+        const float snap = click.process(noise()).high * std::exp(-t / 0.005f);
+        const float value = tone * envelope + knock + 0.4f * snap;
+        clip.add(i, value, value * 0.94f);
     }
-    clip.fade_out(0.03);
+    clip.block_dc();
+    clip.fade_out(0.04);
+    clip.normalise(1.0f);
+    clip.saturate(2.6f);
     clip.normalise(0.9f);
     return clip;
 }
@@ -229,8 +257,11 @@ AudioClip SoundEffects::rock_explosion() {
             clip.add_panned(first + k, tone.process(noise()).band * shape * level, pan);
         }
     }
+    clip.block_dc();
     clip.fade_out(0.15);
-    clip.normalise(0.95f);
+    clip.normalise(1.0f);
+    clip.saturate(4.0f);
+    clip.normalise(0.9f);
     return clip;
 }
 
@@ -282,7 +313,10 @@ AudioClip SoundEffects::empty_click() {
         const float thunk = std::sin(TWO_PI * 180.0f * t) * std::exp(-t / 0.02f) * 0.3f;
         clip.add(i, hit + thunk, hit * 0.95f + thunk);
     }
+    clip.block_dc();
     clip.fade_out(0.02);
+    clip.normalise(1.0f);
+    clip.saturate(1.6f);
     clip.normalise(0.85f);
     return clip;
 }

@@ -23,7 +23,7 @@ class SoundEffects {
     AudioClip low_engine_hum();
     // Engine loop, 2 s: a filtered growl with a turbine whine.
     AudioClip engine_loop();
-    // Laser shot, 0.25 s: a falling zap.
+    // Laser shot, 0.3 s: a dense, falling zap over a short knock.
     AudioClip laser_zap();
     // Asteroid hit, 1.2 s: a thump and a crunch of flying debris.
     AudioClip rock_explosion();

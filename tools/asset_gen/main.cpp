@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <future>
 #include <string>
 
 namespace {
@@ -102,8 +103,10 @@ int main(int argc, char** argv) {
         const std::filesystem::path root(argv[1]);
         std::filesystem::create_directories(root / "images");
         std::filesystem::create_directories(root / "sounds");
+        // The sounds take about as long as the images: make them meanwhile.
+        auto sounds = std::async(std::launch::async, write_sounds, root / "sounds");
         write_images(root / "images", root / "icons");
-        write_sounds(root / "sounds");
+        sounds.get();
     } catch (const std::exception& error) {
         // Filesystem errors and GameError both name the file that could not be written.
         std::fprintf(stderr, "asset_gen: %s\n", error.what());
