@@ -25,6 +25,16 @@ struct FrameShape {
     Uint32 format;
 };
 
+// What the frame keeps in the asset store, each entry named once.
+constexpr FrameAssetKey<SurfacePtr> BACKGROUND_KEY{"background"};
+constexpr FrameAssetKey<OverlayImage> COCKPIT_KEY{"cockpit"};
+constexpr FrameAssetKey<SurfacePtr> LOGO_KEY{"logo"};
+constexpr FrameAssetKey<StartScreen> START_SCREEN_KEY{"start screen"};
+constexpr FrameAssetKey<Instruments> INSTRUMENTS_KEY{"instruments"};
+constexpr FrameAssetKey<GameOverScreen> GAME_OVER_KEY{"game over"};
+constexpr FrameAssetKey<ExitConfirmation> EXIT_CONFIRMATION_KEY{"exit confirmation"};
+constexpr FrameAssetKey<OffCourseWarning> OFF_COURSE_WARNING_KEY{"off-course warning"};
+
 FrameShape shape_of(const SDL_Surface& frame) {
     return {frame.w, frame.h, frame.format->format};
 }
@@ -79,25 +89,25 @@ void FlightFrame::prepare(AssetStore& assets, const SDL_Surface* screen, double 
     // which SDL guards. SDL_image readies its PNG decoder on first use, unguarded: here, first.
     ready_png_decoding();
     const FrameShape frame = shape_of(*screen);
-    assets.prepare<SurfacePtr>("background", *screen, [frame] { return load_background(frame); });
-    assets.prepare<OverlayImage>("cockpit", *screen,
-                                 [frame, ui_scale] { return load_cockpit(frame, ui_scale); });
-    assets.prepare<SurfacePtr>("logo", *screen, [frame] { return load_logo(frame.width); });
+    assets.prepare(BACKGROUND_KEY, *screen, [frame] { return load_background(frame); });
+    assets.prepare(COCKPIT_KEY, *screen,
+                   [frame, ui_scale] { return load_cockpit(frame, ui_scale); });
+    assets.prepare(LOGO_KEY, *screen, [frame] { return load_logo(frame.width); });
 }
 
 FlightFrame::FlightFrame(const SDL_Surface* screen, const Settings& settings, AssetStore& assets)
     : fps_font(game_font(scaled(18, settings.UI_SCALE))),
-      start_screen(assets.get<StartScreen>(
-          "start screen", *screen, [&] { return StartScreen(screen->w, screen->h, settings); })),
-      instruments(assets.get<Instruments>(
-          "instruments", *screen, [&] { return Instruments(screen->w, screen->h, settings); })),
-      game_over_screen(assets.get<GameOverScreen>(
-          "game over", *screen, [&] { return GameOverScreen(screen->w, screen->h, settings); })),
-      exit_confirmation(assets.get<ExitConfirmation>(
-          "exit confirmation", *screen,
-          [&] { return ExitConfirmation(screen->w, screen->h, settings); })),
-      off_course_warning(assets.get<OffCourseWarning>("off-course warning", *screen,
-                                                      [&] { return OffCourseWarning(settings); })),
+      start_screen(assets.get(START_SCREEN_KEY, *screen,
+                              [&] { return StartScreen(screen->w, screen->h, settings); })),
+      instruments(assets.get(INSTRUMENTS_KEY, *screen,
+                             [&] { return Instruments(screen->w, screen->h, settings); })),
+      game_over_screen(assets.get(GAME_OVER_KEY, *screen,
+                                  [&] { return GameOverScreen(screen->w, screen->h, settings); })),
+      exit_confirmation(
+          assets.get(EXIT_CONFIRMATION_KEY, *screen,
+                     [&] { return ExitConfirmation(screen->w, screen->h, settings); })),
+      off_course_warning(
+          assets.get(OFF_COURSE_WARNING_KEY, *screen, [&] { return OffCourseWarning(settings); })),
       crosshair(settings),
       assets_(assets),
       screen_(screen),
@@ -105,24 +115,24 @@ FlightFrame::FlightFrame(const SDL_Surface* screen, const Settings& settings, As
       aim_assist_radius_(settings.AIM_ASSIST_RADIUS) {}
 
 const OverlayImage& FlightFrame::cockpit() {
-    return taken(cockpit_, "cockpit", [frame = shape_of(*screen_), scale = ui_scale_] {
+    return taken(cockpit_, COCKPIT_KEY, [frame = shape_of(*screen_), scale = ui_scale_] {
         return load_cockpit(frame, scale);
     });
 }
 
 const SurfacePtr& FlightFrame::background() {
-    return taken(background_, "background",
+    return taken(background_, BACKGROUND_KEY,
                  [frame = shape_of(*screen_)] { return load_background(frame); });
 }
 
 const SurfacePtr& FlightFrame::logo() {
-    return taken(logo_, "logo", [width = screen_->w] { return load_logo(width); });
+    return taken(logo_, LOGO_KEY, [width = screen_->w] { return load_logo(width); });
 }
 
 template <typename T, typename Make>
-const T& FlightFrame::taken(const T*& held, const char* name, Make make) {
+const T& FlightFrame::taken(const T*& held, const FrameAssetKey<T>& key, Make make) {
     if (held == nullptr) {
-        held = &assets_.get<T>(name, *screen_, make);
+        held = &assets_.get(key, *screen_, make);
     }
     return *held;
 }
@@ -130,13 +140,13 @@ const T& FlightFrame::taken(const T*& held, const char* name, Make make) {
 // What the frame does not show yet is taken once made, without waiting, so that a failure to make
 // it still stops the program at once.
 void FlightFrame::take_images_when_ready() {
-    if (background_ == nullptr && assets_.ready<SurfacePtr>("background", *screen_)) {
+    if (background_ == nullptr && assets_.ready(BACKGROUND_KEY, *screen_)) {
         background();
     }
-    if (cockpit_ == nullptr && assets_.ready<OverlayImage>("cockpit", *screen_)) {
+    if (cockpit_ == nullptr && assets_.ready(COCKPIT_KEY, *screen_)) {
         cockpit();
     }
-    if (logo_ == nullptr && assets_.ready<SurfacePtr>("logo", *screen_)) {
+    if (logo_ == nullptr && assets_.ready(LOGO_KEY, *screen_)) {
         logo();
     }
 }

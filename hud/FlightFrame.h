@@ -121,9 +121,9 @@ class FlightFrame {
     // after it redraws alone when it shows the same screen on the same frame.
     enum class StillScreen { none, start, game_over, game_over_under_exit };
 
-    // The entry `name` from the store, kept in `held` once taken.
+    // The entry of `key` from the store, kept in `held` once taken.
     template <typename T, typename Make>
-    const T& taken(const T*& held, const char* name, Make make);
+    const T& taken(const T*& held, const FrameAssetKey<T>& key, Make make);
     // Takes the images from the store if they are made, without waiting for them.
     void take_images_when_ready();
     // The game-over screen, under the exit confirmation when it is shown, and the FPS counter.

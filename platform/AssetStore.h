@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AssetKey.h"
 #include "platform/WorkQueue.h"
 
 #include <SDL.h>
@@ -20,7 +21,7 @@ namespace quarlen {
 // it. An object, not process-wide state: whoever runs the flights owns it and lends it to each, and
 // everything in it goes when it does. Entries are built on first request, so a missing asset
 // still fails at its first load. One store serves the flights of one run, with one set of
-// settings: an entry is told apart only by its name, its type and the frame it was made for.
+// settings: an entry is told apart only by its key (see AssetKey) and the frame it was made for.
 class AssetStore {
   public:
     AssetStore() = default;
@@ -31,68 +32,41 @@ class AssetStore {
     AssetStore& operator=(AssetStore&&) = delete;
     ~AssetStore() = default;
 
-    // The entry `name` for frames of width x height in `format` (0, 0, 0 for one that does not
-    // depend on the frame), built by make() on the first request. make() returns a T; if it
-    // throws, nothing is kept and the next request tries again. An entry prepare() started is
-    // waited for, and its failure thrown here.
+    // The entry of `key`, built by make() on the first request. make() returns a T; if it throws,
+    // nothing is kept and the next request tries again. An entry prepare() started is waited
+    // for, and its failure thrown here.
     template <typename T, typename Make>
-    T& get(const std::string& name, int width, int height, Uint32 format, Make&& make) {
-        const Key key{std::type_index(typeid(T)), name, width, height, format};
-        auto found = entries_.find(key);
-        if (found == entries_.end()) {
-            const auto pending = pending_.find(key);
-            std::unique_ptr<Entry> entry =
-                pending != pending_.end()
-                    ? take_pending(pending)
-                    : std::make_unique<Held<T>>(std::in_place, std::forward<Make>(make));
-            found = entries_.emplace(key, std::move(entry)).first;
-        }
-        return static_cast<Held<T>&>(*found->second).value;
+    T& get(const AssetKey<T>& key, Make&& make) {
+        return get_entry<T>(run_key<T>(key), std::forward<Make>(make));
+    }
+
+    // As above, the entry for frames of the size and pixel format of `frame`.
+    template <typename T, typename Make>
+    T& get(const FrameAssetKey<T>& key, const SDL_Surface& frame, Make&& make) {
+        return get_entry<T>(frame_key<T>(key, frame), std::forward<Make>(make));
     }
 
     // Starts building the entry on the store's own thread, after the entries started before it,
     // unless it is held or under way, so that a later get() of it waits less or not at all.
     // make() must touch nothing that another thread uses meanwhile.
     template <typename T, typename Make>
-    void prepare(const std::string& name, const SDL_Surface& frame, Make make) {
-        const Key key = frame_key<T>(name, frame);
-        if (entries_.count(key) != 0 || pending_.count(key) != 0) {
-            return;
-        }
-        std::packaged_task<std::unique_ptr<Entry>()> build([make]() -> std::unique_ptr<Entry> {
-            return std::make_unique<Held<T>>(std::in_place, make);
-        });
-        std::future<std::unique_ptr<Entry>> made = build.get_future();
-        if (!worker_) {
-            worker_ = std::make_unique<WorkQueue>();
-        }
-        worker_->post(
-            std::packaged_task<void()>([build = std::move(build)]() mutable { build(); }));
-        // Only once posted: an entry whose thread could not start is not left pending.
-        pending_.emplace(key, std::move(made));
+    void prepare(const AssetKey<T>& key, Make make) {
+        prepare_entry<T>(run_key<T>(key), std::move(make));
+    }
+    template <typename T, typename Make>
+    void prepare(const FrameAssetKey<T>& key, const SDL_Surface& frame, Make make) {
+        prepare_entry<T>(frame_key<T>(key, frame), std::move(make));
     }
 
     // Whether the entry is held, taking one that prepare() started once it has finished (and
     // throwing its failure, as get() would); never waits.
     template <typename T>
-    bool ready(const std::string& name, const SDL_Surface& frame) {
-        const Key key = frame_key<T>(name, frame);
-        if (entries_.count(key) != 0) {
-            return true;
-        }
-        const auto pending = pending_.find(key);
-        if (pending == pending_.end() ||
-            pending->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-            return false;
-        }
-        entries_.emplace(key, take_pending(pending));
-        return true;
+    bool ready(const AssetKey<T>& key) {
+        return ready_entry(run_key<T>(key));
     }
-
-    // As get(), for a frame surface's size and format.
-    template <typename T, typename Make>
-    T& get(const std::string& name, const SDL_Surface& frame, Make&& make) {
-        return get<T>(name, frame.w, frame.h, frame.format->format, std::forward<Make>(make));
+    template <typename T>
+    bool ready(const FrameAssetKey<T>& key, const SDL_Surface& frame) {
+        return ready_entry(frame_key<T>(key, frame));
     }
 
     // Number of entries held or under way.
@@ -114,19 +88,72 @@ class AssetStore {
     };
     struct Key {
         std::type_index type;
+        AssetScope scope;
         std::string name;
+        // The frame's size and format; 0 for an entry of the whole run.
         int width;
         int height;
         Uint32 format;
         bool operator<(const Key& other) const {
-            return std::tie(type, name, width, height, format) <
-                   std::tie(other.type, other.name, other.width, other.height, other.format);
+            return std::tie(type, scope, name, width, height, format) <
+                   std::tie(other.type, other.scope, other.name, other.width, other.height,
+                            other.format);
         }
     };
 
     template <typename T>
-    static Key frame_key(const std::string& name, const SDL_Surface& frame) {
-        return Key{std::type_index(typeid(T)), name, frame.w, frame.h, frame.format->format};
+    static Key run_key(const AssetKey<T>& key) {
+        return Key{std::type_index(typeid(T)), AssetScope::run, key.name, 0, 0, 0};
+    }
+    template <typename T>
+    static Key frame_key(const FrameAssetKey<T>& key, const SDL_Surface& frame) {
+        return Key{std::type_index(typeid(T)), AssetScope::frame, key.name, frame.w, frame.h,
+                   frame.format->format};
+    }
+
+    template <typename T, typename Make>
+    T& get_entry(const Key& key, Make&& make) {
+        auto found = entries_.find(key);
+        if (found == entries_.end()) {
+            const auto pending = pending_.find(key);
+            std::unique_ptr<Entry> entry =
+                pending != pending_.end()
+                    ? take_pending(pending)
+                    : std::make_unique<Held<T>>(std::in_place, std::forward<Make>(make));
+            found = entries_.emplace(key, std::move(entry)).first;
+        }
+        return static_cast<Held<T>&>(*found->second).value;
+    }
+
+    template <typename T, typename Make>
+    void prepare_entry(const Key& key, Make make) {
+        if (entries_.count(key) != 0 || pending_.count(key) != 0) {
+            return;
+        }
+        std::packaged_task<std::unique_ptr<Entry>()> build([make]() -> std::unique_ptr<Entry> {
+            return std::make_unique<Held<T>>(std::in_place, make);
+        });
+        std::future<std::unique_ptr<Entry>> made = build.get_future();
+        if (!worker_) {
+            worker_ = std::make_unique<WorkQueue>();
+        }
+        worker_->post(
+            std::packaged_task<void()>([build = std::move(build)]() mutable { build(); }));
+        // Only once posted: an entry whose thread could not start is not left pending.
+        pending_.emplace(key, std::move(made));
+    }
+
+    bool ready_entry(const Key& key) {
+        if (entries_.count(key) != 0) {
+            return true;
+        }
+        const auto pending = pending_.find(key);
+        if (pending == pending_.end() ||
+            pending->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            return false;
+        }
+        entries_.emplace(key, take_pending(pending));
+        return true;
     }
 
     using Pending = std::map<Key, std::future<std::unique_ptr<Entry>>>;
