@@ -12,8 +12,6 @@ enum class AssetScope { run, frame };
 // entry. Entries are told apart by name, type and scope: keep names unique among keys of a type.
 template <typename T, AssetScope SCOPE = AssetScope::run>
 struct AssetKey {
-    using Value = T;
-    static constexpr AssetScope scope = SCOPE;
     const char* name;
 };
 

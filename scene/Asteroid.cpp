@@ -67,8 +67,8 @@ void Asteroid::fill_image_cache() {
     for (int number = 1; number <= SPRITE_COUNT; ++number) {
         SurfacePtr loaded = load_image(sprite_path(number));
         SurfacePtr scaled = smooth_scale(loaded.get(), BASE_SIZE, BASE_SIZE);
-        SpriteShape shape = sprite_shape(scaled.get());
-        sprites.push_back(Sprite{std::move(scaled), std::move(shape)});
+        const SpriteShape shape = sprite_shape(scaled.get());
+        sprites.push_back(Sprite{std::move(scaled), shape});
     }
     IMAGE_CACHE = std::move(sprites);
 }
