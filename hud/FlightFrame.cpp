@@ -2,6 +2,7 @@
 
 #include "core/Settings.h"
 #include "hud/AimAssist.h"
+#include "hud/BackgroundPicture.h"
 #include "hud/CockpitLayout.h"
 #include "hud/CockpitPicture.h"
 #include "hud/Crosshair.h"
@@ -54,15 +55,10 @@ SurfacePtr load_logo(int width) {
 }
 
 SurfacePtr load_background(const FrameShape& frame) {
-    const SurfacePtr image = load_image_opaque("images/background.png", frame.format);
-    // Scaled to cover the screen with its proportions kept, the overflow cut evenly from both
-    // sides (or from top and bottom).
-    SurfacePtr scaled_image = cover_scale(image.get(), frame.width, frame.height);
-    // Copied whole every start-screen frame: keep it opaque and in the frame's own format, and
-    // copied plainly (a blending copy of an image without alpha takes SDL's slowest path).
-    SurfacePtr converted = convert(scaled_image.get(), frame.format);
-    SDL_SetSurfaceBlendMode(converted.get(), SDL_BLENDMODE_NONE);
-    return converted;
+    // Copied whole every start-screen frame: opaque, in the frame's own format, and copied
+    // plainly (a blending copy of an image without alpha takes SDL's slowest path).
+    return BackgroundPicture::make("images/background.png", frame.width, frame.height,
+                                   frame.format);
 }
 
 // Steps the effects and drops the spent ones without drawing them, for frames that hide them.
