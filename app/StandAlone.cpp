@@ -3,12 +3,16 @@
 #include "app/ParentConsole.h"
 #include "app/RunTravel.h"
 #include "core/Settings.h"
+#include "hud/BackgroundPicture.h"
+#include "platform/AssetStore.h"
 #include "platform/Fonts.h"
 #include "platform/GameError.h"
 #include "platform/Sdl.h"
 #include "quarlen/flight_audio.h"
 
+#include <future>
 #include <iostream>
+#include <utility>
 
 namespace quarlen {
 
@@ -81,7 +85,13 @@ WindowPtr open_window(const Settings& display) {
     return WindowPtr(window);
 }
 
-FlightResult play(PlatformSession& session) {
+// The store the run's flights share, with what began before it taken in: the start screen's
+// background file, decoded while SDL started.
+void adopt_early_work(AssetStore& assets, std::future<SurfacePtr> background) {
+    assets.adopt(BackgroundPicture::IMAGE_KEY, std::move(background));
+}
+
+FlightResult play(PlatformSession& session, std::future<SurfacePtr> background) {
     // The settings are read from the display before any window exists.
     const Settings settings = primary_display_settings();
     session.open_audio();
@@ -91,7 +101,10 @@ FlightResult play(PlatformSession& session) {
     if (screen == nullptr) {
         throw sdl_failure("cannot get the window surface", "");
     }
+    AssetStore assets;
+    adopt_early_work(assets, std::move(background));
     FlightOptions options;
+    options.assets = &assets;
     options.presenter = Presenter(window.get());
     const bool mars_on = false;
     return run_travel(screen, mars_on, settings, options);
@@ -101,8 +114,10 @@ FlightResult play(PlatformSession& session) {
 int run_stand_alone() {
     reach_parent_console();
     try {
+        // The first frame waits for this picture most: its file is decoded while SDL starts.
+        std::future<SurfacePtr> background = BackgroundPicture::decode_early();
         PlatformSession session;
-        const FlightResult result = play(session);
+        const FlightResult result = play(session, std::move(background));
         std::cout << result.to_string() << std::endl;
         return 0;
     } catch (const std::exception& error) {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/AssetKey.h"
 #include "platform/Sdl.h"
 
-#include <string>
+#include <future>
 
 namespace quarlen {
 
@@ -14,8 +15,17 @@ namespace quarlen {
 // the game makes.
 class BackgroundPicture {
   public:
-    // Throws GameError naming the file when it cannot be loaded.
-    static SurfacePtr make(const std::string& path, int width, int height, Uint32 format);
+    static constexpr const char* PATH = "images/background.png";
+    // The file as decoded, kept by the asset store for the pictures made from it.
+    static constexpr AssetKey<SurfacePtr> IMAGE_KEY{"background image"};
+
+    // Decodes the file. Throws GameError naming it when it cannot be loaded.
+    static SurfacePtr decode();
+    // Starts decode() on a thread of its own, for a store that does not exist yet: decoding
+    // needs neither SDL nor the display, so it can run while they start (see AssetStore::adopt).
+    static std::future<SurfacePtr> decode_early();
+    // The picture made from the decoded file for frames of width x height in `format`.
+    static SurfacePtr make(SDL_Surface* image, int width, int height, Uint32 format);
 };
 
 }  // namespace quarlen

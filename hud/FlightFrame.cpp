@@ -54,11 +54,10 @@ SurfacePtr load_logo(int width) {
     return smooth_scale(image.get(), logo_width, logo_height);
 }
 
-SurfacePtr load_background(const FrameShape& frame) {
-    // Copied whole every start-screen frame: opaque, in the frame's own format, and copied
-    // plainly (a blending copy of an image without alpha takes SDL's slowest path).
-    return BackgroundPicture::make("images/background.png", frame.width, frame.height,
-                                   frame.format);
+// Copied whole every start-screen frame: opaque, in the frame's own format, and copied plainly
+// (a blending copy of an image without alpha takes SDL's slowest path).
+SurfacePtr load_background(SDL_Surface* image, const FrameShape& frame) {
+    return BackgroundPicture::make(image, frame.width, frame.height, frame.format);
 }
 
 // Steps the effects and drops the spent ones without drawing them, for frames that hide them.
@@ -85,7 +84,11 @@ void FlightFrame::prepare(AssetStore& assets, const SDL_Surface* screen, double 
     // which SDL guards. SDL_image readies its PNG decoder on first use, unguarded: here, first.
     ready_png_decoding();
     const FrameShape frame = shape_of(*screen);
-    assets.prepare(BACKGROUND_KEY, *screen, [frame] { return load_background(frame); });
+    // The file may be under way already, from before the display was known.
+    assets.prepare(BackgroundPicture::IMAGE_KEY, [] { return BackgroundPicture::decode(); });
+    assets.prepare_from(
+        BACKGROUND_KEY, *screen, BackgroundPicture::IMAGE_KEY,
+        [frame](const SurfacePtr& image) { return load_background(image.get(), frame); });
     assets.prepare(COCKPIT_KEY, *screen,
                    [frame, ui_scale] { return load_cockpit(frame, ui_scale); });
     assets.prepare(LOGO_KEY, *screen, [frame] { return load_logo(frame.width); });
@@ -117,8 +120,9 @@ const OverlayImage& FlightFrame::cockpit() {
 }
 
 const SurfacePtr& FlightFrame::background() {
-    return taken(background_, BACKGROUND_KEY,
-                 [frame = shape_of(*screen_)] { return load_background(frame); });
+    return taken(background_, BACKGROUND_KEY, [frame = shape_of(*screen_)] {
+        return load_background(BackgroundPicture::decode().get(), frame);
+    });
 }
 
 const SurfacePtr& FlightFrame::logo() {

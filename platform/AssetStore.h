@@ -9,6 +9,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <typeindex>
@@ -56,6 +57,32 @@ class AssetStore {
     template <typename T, typename Make>
     void prepare(const FrameAssetKey<T>& key, const SDL_Surface& frame, Make make) {
         prepare_entry<T>(frame_key<T>(key, frame), std::move(make));
+    }
+
+    // As prepare(), for an entry made from another entry, `source`, that is held or under way
+    // (prepared or adopted before): make(const S&) runs once that is made, and the source's
+    // failure is this entry's. Nothing may change the source meanwhile.
+    template <typename T, typename S, typename Make>
+    void prepare_from(const FrameAssetKey<T>& key, const SDL_Surface& frame,
+                      const AssetKey<S>& source, Make make) {
+        const Key own = frame_key<T>(key, frame);
+        if (entries_.count(own) != 0 || pending_.count(own) != 0) {
+            return;
+        }
+        const Made source_made = made_of(run_key<S>(source));
+        post_entry(own, [source_made, make]() -> std::shared_ptr<Entry> {
+            const S& made_source = static_cast<const Held<S>&>(*source_made.get()).value;
+            return std::make_shared<Held<T>>(std::in_place, [&] { return make(made_source); });
+        });
+    }
+
+    // Takes `made`, which another thread is making, as the entry of `key` under way, unless that
+    // entry is held or under way already (and then `made` is dropped). For work begun before the
+    // store could be.
+    template <typename T>
+    void adopt(const AssetKey<T>& key, std::future<T> made) {
+        auto shared = std::make_shared<std::future<T>>(std::move(made));
+        prepare(key, [shared] { return shared->get(); });
     }
 
     // Whether the entry is held, taking one that prepare() started once it has finished (and
@@ -111,15 +138,18 @@ class AssetStore {
                    frame.format->format};
     }
 
+    // An entry being made, shared by the store and the entries made from it.
+    using Made = std::shared_future<std::shared_ptr<Entry>>;
+
     template <typename T, typename Make>
     T& get_entry(const Key& key, Make&& make) {
         auto found = entries_.find(key);
         if (found == entries_.end()) {
             const auto pending = pending_.find(key);
-            std::unique_ptr<Entry> entry =
+            std::shared_ptr<Entry> entry =
                 pending != pending_.end()
                     ? take_pending(pending)
-                    : std::make_unique<Held<T>>(std::in_place, std::forward<Make>(make));
+                    : std::make_shared<Held<T>>(std::in_place, std::forward<Make>(make));
             found = entries_.emplace(key, std::move(entry)).first;
         }
         return static_cast<Held<T>&>(*found->second).value;
@@ -130,10 +160,15 @@ class AssetStore {
         if (entries_.count(key) != 0 || pending_.count(key) != 0) {
             return;
         }
-        std::packaged_task<std::unique_ptr<Entry>()> build([make]() -> std::unique_ptr<Entry> {
-            return std::make_unique<Held<T>>(std::in_place, make);
+        post_entry(key, [make]() -> std::shared_ptr<Entry> {
+            return std::make_shared<Held<T>>(std::in_place, make);
         });
-        std::future<std::unique_ptr<Entry>> made = build.get_future();
+    }
+
+    template <typename Build>
+    void post_entry(const Key& key, Build build_entry) {
+        std::packaged_task<std::shared_ptr<Entry>()> build(std::move(build_entry));
+        Made made = build.get_future().share();
         if (!worker_) {
             worker_ = std::make_unique<WorkQueue>();
         }
@@ -141,6 +176,20 @@ class AssetStore {
             std::packaged_task<void()>([build = std::move(build)]() mutable { build(); }));
         // Only once posted: an entry whose thread could not start is not left pending.
         pending_.emplace(key, std::move(made));
+    }
+
+    // The entry held or under way; a logic error when there is none.
+    Made made_of(const Key& key) const {
+        if (const auto pending = pending_.find(key); pending != pending_.end()) {
+            return pending->second;
+        }
+        const auto held = entries_.find(key);
+        if (held == entries_.end()) {
+            throw std::logic_error("asset entry made from one never asked for: " + key.name);
+        }
+        std::promise<std::shared_ptr<Entry>> made;
+        made.set_value(held->second);
+        return made.get_future().share();
     }
 
     bool ready_entry(const Key& key) {
@@ -156,15 +205,16 @@ class AssetStore {
         return true;
     }
 
-    using Pending = std::map<Key, std::future<std::unique_ptr<Entry>>>;
+    using Pending = std::map<Key, Made>;
     // The finished entry, or its failure thrown; either way it is no longer pending.
-    std::unique_ptr<Entry> take_pending(Pending::iterator pending) {
-        std::future<std::unique_ptr<Entry>> made = std::move(pending->second);
+    std::shared_ptr<Entry> take_pending(Pending::iterator pending) {
+        const Made made = std::move(pending->second);
         pending_.erase(pending);
         return made.get();
     }
 
-    std::map<Key, std::unique_ptr<Entry>> entries_;
+    // Shared only with the entries being made from them, on the worker.
+    std::map<Key, std::shared_ptr<Entry>> entries_;
     // Entries under way or waiting their turn on the worker.
     Pending pending_;
     // Made on the first prepare(); declared last, so that the store's end first waits for the

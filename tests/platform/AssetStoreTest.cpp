@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <future>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -141,6 +142,53 @@ TEST(AssetStore, ReadyTakesAPreparedEntryOnlyOnceItIsMade) {
     EXPECT_TRUE(thrown);
     EXPECT_EQ(store.size(), 1U);
     EXPECT_FALSE(store.ready(FAILING_KEY, *frame));
+}
+
+constexpr AssetKey<int> SOURCE_KEY{"source"};
+constexpr FrameAssetKey<int> DERIVED_KEY{"derived"};
+
+// An entry made from another takes the source from the thread that makes it, whether the source
+// was adopted from work begun before the store, prepared, or already held; the source's failure is
+// its own, and a source nobody asked for is a mistake of the caller.
+TEST(AssetStore, EntriesMadeFromOthersWaitForTheirSource) {
+    test::ensure_sdl();
+    const SurfacePtr frame = test::make_frame(64, 32);
+    {
+        AssetStore store;
+        std::promise<int> early;
+        store.adopt(SOURCE_KEY, early.get_future());
+        store.prepare_from(DERIVED_KEY, *frame, SOURCE_KEY,
+                           [](const int& source) { return source * 2; });
+        early.set_value(21);
+        EXPECT_EQ(store.get(DERIVED_KEY, *frame, [] { return -1; }), 42);
+        EXPECT_EQ(store.get(SOURCE_KEY, [] { return -1; }), 21);
+        // Held already: a second adoption is dropped, a second derivation not made.
+        std::promise<int> late;
+        late.set_value(5);
+        store.adopt(SOURCE_KEY, late.get_future());
+        EXPECT_EQ(store.get(SOURCE_KEY, [] { return -1; }), 21);
+        EXPECT_EQ(store.size(), 2U);
+    }
+    {
+        AssetStore store;
+        EXPECT_EQ(store.get(SOURCE_KEY, [] { return 4; }), 4);
+        store.prepare_from(DERIVED_KEY, *frame, SOURCE_KEY,
+                           [](const int& source) { return source + 1; });
+        EXPECT_EQ(store.get(DERIVED_KEY, *frame, [] { return -1; }), 5);
+    }
+    {
+        AssetStore store;
+        store.prepare(SOURCE_KEY, []() -> int { throw GameError("cannot load image: a.png"); });
+        store.prepare_from(DERIVED_KEY, *frame, SOURCE_KEY,
+                           [](const int& source) { return source; });
+        EXPECT_THROW(store.get(DERIVED_KEY, *frame, [] { return -1; }), GameError);
+        EXPECT_THROW(store.get(SOURCE_KEY, [] { return -1; }), GameError);
+    }
+    AssetStore store;
+    EXPECT_THROW(store.prepare_from(DERIVED_KEY, *frame, SOURCE_KEY,
+                                    [](const int& source) { return source; }),
+                 std::logic_error);
+    EXPECT_EQ(store.size(), 0U);
 }
 
 }  // namespace
