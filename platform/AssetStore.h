@@ -14,6 +14,7 @@
 #include <tuple>
 #include <typeindex>
 #include <utility>
+#include <vector>
 
 namespace quarlen {
 
@@ -47,9 +48,9 @@ class AssetStore {
         return get_entry<T>(frame_key<T>(key, frame), std::forward<Make>(make));
     }
 
-    // Starts building the entry on the store's own thread, after the entries started before it,
-    // unless it is held or under way, so that a later get() of it waits less or not at all.
-    // make() must touch nothing that another thread uses meanwhile.
+    // Starts building the entry on one of the store's own threads (the one with the least to do,
+    // up to WORKERS of them), unless it is held or under way, so that a later get() of it waits
+    // less or not at all. make() must touch nothing that another thread uses meanwhile.
     template <typename T, typename Make>
     void prepare(const AssetKey<T>& key, Make make) {
         prepare_entry<T>(run_key<T>(key), std::move(make));
@@ -169,10 +170,7 @@ class AssetStore {
     void post_entry(const Key& key, Build build_entry) {
         std::packaged_task<std::shared_ptr<Entry>()> build(std::move(build_entry));
         Made made = build.get_future().share();
-        if (!worker_) {
-            worker_ = std::make_unique<WorkQueue>();
-        }
-        worker_->post(
+        idlest_worker().post(
             std::packaged_task<void()>([build = std::move(build)]() mutable { build(); }));
         // Only once posted: an entry whose thread could not start is not left pending.
         pending_.emplace(key, std::move(made));
@@ -205,6 +203,25 @@ class AssetStore {
         return true;
     }
 
+    // The worker with the fewest jobs to do, a new one while there are fewer than WORKERS and
+    // all are busy.
+    WorkQueue& idlest_worker() {
+        WorkQueue* idlest = nullptr;
+        std::size_t fewest = 0;
+        for (const std::unique_ptr<WorkQueue>& worker : workers_) {
+            const std::size_t backlog = worker->backlog();
+            if (idlest == nullptr || backlog < fewest) {
+                idlest = worker.get();
+                fewest = backlog;
+            }
+        }
+        if (idlest == nullptr || (fewest > 0 && workers_.size() < WORKERS)) {
+            workers_.push_back(std::make_unique<WorkQueue>());
+            idlest = workers_.back().get();
+        }
+        return *idlest;
+    }
+
     using Pending = std::map<Key, Made>;
     // The finished entry, or its failure thrown; either way it is no longer pending.
     std::shared_ptr<Entry> take_pending(Pending::iterator pending) {
@@ -217,9 +234,11 @@ class AssetStore {
     std::map<Key, std::shared_ptr<Entry>> entries_;
     // Entries under way or waiting their turn on the worker.
     Pending pending_;
-    // Made on the first prepare(); declared last, so that the store's end first waits for the
-    // entry under way and drops those not begun.
-    std::unique_ptr<WorkQueue> worker_;
+    // Threads that make the prepared entries, at most this many.
+    static constexpr std::size_t WORKERS = 4;
+    // Made as prepare() needs them; declared last, so that the store's end first waits for the
+    // entries under way and drops those not begun.
+    std::vector<std::unique_ptr<WorkQueue>> workers_;
 };
 
 }  // namespace quarlen

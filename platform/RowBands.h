@@ -4,9 +4,9 @@
 
 namespace quarlen {
 
-// Work over the rows of a large image split into bands, one per core up to a few, run at once on
-// threads of their own: for the full-screen pictures made while the game starts, when the other
-// cores have nothing to do yet. Each band's work must touch only its own rows of what it writes.
+// Work over the rows of a large image (or any run of like items) split into bands, one per core up
+// to a few, run at once on threads of their own: for what the game makes while it starts, when
+// the other cores have little to do yet. Each band's work must write only its own rows.
 class RowBands {
   public:
     // Most bands, and threads, one call runs.
@@ -14,7 +14,8 @@ class RowBands {
 
     // Runs work(first, end) over rows [0, rows) split into bands, the first on this thread and
     // the others on threads of their own (on this one too if a thread cannot start), and returns
-    // once all are done. The first exception a band threw is thrown here, after every band ended.
+    // once all are done. Then the exception of the first band, in row order, that threw one is
+    // thrown here.
     static void run(int rows, const std::function<void(int first, int end)>& work);
 
     // Bands run(rows) splits rows into on this machine.

@@ -5,6 +5,7 @@
 #include "platform/Fonts.h"
 #include "platform/Image.h"
 #include "platform/Random.h"
+#include "platform/RowBands.h"
 #include "scene/Projection.h"
 
 #include <algorithm>
@@ -62,14 +63,20 @@ Asteroid::Asteroid(int width, int height, const Settings& settings)
 }
 
 void Asteroid::fill_image_cache() {
-    // All or nothing: a failed load leaves the cache empty rather than short of sprites.
-    std::vector<Sprite> sprites;
-    for (int number = 1; number <= SPRITE_COUNT; ++number) {
-        SurfacePtr loaded = load_image(sprite_path(number));
-        SurfacePtr scaled = smooth_scale(loaded.get(), BASE_SIZE, BASE_SIZE);
-        const SpriteShape shape = sprite_shape(scaled.get());
-        sprites.push_back(Sprite{std::move(scaled), shape});
-    }
+    // The sprites are made side by side, on several cores while the flight is built. SDL_image
+    // readies its PNG decoder on first use, unguarded: here, before the threads use it.
+    ready_png_decoding();
+    std::vector<Sprite> sprites(SPRITE_COUNT);
+    RowBands::run(SPRITE_COUNT, [&sprites](int first, int end) {
+        for (int i = first; i < end; ++i) {
+            const SurfacePtr loaded = load_image(sprite_path(i + 1));
+            SurfacePtr scaled = smooth_scale(loaded.get(), BASE_SIZE, BASE_SIZE);
+            const SpriteShape shape = sprite_shape(scaled.get());
+            sprites[static_cast<std::size_t>(i)] = Sprite{std::move(scaled), shape};
+        }
+    });
+    // All or nothing: a failed load (thrown above, naming the first missing file) leaves the
+    // cache empty rather than short of sprites.
     IMAGE_CACHE = std::move(sprites);
 }
 

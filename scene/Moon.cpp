@@ -216,6 +216,12 @@ Moon::Images load_images(const char* path) {
 
 }  // namespace
 
+void Moon::prepare(AssetStore& assets, bool mars_on) {
+    const char* path = mars_on ? MARS_IMAGE_PATH : MOON_IMAGE_PATH;
+    assets.prepare(mars_on ? MARS_IMAGES_KEY : MOON_IMAGES_KEY,
+                   [path] { return load_images(path); });
+}
+
 Moon::Moon(int width, int height, bool mars_on, AssetStore* assets) : width(width), height(height) {
     const char* path = mars_on ? MARS_IMAGE_PATH : MOON_IMAGE_PATH;
     if (assets == nullptr) {

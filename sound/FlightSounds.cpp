@@ -169,6 +169,12 @@ FlightSounds::Bank FlightSounds::load_bank() {
     return bank;
 }
 
+void FlightSounds::prepare(AssetStore& assets) {
+    // Decoding touches only the sounds being made and the output format SDL_mixer fixed when it
+    // opened, which the mixing thread only reads.
+    assets.prepare(BANK_KEY, [] { return load_bank(); });
+}
+
 FlightSounds::FlightSounds() : FlightSounds(own_assets_) {}
 
 FlightSounds::FlightSounds(AssetStore& assets)

@@ -54,6 +54,10 @@ class FlightSounds {
     // As above, with the sounds and the music taken from `assets` once an earlier flight of the
     // run has loaded them there.
     explicit FlightSounds(AssetStore& assets);
+    // Starts decoding the sounds and opening the music for the FlightSounds built next with
+    // `assets`, on the store's threads, while the caller builds the rest of the flight. The audio
+    // output must be open.
+    static void prepare(AssetStore& assets);
     // Stops the music and every channel: whatever this flight still plays ends with it.
     ~FlightSounds();
     FlightSounds(const FlightSounds&) = delete;
