@@ -1,6 +1,7 @@
 #include "sound/FlightSounds.h"
 
 #include "platform/GameError.h"
+#include "platform/RowBands.h"
 #include "sound/ChannelMap.h"
 #include "sound/MixerLevels.h"
 
@@ -160,11 +161,16 @@ void fade_out_loop(int channel, const Mix_Chunk* loop, int fade_ms) {
 
 FlightSounds::Bank FlightSounds::load_bank() {
     Bank bank;
-    for (const EffectFile& file : EFFECT_FILES) {
-        ChunkPtr& sound = bank.effects[file.effect];
-        sound = load_sound(file.path);
-        set_sound_volume(*sound, file.volume);
-    }
+    // Decoded side by side on several cores, each sound on its own; a failure names the first
+    // file, in table order, that cannot be loaded.
+    RowBands::run(static_cast<int>(EFFECT_FILES.size()), [&bank](int first, int end) {
+        for (int i = first; i < end; ++i) {
+            const EffectFile& file = EFFECT_FILES[static_cast<std::size_t>(i)];
+            ChunkPtr& sound = bank.effects[file.effect];
+            sound = load_sound(file.path);
+            set_sound_volume(*sound, file.volume);
+        }
+    });
     bank.music = load_music(MUSIC_PATH);
     return bank;
 }
