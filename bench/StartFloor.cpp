@@ -3,6 +3,8 @@
 // borderless window the size of the display and shows one black frame, then quits. Timed beside
 // the game by tools/measure-binary.sh (-f), it tells how much of the game's time to its first
 // frame is the platform's and how much the game's own.
+// A plain main on every platform, as SDL2main would otherwise take it over on Windows.
+#define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
@@ -23,6 +25,7 @@ bool failed(const char* what) {
 }
 
 bool start_platform() {
+    SDL_SetMainReady();
     // The game's way of showing frames under X11: shared memory, no renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {

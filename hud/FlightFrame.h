@@ -79,7 +79,7 @@ class FlightFrame {
     // background; the logo) come on first need, or once prepare() has made them.
     FlightFrame(const SDL_Surface* screen, const Settings& settings, AssetStore& assets);
     // Starts making the start screen's background, the cockpit and the logo for frames like
-    // `screen`, in that order, on the store's own thread, for the FlightFrame built next with
+    // `screen`, in that order, on the store's threads, for the FlightFrame built next with
     // `assets`, while the caller builds the rest of the flight. The thread works on copies of the
     // screen's size and format.
     static void prepare(AssetStore& assets, const SDL_Surface* screen, double ui_scale);

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <future>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -189,6 +190,26 @@ TEST(AssetStore, EntriesMadeFromOthersWaitForTheirSource) {
                                     [](const int& source) { return source; }),
                  std::logic_error);
     EXPECT_EQ(store.size(), 0U);
+}
+
+constexpr AssetKey<bool> WAITING_KEY{"waiting"};
+constexpr AssetKey<bool> AWAITED_KEY{"awaited"};
+
+// A slow entry does not hold up the entries prepared after it: they are made on other threads
+// meanwhile (here the first waits, up to a bound, for the second to have been made).
+TEST(AssetStore, PreparedEntriesAreMadeSideBySide) {
+    AssetStore store;
+    auto second_made = std::make_shared<std::promise<void>>();
+    std::shared_future<void> second_done = second_made->get_future().share();
+    store.prepare(WAITING_KEY, [second_done] {
+        return second_done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    });
+    store.prepare(AWAITED_KEY, [second_made] {
+        second_made->set_value();
+        return true;
+    });
+    EXPECT_TRUE(store.get(AWAITED_KEY, [] { return false; }));
+    EXPECT_TRUE(store.get(WAITING_KEY, [] { return false; }));
 }
 
 }  // namespace
