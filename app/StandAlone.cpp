@@ -8,6 +8,7 @@
 #include "platform/Fonts.h"
 #include "platform/GameError.h"
 #include "platform/Sdl.h"
+#include "platform/WorkQueue.h"
 #include "quarlen/flight_audio.h"
 
 #include <future>
@@ -114,8 +115,10 @@ FlightResult play(PlatformSession& session, std::future<SurfacePtr> background) 
 int run_stand_alone() {
     reach_parent_console();
     try {
-        // The first frame waits for this picture most: its file is decoded while SDL starts.
-        std::future<SurfacePtr> background = BackgroundPicture::decode_early();
+        // The first frame waits for this picture most: its file is decoded while SDL starts, on
+        // a thread that ends with the run.
+        WorkQueue early_work;
+        std::future<SurfacePtr> background = BackgroundPicture::decode_early(early_work);
         PlatformSession session;
         const FlightResult result = play(session, std::move(background));
         std::cout << result.to_string() << std::endl;

@@ -150,10 +150,14 @@ SurfacePtr BackgroundPicture::decode() {
     return image;
 }
 
-std::future<SurfacePtr> BackgroundPicture::decode_early() {
+std::future<SurfacePtr> BackgroundPicture::decode_early(WorkQueue& queue) {
     // SDL_image readies its PNG decoder on first use, unguarded: here, before any thread uses it.
     ready_png_decoding();
-    return std::async(std::launch::async, decode);
+    std::packaged_task<SurfacePtr()> decoding(decode);
+    std::future<SurfacePtr> decoded = decoding.get_future();
+    queue.post(
+        std::packaged_task<void()>([decoding = std::move(decoding)]() mutable { decoding(); }));
+    return decoded;
 }
 
 SurfacePtr BackgroundPicture::make(SDL_Surface* image, int width, int height, Uint32 format) {

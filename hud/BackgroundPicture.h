@@ -2,6 +2,7 @@
 
 #include "platform/AssetKey.h"
 #include "platform/Sdl.h"
+#include "platform/WorkQueue.h"
 
 #include <future>
 
@@ -21,9 +22,9 @@ class BackgroundPicture {
 
     // Decodes the file. Throws GameError naming it when it cannot be loaded.
     static SurfacePtr decode();
-    // Starts decode() on a thread of its own, for a store that does not exist yet: decoding
-    // needs neither SDL nor the display, so it can run while they start (see AssetStore::adopt).
-    static std::future<SurfacePtr> decode_early();
+    // Starts decode() on `queue`'s thread, for a store that does not exist yet: decoding needs
+    // neither SDL nor the display, so it can run while they start (see AssetStore::adopt).
+    static std::future<SurfacePtr> decode_early(WorkQueue& queue);
     // The picture made from the decoded file for frames of width x height in `format`.
     static SurfacePtr make(SDL_Surface* image, int width, int height, Uint32 format);
 };

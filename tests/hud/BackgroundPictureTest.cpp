@@ -91,7 +91,8 @@ TEST(BackgroundPicture, AMissingFileIsNamed) {
         ("quarlen_no_background_" + std::to_string(process_id()));
     std::filesystem::create_directories(empty_dir);
     std::filesystem::current_path(empty_dir);
-    std::future<SurfacePtr> decoding = BackgroundPicture::decode_early();
+    WorkQueue queue;
+    std::future<SurfacePtr> decoding = BackgroundPicture::decode_early(queue);
     try {
         decoding.get();
         ADD_FAILURE() << "decoded a missing file";
