@@ -7,13 +7,18 @@
 #include "app/PresenterChoice.h"
 #include "app/RunTravel.h"
 #include "core/Settings.h"
+#include "hud/BackgroundPicture.h"
+#include "platform/AssetStore.h"
 #include "platform/Fonts.h"
 #include "platform/GameError.h"
 #include "platform/Sdl.h"
+#include "platform/WorkQueue.h"
 #include "quarlen/flight_audio.h"
 
+#include <future>
 #include <iostream>
 #include <optional>
+#include <utility>
 
 namespace quarlen {
 
@@ -90,8 +95,15 @@ WindowPtr open_window(const Settings& display) {
     return WindowPtr(window);
 }
 
+// The store the run's flights share, with what began before it taken in: the start screen's
+// background file, decoded while SDL started.
+void adopt_early_work(AssetStore& assets, std::future<SurfacePtr> background) {
+    assets.adopt(BackgroundPicture::IMAGE_KEY, std::move(background));
+}
+
 // window: where the window goes, so that an error's message box can stand over it.
-FlightResult play(PlatformSession& session, WindowPtr& window) {
+FlightResult play(PlatformSession& session, WindowPtr& window,
+                  std::future<SurfacePtr> background) {
     // The settings are read from the display before any window exists.
     const Settings settings = primary_display_settings();
     session.open_audio();
@@ -101,7 +113,10 @@ FlightResult play(PlatformSession& session, WindowPtr& window) {
     // Shown once the presenter is chosen: trying a renderer may make the window anew.
     const std::unique_ptr<Presenter> presenter = choose_presenter(window.get(), forced);
     SDL_ShowWindow(window.get());
+    AssetStore assets;
+    adopt_early_work(assets, std::move(background));
     FlightOptions options;
+    options.assets = &assets;
     options.presenter = presenter.get();
     const bool mars_on = false;
     return run_travel(presenter->frame(), mars_on, settings, options);
@@ -115,8 +130,12 @@ int run_stand_alone() {
     std::optional<PlatformSession> session;
     WindowPtr window;
     try {
+        // The first frame waits for this picture most: its file is decoded while SDL starts, on
+        // a thread that ends with the run.
+        WorkQueue early_work;
+        std::future<SurfacePtr> background = BackgroundPicture::decode_early(early_work);
         session.emplace();
-        const FlightResult result = play(*session, window);
+        const FlightResult result = play(*session, window, std::move(background));
         std::cout << result.to_string() << std::endl;
         return 0;
     } catch (const std::exception& error) {

@@ -25,7 +25,7 @@ constexpr double TOP_SPEED = 360;
 // Depths of the close-up asteroid's first and last frame, world units.
 constexpr double CLOSEUP_FAR = 200;
 constexpr double CLOSEUP_NEAR = 15.5;
-constexpr double CLOSEUP_SCALE = 7.0;
+constexpr double CLOSEUP_SCALE = quarlen::Asteroid::MAX_SCALE_FACTOR;
 // Spin of the close-up asteroid, degrees per frame.
 constexpr double CLOSEUP_SPIN = 0.25;
 // Point-blank depth (depth factor 1) and sprite size of a hit asteroid.

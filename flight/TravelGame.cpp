@@ -52,9 +52,11 @@ std::vector<DeepStar> make_deep_stars(int width, int height, const Settings& set
     return stars;
 }
 
-// The store the flight takes its assets from, with the frame's largest images already under way on
-// the store's worker thread while the flight builds everything else.
-AssetStore* prepared(AssetStore* assets, const SDL_Surface* screen, double ui_scale) {
+// The store the flight takes its assets from, with its sounds, its planet and the frame's largest
+// images already under way on the store's threads while the flight builds everything else.
+AssetStore* prepared(AssetStore* assets, const SDL_Surface* screen, double ui_scale, bool mars_on) {
+    FlightSounds::prepare(*assets);
+    Moon::prepare(*assets, mars_on);
     FlightFrame::prepare(*assets, screen, ui_scale);
     return assets;
 }
@@ -73,7 +75,7 @@ std::vector<SDL_Event> take_events() {
 TravelGame::TravelGame(SDL_Surface* screen_surface, const Settings& flight_settings, bool mars,
                        bool controls, FlightOptions options)
     : assets_(prepared(options.assets != nullptr ? options.assets : &own_assets_, screen_surface,
-                       flight_settings.UI_SCALE)),
+                       flight_settings.UI_SCALE, mars)),
       screen(screen_surface),
       width(screen_surface->w),
       height(screen_surface->h),

@@ -1,6 +1,7 @@
 #include "hud/FlightFrame.h"
 
 #include "core/Settings.h"
+#include "hud/BackgroundPicture.h"
 #include "hud/CockpitLayout.h"
 #include "hud/CockpitPicture.h"
 #include "hud/Crosshair.h"
@@ -24,6 +25,16 @@ struct FrameShape {
     Uint32 format;
 };
 
+// What the frame keeps in the asset store, each entry named once.
+constexpr FrameAssetKey<SurfacePtr> BACKGROUND_KEY{"background"};
+constexpr FrameAssetKey<OverlayImage> COCKPIT_KEY{"cockpit"};
+constexpr FrameAssetKey<SurfacePtr> LOGO_KEY{"logo"};
+constexpr FrameAssetKey<StartScreen> START_SCREEN_KEY{"start screen"};
+constexpr FrameAssetKey<Instruments> INSTRUMENTS_KEY{"instruments"};
+constexpr FrameAssetKey<GameOverScreen> GAME_OVER_KEY{"game over"};
+constexpr FrameAssetKey<ExitConfirmation> EXIT_CONFIRMATION_KEY{"exit confirmation"};
+constexpr FrameAssetKey<OffCourseWarning> OFF_COURSE_WARNING_KEY{"off-course warning"};
+
 FrameShape shape_of(const SDL_Surface& frame) {
     return {frame.w, frame.h, frame.format->format};
 }
@@ -42,16 +53,10 @@ SurfacePtr load_logo(int width) {
     return smooth_scale(image.get(), logo_width, logo_height);
 }
 
-SurfacePtr load_background(const FrameShape& frame) {
-    const SurfacePtr image = load_image_opaque("images/background.png", frame.format);
-    // Scaled to cover the screen with its proportions kept, the overflow cut evenly from both
-    // sides (or from top and bottom).
-    SurfacePtr scaled_image = cover_scale(image.get(), frame.width, frame.height);
-    // Copied whole every start-screen frame: keep it opaque and in the frame's own format, and
-    // copied plainly (a blending copy of an image without alpha takes SDL's slowest path).
-    SurfacePtr converted = convert(scaled_image.get(), frame.format);
-    SDL_SetSurfaceBlendMode(converted.get(), SDL_BLENDMODE_NONE);
-    return converted;
+// Copied whole every start-screen frame: opaque, in the frame's own format, and copied plainly
+// (a blending copy of an image without alpha takes SDL's slowest path).
+SurfacePtr load_background(SDL_Surface* image, const FrameShape& frame) {
+    return BackgroundPicture::make(image, frame.width, frame.height, frame.format);
 }
 
 }  // namespace
@@ -61,49 +66,54 @@ void FlightFrame::prepare(AssetStore& assets, const SDL_Surface* screen, double 
     // which SDL guards. SDL_image readies its PNG decoder on first use, unguarded: here, first.
     ready_png_decoding();
     const FrameShape frame = shape_of(*screen);
-    assets.prepare<SurfacePtr>("background", *screen, [frame] { return load_background(frame); });
-    assets.prepare<OverlayImage>("cockpit", *screen,
-                                 [frame, ui_scale] { return load_cockpit(frame, ui_scale); });
-    assets.prepare<SurfacePtr>("logo", *screen, [frame] { return load_logo(frame.width); });
+    // The file may be under way already, from before the display was known.
+    assets.prepare(BackgroundPicture::IMAGE_KEY, [] { return BackgroundPicture::decode(); });
+    assets.prepare_from(
+        BACKGROUND_KEY, *screen, BackgroundPicture::IMAGE_KEY,
+        [frame](const SurfacePtr& image) { return load_background(image.get(), frame); });
+    assets.prepare(COCKPIT_KEY, *screen,
+                   [frame, ui_scale] { return load_cockpit(frame, ui_scale); });
+    assets.prepare(LOGO_KEY, *screen, [frame] { return load_logo(frame.width); });
 }
 
 FlightFrame::FlightFrame(const SDL_Surface* screen, const Settings& settings, AssetStore& assets)
     : fps_font(game_font(scaled(18, settings.UI_SCALE))),
-      start_screen(assets.get<StartScreen>(
-          "start screen", *screen, [&] { return StartScreen(screen->w, screen->h, settings); })),
-      instruments(assets.get<Instruments>(
-          "instruments", *screen, [&] { return Instruments(screen->w, screen->h, settings); })),
-      game_over_screen(assets.get<GameOverScreen>(
-          "game over", *screen, [&] { return GameOverScreen(screen->w, screen->h, settings); })),
-      exit_confirmation(assets.get<ExitConfirmation>(
-          "exit confirmation", *screen,
-          [&] { return ExitConfirmation(screen->w, screen->h, settings); })),
-      off_course_warning(assets.get<OffCourseWarning>("off-course warning", *screen,
-                                                      [&] { return OffCourseWarning(settings); })),
+      start_screen(assets.get(START_SCREEN_KEY, *screen,
+                              [&] { return StartScreen(screen->w, screen->h, settings); })),
+      instruments(assets.get(INSTRUMENTS_KEY, *screen,
+                             [&] { return Instruments(screen->w, screen->h, settings); })),
+      game_over_screen(assets.get(GAME_OVER_KEY, *screen,
+                                  [&] { return GameOverScreen(screen->w, screen->h, settings); })),
+      exit_confirmation(
+          assets.get(EXIT_CONFIRMATION_KEY, *screen,
+                     [&] { return ExitConfirmation(screen->w, screen->h, settings); })),
+      off_course_warning(
+          assets.get(OFF_COURSE_WARNING_KEY, *screen, [&] { return OffCourseWarning(settings); })),
       crosshair(settings),
       assets_(assets),
       screen_(screen),
       ui_scale_(settings.UI_SCALE) {}
 
 const OverlayImage& FlightFrame::cockpit() {
-    return taken(cockpit_, "cockpit", [frame = shape_of(*screen_), scale = ui_scale_] {
+    return taken(cockpit_, COCKPIT_KEY, [frame = shape_of(*screen_), scale = ui_scale_] {
         return load_cockpit(frame, scale);
     });
 }
 
 const SurfacePtr& FlightFrame::background() {
-    return taken(background_, "background",
-                 [frame = shape_of(*screen_)] { return load_background(frame); });
+    return taken(background_, BACKGROUND_KEY, [frame = shape_of(*screen_)] {
+        return load_background(BackgroundPicture::decode().get(), frame);
+    });
 }
 
 const SurfacePtr& FlightFrame::logo() {
-    return taken(logo_, "logo", [width = screen_->w] { return load_logo(width); });
+    return taken(logo_, LOGO_KEY, [width = screen_->w] { return load_logo(width); });
 }
 
 template <typename T, typename Make>
-const T& FlightFrame::taken(const T*& held, const char* name, Make make) {
+const T& FlightFrame::taken(const T*& held, const FrameAssetKey<T>& key, Make make) {
     if (held == nullptr) {
-        held = &assets_.get<T>(name, *screen_, make);
+        held = &assets_.get(key, *screen_, make);
     }
     return *held;
 }
@@ -111,13 +121,13 @@ const T& FlightFrame::taken(const T*& held, const char* name, Make make) {
 // What the frame does not show yet is taken once made, without waiting, so that a failure to make
 // it still stops the program at once.
 void FlightFrame::take_images_when_ready() {
-    if (background_ == nullptr && assets_.ready<SurfacePtr>("background", *screen_)) {
+    if (background_ == nullptr && assets_.ready(BACKGROUND_KEY, *screen_)) {
         background();
     }
-    if (cockpit_ == nullptr && assets_.ready<OverlayImage>("cockpit", *screen_)) {
+    if (cockpit_ == nullptr && assets_.ready(COCKPIT_KEY, *screen_)) {
         cockpit();
     }
-    if (logo_ == nullptr && assets_.ready<SurfacePtr>("logo", *screen_)) {
+    if (logo_ == nullptr && assets_.ready(LOGO_KEY, *screen_)) {
         logo();
     }
 }

@@ -77,7 +77,7 @@ class FlightFrame {
     // background; the logo) come on first need, or once prepare() has made them.
     FlightFrame(const SDL_Surface* screen, const Settings& settings, AssetStore& assets);
     // Starts making the start screen's background, the cockpit and the logo for frames like
-    // `screen`, in that order, on the store's own thread, for the FlightFrame built next with
+    // `screen`, in that order, on the store's threads, for the FlightFrame built next with
     // `assets`, while the caller builds the rest of the flight. The thread works on copies of the
     // screen's size and format.
     static void prepare(AssetStore& assets, const SDL_Surface* screen, double ui_scale);
@@ -111,9 +111,9 @@ class FlightFrame {
     // after it redraws alone when it shows the same screen on the same frame.
     enum class StillScreen { none, start, game_over };
 
-    // The entry `name` from the store, kept in `held` once taken.
+    // The entry of `key` from the store, kept in `held` once taken.
     template <typename T, typename Make>
-    const T& taken(const T*& held, const char* name, Make make);
+    const T& taken(const T*& held, const FrameAssetKey<T>& key, Make make);
     // Takes the images from the store if they are made, without waiting for them.
     void take_images_when_ready();
     // The game-over screen, under the exit confirmation when it is shown, and the FPS counter.

@@ -32,6 +32,11 @@ void WorkQueue::post(std::packaged_task<void()> job) {
     wake_.notify_one();
 }
 
+std::size_t WorkQueue::backlog() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return jobs_.size() + (running_ ? 1 : 0);
+}
+
 int SDLCALL WorkQueue::run_thread(void* queue) {
     static_cast<WorkQueue*>(queue)->run();
     return 0;
@@ -46,9 +51,11 @@ void WorkQueue::run() {
         }
         std::packaged_task<void()> job = std::move(jobs_.front());
         jobs_.pop_front();
+        running_ = true;
         lock.unlock();
         job();
         lock.lock();
+        running_ = false;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <future>
 #include <mutex>
@@ -25,6 +26,8 @@ class WorkQueue {
     // Runs `job` on the queue's thread after the jobs posted before it. Throws GameError when the
     // thread cannot be started.
     void post(std::packaged_task<void()> job);
+    // Jobs posted and not yet finished, the one under way included.
+    std::size_t backlog();
 
   private:
     static int SDLCALL run_thread(void* queue);
@@ -33,6 +36,8 @@ class WorkQueue {
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::packaged_task<void()>> jobs_;
+    // Whether a job is under way on the thread.
+    bool running_ = false;
     bool stopping_ = false;
     SDL_Thread* thread_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "platform/Fonts.h"
 #include "platform/Image.h"
 #include "platform/Random.h"
+#include "platform/RowBands.h"
 #include "scene/Projection.h"
 
 #include <algorithm>
@@ -34,32 +35,15 @@ std::string sprite_path(int number) {
     return path;
 }
 
-// Size multiplier of a new rock: four size classes drawn with weights 30, 30, 20 and 20 per cent.
-double draw_scale_factor() {
+// Size class of a new rock: 30, 30, 20 and 20 per cent from small to huge.
+const Asteroid::SizeClass& draw_size_class() {
     const double r = Random::random();
-    if (r < 0.3) {
-        return Random::uniform(0.6, 1.0);
+    for (const Asteroid::SizeClass& size_class : Asteroid::SIZE_CLASSES) {
+        if (r < size_class.draw_below) {
+            return size_class;
+        }
     }
-    if (r < 0.6) {
-        return Random::uniform(1.0, 1.8);
-    }
-    if (r < 0.8) {
-        return Random::uniform(1.8, 3.5);
-    }
-    return Random::uniform(3.5, 7.0);
-}
-
-// Spin of a new rock, degrees per frame: larger rocks spin more slowly.
-double draw_rotation_speed(double scale_factor) {
-    double max_spin = 0.25;
-    if (scale_factor < 1.0) {
-        max_spin = 1.5;
-    } else if (scale_factor < 1.8) {
-        max_spin = 1.0;
-    } else if (scale_factor < 3.5) {
-        max_spin = 0.6;
-    }
-    return Random::uniform(-max_spin, max_spin);
+    return Asteroid::SIZE_CLASSES.back();
 }
 
 }  // namespace
@@ -79,28 +63,42 @@ Asteroid::Asteroid(int width, int height, const Settings& settings)
 }
 
 void Asteroid::fill_image_cache() {
-    // All or nothing: a failed load leaves the cache empty rather than short of sprites.
-    std::vector<SurfacePtr> sprites;
-    std::vector<SpriteShape> shapes;
-    for (int number = 1; number <= SPRITE_COUNT; ++number) {
-        SurfacePtr loaded = load_image(sprite_path(number));
-        sprites.push_back(smooth_scale(loaded.get(), BASE_SIZE, BASE_SIZE));
-        shapes.push_back(sprite_shape(sprites.back().get()));
-    }
+    // The sprites are made side by side, on several cores while the flight is built. SDL_image
+    // readies its PNG decoder on first use, unguarded: here, before the threads use it.
+    ready_png_decoding();
+    std::vector<Sprite> sprites(SPRITE_COUNT);
+    RowBands::run(SPRITE_COUNT, [&sprites](int first, int end) {
+        for (int i = first; i < end; ++i) {
+            const SurfacePtr loaded = load_image(sprite_path(i + 1));
+            SurfacePtr scaled = smooth_scale(loaded.get(), BASE_SIZE, BASE_SIZE);
+            const SpriteShape shape = sprite_shape(scaled.get());
+            sprites[static_cast<std::size_t>(i)] = Sprite{std::move(scaled), shape};
+        }
+    });
+    // All or nothing: a failed load (thrown above, naming the first missing file) leaves the
+    // cache empty rather than short of sprites.
     IMAGE_CACHE = std::move(sprites);
-    SPRITE_SHAPES = std::move(shapes);
+}
+
+std::size_t Asteroid::size_class(double scale_factor) {
+    const auto above =
+        std::upper_bound(SIZE_CLASS_LIMITS.begin(), SIZE_CLASS_LIMITS.end(), scale_factor);
+    return static_cast<std::size_t>(above - SIZE_CLASS_LIMITS.begin());
 }
 
 void Asteroid::reset() {
-    image = IMAGE_CACHE[Random::index(IMAGE_CACHE.size())].get();
+    sprite_ = &IMAGE_CACHE[Random::index(IMAGE_CACHE.size())];
     name = Random::choice(asteroid_names()) + "-" + std::to_string(Random::randint(1000, 9999));
     x = Random::uniform(-AREA, AREA);
     y = Random::uniform(-AREA, AREA);
     z = Random::uniform(800, 1600);
     rotation = Random::uniform(0, 360);
     speed_factor = Random::uniform(0.8, 1.2);
-    scale_factor = draw_scale_factor();
-    rotation_speed = draw_rotation_speed(scale_factor);
+    const SizeClass& drawn_class = draw_size_class();
+    scale_factor = Random::uniform(drawn_class.min_scale, drawn_class.max_scale);
+    // Chosen by the multiplier drawn: a draw at a class's upper bound spins as the next class.
+    const double max_spin = SIZE_CLASSES[size_class(scale_factor)].max_spin;
+    rotation_speed = Random::uniform(-max_spin, max_spin);
     asteroid_stop_distance = Random::randint(95000, 145000);
     whoosh_played = false;
     last_z = z;
@@ -142,35 +140,26 @@ void Asteroid::draw(Canvas& screen) {
         SDL_Rect{static_cast<int>(center_x - hit_w / 2), static_cast<int>(center_y - hit_h / 2),
                  static_cast<int>(hit_w), static_cast<int>(hit_h)};
     // A near rock's box is many times the screen: only its visible part is ever computed.
-    rotozoom_blit(image, rotation, factor, screen, box.x, box.y, cached_shape());
+    rotozoom_blit(image(), rotation, factor, screen, box.x, box.y, &sprite_->shape);
     draw_label(screen, box);
 }
 
 Asteroid::SpriteBox Asteroid::sprite_box() const {
-    const double factor = static_cast<double>(size) / static_cast<double>(image->w);
-    const SDL_Point sprite = rotozoom_size(image->w, image->h, rotation, factor);
+    const SDL_Surface* sprite_image = image();
+    const double factor = static_cast<double>(size) / static_cast<double>(sprite_image->w);
+    const SDL_Point sprite = rotozoom_size(sprite_image->w, sprite_image->h, rotation, factor);
     // The box is centred on the truncated projection, so hit box and label share its centre.
     const int center_x = static_cast<int>(sx);
     const int center_y = static_cast<int>(sy);
     return {factor, SDL_Rect{center_x - sprite.x / 2, center_y - sprite.y / 2, sprite.x, sprite.y}};
 }
 
-const SpriteShape* Asteroid::cached_shape() const {
-    for (std::size_t i = 0; i < IMAGE_CACHE.size() && i < SPRITE_SHAPES.size(); ++i) {
-        if (IMAGE_CACHE[i].get() == image) {
-            return &SPRITE_SHAPES[i];
-        }
-    }
-    return nullptr;
-}
-
 std::optional<FrameDisc> Asteroid::opaque_disc(SDL_Surface* screen) const {
-    const SpriteShape* shape = cached_shape();
-    if (!visible || shape == nullptr) {
+    if (!visible) {
         return std::nullopt;
     }
     const auto [factor, box] = sprite_box();
-    return rotozoom_opaque_disc(image, *shape, rotation, factor, screen, box.x, box.y);
+    return rotozoom_opaque_disc(image(), sprite_->shape, rotation, factor, screen, box.x, box.y);
 }
 
 void Asteroid::draw_label(Canvas& screen, const SDL_Rect& box) {

@@ -4,6 +4,8 @@
 #include "platform/Sdl.h"
 #include "scene/ViewStep.h"
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,11 +23,39 @@ class Asteroid {
     // Nearest depth before the asteroid is placed anew, world units.
     static constexpr double RESPAWN_DEPTH = 15;
 
-    // The five sprites, scaled once to BASE_SIZE x BASE_SIZE. A deliberate process-wide cache:
-    // filled by the first asteroid ever built and shared by every later asteroid and flight.
-    inline static std::vector<SurfacePtr> IMAGE_CACHE;
-    // sprite_shape() of each cached sprite, in the same order.
-    inline static std::vector<SpriteShape> SPRITE_SHAPES;
+    // Size multipliers between the four size classes: a rock below SIZE_CLASS_LIMITS[0] is small,
+    // below [1] medium, below [2] large, and huge from there up to MAX_SCALE_FACTOR.
+    static constexpr double MIN_SCALE_FACTOR = 0.6;
+    static constexpr std::array<double, 3> SIZE_CLASS_LIMITS{1.0, 1.8, 3.5};
+    static constexpr double MAX_SCALE_FACTOR = 7.0;
+    // One size class: the draws that choose it, its size multipliers and its spin.
+    struct SizeClass {
+        // A new rock's uniform draw in [0, 1) below this, and not below the classes before,
+        // chooses the class.
+        double draw_below;
+        double min_scale;
+        double max_scale;
+        // Largest spin either way, degrees per frame: larger rocks spin more slowly.
+        double max_spin;
+    };
+    // The classes from small to huge.
+    static constexpr std::array<SizeClass, 4> SIZE_CLASSES{{
+        {0.3, MIN_SCALE_FACTOR, SIZE_CLASS_LIMITS[0], 1.5},
+        {0.6, SIZE_CLASS_LIMITS[0], SIZE_CLASS_LIMITS[1], 1.0},
+        {0.8, SIZE_CLASS_LIMITS[1], SIZE_CLASS_LIMITS[2], 0.6},
+        {1.0, SIZE_CLASS_LIMITS[2], MAX_SCALE_FACTOR, 0.25},
+    }};
+    // Index in SIZE_CLASSES of the class a size multiplier belongs to.
+    static std::size_t size_class(double scale_factor);
+
+    // A cached sprite: the image, scaled to BASE_SIZE x BASE_SIZE, and its shape (see SpriteShape).
+    struct Sprite {
+        SurfacePtr image;
+        SpriteShape shape;
+    };
+    // The five sprites. A deliberate process-wide cache: filled by the first asteroid ever built
+    // and shared by every later asteroid and flight.
+    inline static std::vector<Sprite> IMAGE_CACHE;
 
     // Fills the sprite cache if it is empty (throws GameError naming a missing file), then places
     // the asteroid at random. Width and height of the screen, pixels; the projection takes the
@@ -44,7 +74,7 @@ class Asteroid {
     // the overlay's visible columns.
     void draw(Canvas& screen);
     // A disc of the screen that draw() is sure to cover with opaque sprite pixels, whatever lies
-    // under them; nothing when there is none or the sprite is not one of the cached ones.
+    // under them; nothing when there is none.
     std::optional<FrameDisc> opaque_disc(SDL_Surface* screen) const;
     // Whether a screen point lies in the hit box: left and top edges included, right and bottom
     // edges excluded. An empty box contains no point.
@@ -58,8 +88,8 @@ class Asteroid {
     // Screen size, pixels.
     int width;
     int height;
-    // One of the cached sprites (not owned).
-    SDL_Surface* image = nullptr;
+    // The cached sprite's image (not owned).
+    SDL_Surface* image() const { return sprite_->image.get(); }
     // Label text: a base name, "-" and four digits.
     std::string name;
     // World position, world units.
@@ -98,8 +128,6 @@ class Asteroid {
         SDL_Rect box;
     };
     SpriteBox sprite_box() const;
-    // The shape of the sprite when it is one of the cached ones.
-    const SpriteShape* cached_shape() const;
 
     static void fill_image_cache();
     void draw_label(Canvas& screen, const SDL_Rect& box);
@@ -107,6 +135,8 @@ class Asteroid {
     // clip rectangle's right edge, or where the screen's coming overlay covers the rest.
     static int label_visible_right(const Canvas& screen, int center_y, int font_size);
 
+    // One of the cached sprites, drawn by reset().
+    const Sprite* sprite_ = nullptr;
     // The label as last rendered, kept while its text and font size stay the same: rendering
     // text for every asteroid in every frame costs far more than copying it.
     SurfacePtr label_image_;

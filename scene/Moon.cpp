@@ -17,6 +17,9 @@ namespace {
 
 constexpr const char* MOON_IMAGE_PATH = "images/moon.png";
 constexpr const char* MARS_IMAGE_PATH = "images/mars.png";
+// The two planets' images, kept apart in the asset store.
+constexpr AssetKey<Moon::Images> MOON_IMAGES_KEY{MOON_IMAGE_PATH};
+constexpr AssetKey<Moon::Images> MARS_IMAGES_KEY{MARS_IMAGE_PATH};
 // The softened copy is the image shrunk to this share of its size and enlarged back.
 constexpr double BLUR_SHRINK = 0.96;
 // Parallax, pixels per unit of camera angle, at the nearest depth and from START_DEPTH on.
@@ -213,6 +216,12 @@ Moon::Images load_images(const char* path) {
 
 }  // namespace
 
+void Moon::prepare(AssetStore& assets, bool mars_on) {
+    const char* path = mars_on ? MARS_IMAGE_PATH : MOON_IMAGE_PATH;
+    assets.prepare(mars_on ? MARS_IMAGES_KEY : MOON_IMAGES_KEY,
+                   [path] { return load_images(path); });
+}
+
 Moon::Moon(int width, int height, bool mars_on, AssetStore* assets) : width(width), height(height) {
     const char* path = mars_on ? MARS_IMAGE_PATH : MOON_IMAGE_PATH;
     if (assets == nullptr) {
@@ -220,8 +229,8 @@ Moon::Moon(int width, int height, bool mars_on, AssetStore* assets) : width(widt
         image = std::move(images.sharp);
         blur_image = std::move(images.blurred);
     } else {
-        const Images& kept =
-            assets->get<Images>(path, 0, 0, 0, [path] { return load_images(path); });
+        const Images& kept = assets->get(mars_on ? MARS_IMAGES_KEY : MOON_IMAGES_KEY,
+                                         [path] { return load_images(path); });
         image = copy_of(kept.sharp.get());
         blur_image = copy_of(kept.blurred.get());
     }

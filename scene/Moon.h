@@ -48,6 +48,9 @@ class Moon {
     // Given a store, the images are kept there for the flights that follow, and this planet
     // draws with copies of them: a copy costs far less than the decoding and the softening.
     Moon(int width, int height, bool mars_on, AssetStore* assets = nullptr);
+    // Starts making the planet's images for the Moon built next with `assets`, on the store's
+    // threads, while the caller builds the rest of the flight.
+    static void prepare(AssetStore& assets, bool mars_on);
 
     // Back to the start depth and scale, centred on the screen.
     void reset();

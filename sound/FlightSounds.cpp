@@ -2,12 +2,15 @@
 
 #include "platform/DataFolder.h"
 #include "platform/GameError.h"
+#include "platform/RowBands.h"
 #include "sound/ChannelMap.h"
 #include "sound/MixerLevels.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -15,24 +18,65 @@ namespace quarlen {
 
 namespace {
 
-constexpr const char* EXPLOSION_PATH = "sounds/explosion_space.mp3";
-constexpr const char* WHOOSH_PATH = "sounds/whoosh.mp3";
-constexpr const char* AMBIANCE_PATH = "sounds/ship_ambiance.mp3";
-constexpr const char* LOW_AMB_PATH = "sounds/ship_low_amb.mp3";
-constexpr const char* ENGINE_LOOP_PATH = "sounds/eng_loop_matched.wav";
-constexpr const char* CANNON_PATH = "sounds/cannon.mp3";
-constexpr const char* EXPLODE_ASTEROID_PATH = "sounds/explode_asteroid.mp3";
-constexpr const char* RECHARGE_PATH = "sounds/recharge.mp3";
-constexpr const char* EMPTY_CANNON_PATH = "sounds/empty_cannon.mp3";
-constexpr const char* MUSIC_PATH = "sounds/background_music.mp3";
+// Where a loop repeats from the flight's start, and the level its channel starts at, 0 … 1.
+struct LoopStart {
+    int channel;
+    double level;
+};
 
-constexpr double CANNON_SOUND_VOLUME = 0.15;
-constexpr double RECHARGE_SOUND_VOLUME = 0.6;
-constexpr double EMPTY_CANNON_SOUND_VOLUME = 0.45;
-constexpr double AMBIENCE_VOLUME = 0.5;
-constexpr double LOW_ENGINE_START_VOLUME = 0.8;
-constexpr double ENGINE_START_VOLUME = 0.0;
+// One effect: its file, its own volume (0 … 1, multiplying its channel's) and, for a loop, where
+// it repeats.
+struct EffectFile {
+    FlightSounds::Effect effect;
+    const char* path;
+    double volume;
+    std::optional<LoopStart> loop;
+};
+
+// The flight's effects, in loading order.
+constexpr std::array<EffectFile, FlightSounds::EFFECT_COUNT> EFFECT_FILES{{
+    {FlightSounds::explosion_sound, "sounds/explosion_space.mp3", 1.0, std::nullopt},
+    {FlightSounds::whoosh_sound, "sounds/whoosh.mp3", 1.0, std::nullopt},
+    {FlightSounds::ship_ambiance, "sounds/ship_ambiance.mp3", 1.0,
+     LoopStart{TRAVEL_AMBIENCE_CHANNEL, 0.5}},
+    {FlightSounds::ship_low_amb, "sounds/ship_low_amb.mp3", 1.0,
+     LoopStart{TRAVEL_LOW_ENGINE_CHANNEL, 0.8}},
+    {FlightSounds::eng_loop, "sounds/eng_loop_matched.wav", 1.0,
+     LoopStart{TRAVEL_ENGINE_CHANNEL, 0.0}},
+    {FlightSounds::cannon_sound, "sounds/cannon.mp3", 0.15, std::nullopt},
+    {FlightSounds::explode_asteroid_sound, "sounds/explode_asteroid.mp3", 1.0, std::nullopt},
+    {FlightSounds::recharge_sound, "sounds/recharge.mp3", 0.6, std::nullopt},
+    {FlightSounds::empty_cannon_sound, "sounds/empty_cannon.mp3", 0.45, std::nullopt},
+}};
+
+constexpr const char* MUSIC_PATH = "sounds/background_music.mp3";
 constexpr double MUSIC_VOLUME = 0.2;
+
+// Listed in the order of the enumeration, and the loops in the order of their channels.
+constexpr bool effects_in_order() {
+    std::size_t loop = 0;
+    for (std::size_t i = 0; i < EFFECT_FILES.size(); ++i) {
+        if (EFFECT_FILES[i].effect != i) {
+            return false;
+        }
+        if (EFFECT_FILES[i].loop) {
+            if (loop >= TRAVEL_LOOP_CHANNELS.size() ||
+                EFFECT_FILES[i].loop->channel != TRAVEL_LOOP_CHANNELS[loop]) {
+                return false;
+            }
+            ++loop;
+        }
+    }
+    return loop == TRAVEL_LOOP_CHANNELS.size();
+}
+static_assert(effects_in_order());
+
+constexpr int loop_channel(FlightSounds::Effect loop) {
+    return EFFECT_FILES[loop].loop->channel;
+}
+
+// The effects and music of every flight of a run, kept in its asset store.
+constexpr AssetKey<FlightSounds::Bank> BANK_KEY{"flight sounds"};
 
 // Share of the gap to the target covered per frame: about 63 % in 12 frames.
 constexpr double ENGINE_EASING = 0.08;
@@ -104,12 +148,6 @@ bool loop_playing(int channel, const Mix_Chunk* loop) {
     return Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == loop;
 }
 
-void set_loop_volume(int channel, const Mix_Chunk* loop, double volume) {
-    if (loop_playing(channel, loop)) {
-        set_channel_volume(channel, volume);
-    }
-}
-
 void fade_out_loop(int channel, const Mix_Chunk* loop, int fade_ms) {
     if (!loop_playing(channel, loop)) {
         return;
@@ -125,38 +163,31 @@ void fade_out_loop(int channel, const Mix_Chunk* loop, int fade_ms) {
 }  // namespace
 
 FlightSounds::Bank FlightSounds::load_bank() {
-    Bank bank{
-        .explosion_sound = load_sound(EXPLOSION_PATH),
-        .whoosh_sound = load_sound(WHOOSH_PATH),
-        .ship_ambiance = load_sound(AMBIANCE_PATH),
-        .ship_low_amb = load_sound(LOW_AMB_PATH),
-        .eng_loop = load_sound(ENGINE_LOOP_PATH),
-        .cannon_sound = load_sound(CANNON_PATH),
-        .explode_asteroid_sound = load_sound(EXPLODE_ASTEROID_PATH),
-        .recharge_sound = load_sound(RECHARGE_PATH),
-        .empty_cannon_sound = load_sound(EMPTY_CANNON_PATH),
-        .music = load_music(MUSIC_PATH),
-    };
-    set_sound_volume(*bank.cannon_sound, CANNON_SOUND_VOLUME);
-    set_sound_volume(*bank.recharge_sound, RECHARGE_SOUND_VOLUME);
-    set_sound_volume(*bank.empty_cannon_sound, EMPTY_CANNON_SOUND_VOLUME);
+    Bank bank;
+    // Decoded side by side on several cores, each sound on its own; a failure names the first
+    // file, in table order, that cannot be loaded.
+    RowBands::run(static_cast<int>(EFFECT_FILES.size()), [&bank](int first, int end) {
+        for (int i = first; i < end; ++i) {
+            const EffectFile& file = EFFECT_FILES[static_cast<std::size_t>(i)];
+            ChunkPtr& sound = bank.effects[file.effect];
+            sound = load_sound(file.path);
+            set_sound_volume(*sound, file.volume);
+        }
+    });
+    bank.music = load_music(MUSIC_PATH);
     return bank;
+}
+
+void FlightSounds::prepare(AssetStore& assets) {
+    // Decoding touches only the sounds being made and the output format SDL_mixer fixed when it
+    // opened, which the mixing thread only reads.
+    assets.prepare(BANK_KEY, [] { return load_bank(); });
 }
 
 FlightSounds::FlightSounds() : FlightSounds(own_assets_) {}
 
 FlightSounds::FlightSounds(AssetStore& assets)
-    : bank_(assets.get<Bank>("sounds", 0, 0, 0, [] { return load_bank(); })),
-      explosion_sound(bank_.explosion_sound),
-      whoosh_sound(bank_.whoosh_sound),
-      ship_ambiance(bank_.ship_ambiance),
-      ship_low_amb(bank_.ship_low_amb),
-      eng_loop(bank_.eng_loop),
-      cannon_sound(bank_.cannon_sound),
-      explode_asteroid_sound(bank_.explode_asteroid_sound),
-      recharge_sound(bank_.recharge_sound),
-      empty_cannon_sound(bank_.empty_cannon_sound),
-      music(bank_.music) {
+    : bank_(assets.get(BANK_KEY, [] { return load_bank(); })) {
     start_loops();
     start_music();
 }
@@ -170,39 +201,44 @@ FlightSounds::~FlightSounds() {
 }
 
 void FlightSounds::start_loops() {
-    // Halting first ends whatever these channels still hold, a fade included, so the volumes set
+    // Halting first ends whatever these channels still hold, a fade included, so the levels set
     // next hold and no buffer mixes a new loop at an old level.
     for (const int channel : TRAVEL_LOOP_CHANNELS) {
         Mix_HaltChannel(channel);
     }
-    set_channel_volume(TRAVEL_AMBIENCE_CHANNEL, AMBIENCE_VOLUME);
-    set_channel_volume(TRAVEL_LOW_ENGINE_CHANNEL, LOW_ENGINE_START_VOLUME);
-    set_channel_volume(TRAVEL_ENGINE_CHANNEL, ENGINE_START_VOLUME);
-    for (const auto& [channel, sound] : loops()) {
-        if (Mix_PlayChannel(channel, sound, FOREVER) != channel) {
-            throw sdl_failure("cannot start the sound loop on channel " + std::to_string(channel),
-                              "");
+    for (const EffectFile& file : EFFECT_FILES) {
+        if (file.loop) {
+            set_channel_volume(file.loop->channel, file.loop->level);
+        }
+    }
+    for (const EffectFile& file : EFFECT_FILES) {
+        if (file.loop && Mix_PlayChannel(file.loop->channel, sound(file.effect), FOREVER) !=
+                             file.loop->channel) {
+            throw sdl_failure(
+                "cannot start the sound loop on channel " + std::to_string(file.loop->channel),
+                file.path);
         }
     }
 }
 
-std::array<std::pair<int, Mix_Chunk*>, 3> FlightSounds::loops() const {
-    return {{
-        {TRAVEL_AMBIENCE_CHANNEL, ship_ambiance.get()},
-        {TRAVEL_LOW_ENGINE_CHANNEL, ship_low_amb.get()},
-        {TRAVEL_ENGINE_CHANNEL, eng_loop.get()},
-    }};
+void FlightSounds::fade_out_loops(int fade_ms) {
+    for (const EffectFile& file : EFFECT_FILES) {
+        if (file.loop) {
+            fade_out_loop(file.loop->channel, sound(file.effect), fade_ms);
+        }
+    }
 }
 
-void FlightSounds::fade_out_loops(int fade_ms) {
-    for (const auto& [channel, sound] : loops()) {
-        fade_out_loop(channel, sound, fade_ms);
+void FlightSounds::set_loop_volume(Effect loop, double volume) const {
+    const int channel = loop_channel(loop);
+    if (loop_playing(channel, sound(loop))) {
+        set_channel_volume(channel, volume);
     }
 }
 
 void FlightSounds::start_music() {
     Mix_VolumeMusic(mixer_volume(MUSIC_VOLUME));
-    if (Mix_PlayMusic(music.get(), FOREVER) != 0) {
+    if (Mix_PlayMusic(music(), FOREVER) != 0) {
         throw sdl_failure("cannot play music", MUSIC_PATH);
     }
 }
@@ -214,12 +250,12 @@ void FlightSounds::engine_mix_step(double& engine_volume, double& low_engine_vol
     const double low_engine_target = accelerating ? 0.45 * (1.0 - ratio) : IDLE_LOW_ENGINE_TARGET;
     engine_volume += (engine_target - engine_volume) * ENGINE_EASING;
     low_engine_volume += (low_engine_target - low_engine_volume) * ENGINE_EASING;
-    set_loop_volume(TRAVEL_ENGINE_CHANNEL, eng_loop.get(), engine_volume);
-    set_loop_volume(TRAVEL_LOW_ENGINE_CHANNEL, ship_low_amb.get(), low_engine_volume);
+    set_loop_volume(eng_loop, engine_volume);
+    set_loop_volume(ship_low_amb, low_engine_volume);
 }
 
 void FlightSounds::set_engine_volume(double volume) {
-    set_loop_volume(TRAVEL_ENGINE_CHANNEL, eng_loop.get(), volume);
+    set_loop_volume(eng_loop, volume);
 }
 
 WhooshMix FlightSounds::whoosh_mix(double dx, double dy, double speed_factor, int width) {
@@ -247,7 +283,7 @@ std::optional<int> FlightSounds::play_whoosh(const WhooshMix& mix) {
         if (!set_channel_gains(channel, mix.left_gain, mix.right_gain)) {
             return std::nullopt;
         }
-        if (Mix_PlayChannel(channel, whoosh_sound.get(), 0) != channel) {
+        if (Mix_PlayChannel(channel, sound(whoosh_sound), 0) != channel) {
             return std::nullopt;
         }
         return channel;
@@ -259,23 +295,23 @@ void FlightSounds::play_asteroid_explosion(double factor) {
     set_channel_volume(TRAVEL_ASTEROID_CHANNEL,
                        FAR_EXPLOSION_VOLUME + factor * factor * (1.0 - FAR_EXPLOSION_VOLUME));
     // A failed start only loses this explosion's sound.
-    Mix_PlayChannel(TRAVEL_ASTEROID_CHANNEL, explode_asteroid_sound.get(), 0);
+    Mix_PlayChannel(TRAVEL_ASTEROID_CHANNEL, sound(explode_asteroid_sound), 0);
 }
 
 void FlightSounds::play_cannon() {
-    play_one_shot(*cannon_sound);
+    play_one_shot(*sound(cannon_sound));
 }
 
 void FlightSounds::play_empty_cannon() {
-    play_one_shot(*empty_cannon_sound);
+    play_one_shot(*sound(empty_cannon_sound));
 }
 
 void FlightSounds::play_recharge() {
-    play_one_shot(*recharge_sound);
+    play_one_shot(*sound(recharge_sound));
 }
 
 void FlightSounds::play_crash_explosion() {
-    play_one_shot(*explosion_sound);
+    play_one_shot(*sound(explosion_sound));
 }
 
 void FlightSounds::pause() {

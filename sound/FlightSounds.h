@@ -4,8 +4,8 @@
 #include "platform/Sdl.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
-#include <utility>
 
 namespace quarlen {
 
@@ -27,17 +27,24 @@ struct WhooshMix {
 // map must already be set up (open_flight_audio). Only one flight's sounds exist at a time.
 class FlightSounds {
   public:
-    // The nine effects and the music as loaded, in loading order.
+    // The nine effects, in loading order; each one's file, own volume and loop channel are
+    // listed once, in FlightSounds.cpp.
+    enum Effect : std::size_t {
+        explosion_sound,
+        whoosh_sound,
+        ship_ambiance,
+        ship_low_amb,
+        eng_loop,
+        cannon_sound,
+        explode_asteroid_sound,
+        recharge_sound,
+        empty_cannon_sound,
+    };
+    static constexpr std::size_t EFFECT_COUNT = empty_cannon_sound + 1;
+
+    // The effects and the music as loaded.
     struct Bank {
-        ChunkPtr explosion_sound;
-        ChunkPtr whoosh_sound;
-        ChunkPtr ship_ambiance;
-        ChunkPtr ship_low_amb;
-        ChunkPtr eng_loop;
-        ChunkPtr cannon_sound;
-        ChunkPtr explode_asteroid_sound;
-        ChunkPtr recharge_sound;
-        ChunkPtr empty_cannon_sound;
+        std::array<ChunkPtr, EFFECT_COUNT> effects;
         MusicPtr music;
     };
 
@@ -47,6 +54,10 @@ class FlightSounds {
     // As above, with the sounds and the music taken from `assets` once an earlier flight of the
     // run has loaded them there.
     explicit FlightSounds(AssetStore& assets);
+    // Starts decoding the sounds and opening the music for the FlightSounds built next with
+    // `assets`, on the store's threads, while the caller builds the rest of the flight. The audio
+    // output must be open.
+    static void prepare(AssetStore& assets);
     // Stops the music and every channel: whatever this flight still plays ends with it.
     ~FlightSounds();
     FlightSounds(const FlightSounds&) = delete;
@@ -88,28 +99,18 @@ class FlightSounds {
     // Fades the loops out over 2 s and the music over 5 s; one-shots are not touched.
     void fade_out_for_arrival();
 
+    // The loaded effect and music, held as long as this flight's sounds.
+    Mix_Chunk* sound(Effect effect) const { return bank_.effects[effect].get(); }
+    Mix_Music* music() const { return bank_.music.get(); }
+
   private:
     // Holds the bank when no store is lent.
     AssetStore own_assets_;
     const Bank& bank_;
 
-  public:
-    // The bank's sounds and music, in loading order.
-    const ChunkPtr& explosion_sound;
-    const ChunkPtr& whoosh_sound;
-    const ChunkPtr& ship_ambiance;
-    const ChunkPtr& ship_low_amb;
-    const ChunkPtr& eng_loop;
-    const ChunkPtr& cannon_sound;
-    const ChunkPtr& explode_asteroid_sound;
-    const ChunkPtr& recharge_sound;
-    const ChunkPtr& empty_cannon_sound;
-    const MusicPtr& music;
-
-  private:
     static Bank load_bank();
-    // Each loop's channel and sound, in the order they are started.
-    std::array<std::pair<int, Mix_Chunk*>, 3> loops() const;
+    // Sets a loop's channel level, 0 … 1, while that loop still plays there.
+    void set_loop_volume(Effect loop, double volume) const;
     void start_loops();
     void start_music();
     // Fades out the loops still playing; a silent one is halted, as SDL_mixer fades only audible

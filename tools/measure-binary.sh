@@ -6,7 +6,14 @@
 # folders can be given, e.g. an older build beside this one: their runs alternate, so that both
 # meet the same machine.
 #
-#   tools/measure-binary.sh [-r runs] [-s seconds] [-z 1920x1080,3840x2160] game-folder...
+#   tools/measure-binary.sh [-r runs] [-s seconds] [-z 1920x1080,3840x2160] [-l] [-f floor]
+#                           game-folder...
+#
+# -l times the launch alone: each run starts the game, notes its first frame and closes it (as
+# the window system closes a window), then prints the median of every program at every size.
+# -f also times the floor program (build/bench/quarlen_start_floor: the platform started as the
+# game starts it, one black frame in the same window) the same way, its runs alternating with
+# the game's.
 #
 # Linux only. Pacing needs an otherwise idle machine: each run prints the load before it.
 set -euo pipefail
@@ -14,11 +21,15 @@ set -euo pipefail
 runs=2
 seconds=10
 sizes=1920x1080,3840x2160
-while getopts "r:s:z:" option; do
+launch_only=false
+floor=""
+while getopts "r:s:z:lf:" option; do
   case "$option" in
   r) runs=$OPTARG ;;
   s) seconds=$OPTARG ;;
   z) sizes=$OPTARG ;;
+  l) launch_only=true ;;
+  f) floor=$(cd "$(dirname "$OPTARG")" && pwd)/$(basename "$OPTARG") ;;
   *) exit 2 ;;
   esac
 done
@@ -113,10 +124,94 @@ measure_run() {
     }'
 }
 
+# first_present_ms LOG STARTED: milliseconds from STARTED (ns) to the first present in LOG
+first_present_ms() {
+  for _ in $(seq 500); do
+    [ -s "$1" ] && break
+    sleep 0.01
+  done
+  [ -s "$1" ] || { echo "measure-binary: nothing was shown" >&2; exit 1; }
+  echo $((($(head -n1 "$1" | cut -d' ' -f1) - $2) / 1000000))
+}
+
+# The floor program, timed as the game is: prints its launch line.
+measure_floor() {
+  local size="$1" log="$work/presents" started
+  : >"$log"
+  started=$(now_ns)
+  env QUARLEN_PRESENT_LOG="$log" LD_PRELOAD="$probe" SDL_AUDIODRIVER=dummy "$floor" \
+    >"$work/stdout" 2>"$work/stderr" || {
+    echo "measure-binary: the floor program failed: $(cat "$work/stderr")" >&2
+    exit 1
+  }
+  echo "launch $size first_frame_ms=$(first_present_ms "$log" "$started") folder=floor"
+}
+
+# The game's launch alone: started, its first frame noted, then closed as the window system
+# closes a window (SIGTERM reaches SDL as a quit request).
+measure_launch() {
+  local folder="$1" size="$2" log="$work/presents" started
+  : >"$log"
+  started=$(now_ns)
+  (cd "$folder" && exec env QUARLEN_PRESENT_LOG="$log" LD_PRELOAD="$probe" SDL_AUDIODRIVER=dummy \
+    ./quarlen-fps >"$work/stdout" 2>"$work/stderr") &
+  local game=$!
+  local first_ms
+  first_ms=$(first_present_ms "$log" "$started")
+  kill -TERM "$game"
+  wait "$game" || { echo "measure-binary: the game failed: $(cat "$work/stderr")" >&2; exit 1; }
+  grep -q "^{'duration': " "$work/stdout" || { echo "measure-binary: no result line" >&2; exit 1; }
+  echo "launch $size first_frame_ms=$first_ms folder=$folder"
+}
+
+# Medians of the launch lines on standard input, by size and program.
+launch_medians() {
+  awk '$1 == "launch" {
+      split($3, ms, "="); key = $2 " " $4; n[key]++; value[key, n[key]] = ms[2]
+    }
+    END {
+      for (key in n) {
+        count = n[key]
+        for (i = 1; i <= count; i++) sorted[i] = value[key, i]
+        for (i = 2; i <= count; i++) {  # insertion sort: a handful of runs
+          v = sorted[i]; j = i - 1
+          while (j > 0 && sorted[j] > v) { sorted[j + 1] = sorted[j]; j-- }
+          sorted[j + 1] = v
+        }
+        median = count % 2 ? sorted[(count + 1) / 2] : (sorted[count / 2] + sorted[count / 2 + 1]) / 2
+        printf "median %s first_frame_ms=%s runs=%d\n", key, median, count
+      }
+    }' | sort
+}
+
+if $launch_only; then
+  IFS=, read -r -a size_list <<<"$sizes"
+  lines="$work/launches"
+  : >"$lines"
+  for size in "${size_list[@]}"; do
+    start_xvfb "$size"
+    for run in $(seq "$runs"); do
+      echo "# $size run $run; $(uptime)"
+      if [ -n "$floor" ]; then
+        measure_floor "$size" | tee -a "$lines"
+      fi
+      for folder in "$@"; do
+        measure_launch "$(cd "$folder" && pwd)" "$size" | tee -a "$lines"
+      done
+    done
+    stop_xvfb
+  done
+  launch_medians <"$lines"
+  exit 0
+fi
+
 IFS=, read -r -a size_list <<<"$sizes"
 for size in "${size_list[@]}"; do
   start_xvfb "$size"
   for run in $(seq "$runs"); do
+    if [ -n "$floor" ]; then
+      measure_floor "$size"
+    fi
     for folder in "$@"; do
       echo "# $size run $run; $(uptime)"
       measure_run "$(cd "$folder" && pwd)" "$size"

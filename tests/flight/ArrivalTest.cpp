@@ -167,7 +167,8 @@ TEST_F(ArrivalTest, ShotsDuringTheArrivalFadeAreHeard) {
     flight->fire();  // the low hum's idle channel
     at(seam.arrival().end_seconds + 0.5);
     flight->update();
-    EXPECT_EQ(Mix_GetChunk(TRAVEL_LOW_ENGINE_CHANNEL), seam.sounds().cannon_sound.get());
+    EXPECT_EQ(Mix_GetChunk(TRAVEL_LOW_ENGINE_CHANNEL),
+              seam.sounds().sound(FlightSounds::cannon_sound));
     EXPECT_EQ(Mix_Playing(TRAVEL_LOW_ENGINE_CHANNEL), 1);
     EXPECT_EQ(Mix_Volume(TRAVEL_LOW_ENGINE_CHANNEL, -1), MIX_MAX_VOLUME);
 }

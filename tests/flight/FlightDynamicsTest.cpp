@@ -170,7 +170,7 @@ TEST_F(FlightDynamicsTest, CrashSilenceStopsTheLoopsAndPlaysOneExplosion) {
     int explosions = 0;
     for (int channel = 0; channel < MIXER_CHANNELS; ++channel) {
         if (Mix_Playing(channel) != 0 &&
-            Mix_GetChunk(channel) == seam.sounds().explosion_sound.get()) {
+            Mix_GetChunk(channel) == seam.sounds().sound(FlightSounds::explosion_sound)) {
             ++explosions;
         }
     }

@@ -17,7 +17,7 @@ TEST_F(FlightSoundTest, EscapePausesTheSoundsAndASecondEscapeResumesThem) {
     }
     // A shot under the exit confirmation is heard all the same.
     flight->fire();
-    EXPECT_EQ(Mix_GetChunk(0), seam.sounds().cannon_sound.get());
+    EXPECT_EQ(Mix_GetChunk(0), seam.sounds().sound(FlightSounds::cannon_sound));
     EXPECT_EQ(Mix_Playing(0), 1);
     EXPECT_EQ(Mix_Paused(0), 0);
 
@@ -41,10 +41,10 @@ TEST_F(FlightSoundTest, CrashAfterALongBoostIsHeard) {
     flight->check_collisions();
     ASSERT_TRUE(seam.crashed());
 
-    Mix_Chunk* const explosion = seam.sounds().explosion_sound.get();
+    Mix_Chunk* const explosion = seam.sounds().sound(FlightSounds::explosion_sound);
     flight->run_frame();
     // The silence halts the silent low hum at once, and the explosion takes its idle channel.
-    ASSERT_EQ(Mix_GetChunk(0), seam.sounds().cannon_sound.get());
+    ASSERT_EQ(Mix_GetChunk(0), seam.sounds().sound(FlightSounds::cannon_sound));
     ASSERT_EQ(Mix_GetChunk(TRAVEL_LOW_ENGINE_CHANNEL), explosion);
     for (int frame = 0; frame < 30; ++frame) {
         flight->run_frame();

@@ -50,7 +50,7 @@ TEST_P(FlyByTest, TheWhooshComesFromTheSideTheRockPassesOn) {
     ASSERT_NEAR(rock.sx - WIDTH / 2.0, c.dx, 1e-6);
     ASSERT_NEAR(rock.sy - HEIGHT / 2.0, c.dy, 1e-6);
     EXPECT_TRUE(rock.whoosh_played);
-    EXPECT_EQ(Mix_GetChunk(channel), seam.sounds().whoosh_sound.get());
+    EXPECT_EQ(Mix_GetChunk(channel), seam.sounds().sound(FlightSounds::whoosh_sound));
     const ChannelGains gains = last_channel_gains(channel);
     EXPECT_NEAR(gains.left, c.left_gain, 1e-9);
     EXPECT_NEAR(gains.right, c.right_gain, 1e-9);

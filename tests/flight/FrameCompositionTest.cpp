@@ -29,7 +29,7 @@ void draw_field_straightforwardly(const std::vector<Asteroid>& field, double ui_
             continue;
         }
         const SurfacePtr sprite =
-            rotozoom(a.image, a.rotation, static_cast<double>(a.size) / a.image->w);
+            rotozoom(a.image(), a.rotation, static_cast<double>(a.size) / a.image()->w);
         const int cx = static_cast<int>(a.sx);
         const int cy = static_cast<int>(a.sy);
         const int left = cx - sprite->w / 2;

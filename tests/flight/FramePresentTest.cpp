@@ -227,7 +227,7 @@ TEST_F(FramePresent, RestartedFlightDrawsTheFirstFrameOfAFreshOne) {
     {
         Random::seed(34);
         TravelGame earlier(restart_frame.get(), settings(), false, true, options);
-        first_engine = FlightSeam(earlier).sounds().eng_loop.get();
+        first_engine = FlightSeam(earlier).sounds().sound(FlightSounds::eng_loop);
         for (int frame = 0; frame < SCRIPT_FRAMES; ++frame) {
             run_script_frame(earlier, frame);
         }
@@ -240,9 +240,9 @@ TEST_F(FramePresent, RestartedFlightDrawsTheFirstFrameOfAFreshOne) {
     EXPECT_EQ(test::first_colour_difference(restart_frame.get(), fresh_frame.get()), "");
     EXPECT_EQ(assets.size(), kept) << "a restart must load nothing new";
     FlightSounds& sounds = FlightSeam(restarted).sounds();
-    EXPECT_EQ(sounds.eng_loop.get(), first_engine);
+    EXPECT_EQ(sounds.sound(FlightSounds::eng_loop), first_engine);
     EXPECT_NE(Mix_Playing(TRAVEL_ENGINE_CHANNEL), 0);
-    EXPECT_EQ(Mix_GetChunk(TRAVEL_ENGINE_CHANNEL), sounds.eng_loop.get());
+    EXPECT_EQ(Mix_GetChunk(TRAVEL_ENGINE_CHANNEL), sounds.sound(FlightSounds::eng_loop));
 }
 
 }  // namespace

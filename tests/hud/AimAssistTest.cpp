@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace quarlen::test {
@@ -13,8 +14,9 @@ namespace {
 std::vector<Asteroid> asteroids_at(const std::vector<std::tuple<double, double, bool>>& places) {
     if (Asteroid::IMAGE_CACHE.empty()) {
         for (int i = 0; i < 5; ++i) {
-            Asteroid::IMAGE_CACHE.push_back(
-                create_transparent(Asteroid::BASE_SIZE, Asteroid::BASE_SIZE));
+            SurfacePtr blank = create_transparent(Asteroid::BASE_SIZE, Asteroid::BASE_SIZE);
+            const SpriteShape shape = sprite_shape(blank.get());
+            Asteroid::IMAGE_CACHE.push_back({std::move(blank), shape});
         }
     }
     std::vector<Asteroid> asteroids;

@@ -71,5 +71,31 @@ TEST(WorkQueue, EndFinishesTheRunningJobAndDropsTheRest) {
     EXPECT_THROW(dropped.get(), std::future_error);
 }
 
+// The backlog counts the jobs waiting and the one under way, and nothing once all have run.
+TEST(WorkQueue, BacklogCountsWaitingAndRunningJobs) {
+    WorkQueue queue;
+    EXPECT_EQ(queue.backlog(), 0U);
+    std::promise<void> go;
+    std::shared_future<void> released = go.get_future().share();
+    std::promise<void> started;
+    std::packaged_task<void()> first = job([&started, released] {
+        started.set_value();
+        released.wait();
+    });
+    std::packaged_task<void()> second = job([] {});
+    std::future<void> second_done = second.get_future();
+    queue.post(std::move(first));
+    queue.post(std::move(second));
+    started.get_future().wait();
+    EXPECT_EQ(queue.backlog(), 2U);
+    go.set_value();
+    second_done.wait();
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (queue.backlog() != 0 && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(queue.backlog(), 0U);
+}
+
 }  // namespace
 }  // namespace quarlen

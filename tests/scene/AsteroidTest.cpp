@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -45,22 +47,27 @@ class AsteroidTest : public ::testing::Test {
 TEST_F(AsteroidTest, FirstAsteroidFillsTheSpriteCacheOnce) {
     const Asteroid first(1280, 720, SETTINGS);
     ASSERT_EQ(Asteroid::IMAGE_CACHE.size(), 5u);
-    for (const SurfacePtr& sprite : Asteroid::IMAGE_CACHE) {
-        EXPECT_EQ(sprite->w, Asteroid::BASE_SIZE);
-        EXPECT_EQ(sprite->h, Asteroid::BASE_SIZE);
+    for (const Asteroid::Sprite& sprite : Asteroid::IMAGE_CACHE) {
+        EXPECT_EQ(sprite.image->w, Asteroid::BASE_SIZE);
+        EXPECT_EQ(sprite.image->h, Asteroid::BASE_SIZE);
+        // Each entry's shape is its own image's.
+        const SpriteShape shape = sprite_shape(sprite.image.get());
+        EXPECT_EQ(sprite.shape.opaque_radius, shape.opaque_radius);
+        EXPECT_EQ(sprite.shape.outer_radius, shape.outer_radius);
     }
-    const SDL_Surface* cached = Asteroid::IMAGE_CACHE[0].get();
+    const SDL_Surface* cached = Asteroid::IMAGE_CACHE[0].image.get();
     const Asteroid second(1280, 720, SETTINGS);
-    EXPECT_EQ(Asteroid::IMAGE_CACHE[0].get(), cached);
+    EXPECT_EQ(Asteroid::IMAGE_CACHE[0].image.get(), cached);
     for (const Asteroid* asteroid : {&first, &second}) {
-        EXPECT_TRUE(std::any_of(Asteroid::IMAGE_CACHE.begin(), Asteroid::IMAGE_CACHE.end(),
-                                [&](const SurfacePtr& s) { return s.get() == asteroid->image; }));
+        EXPECT_TRUE(std::any_of(
+            Asteroid::IMAGE_CACHE.begin(), Asteroid::IMAGE_CACHE.end(),
+            [&](const Asteroid::Sprite& s) { return s.image.get() == asteroid->image(); }));
     }
 }
 
 TEST_F(AsteroidTest, MissingSpritesStopTheBuildAndLeaveNoHalfCache) {
     const Asteroid warm_up(1280, 720, SETTINGS);
-    std::vector<SurfacePtr> saved = std::move(Asteroid::IMAGE_CACHE);
+    std::vector<Asteroid::Sprite> saved = std::move(Asteroid::IMAGE_CACHE);
     Asteroid::IMAGE_CACHE.clear();
     const std::filesystem::path game_dir = std::filesystem::current_path();
     const std::filesystem::path empty_dir =
@@ -123,9 +130,10 @@ TEST_F(AsteroidTest, ResetDrawsAFreshLookWithinItsRanges) {
         EXPECT_EQ(asteroid.last_z, asteroid.z);
         // Larger rocks spin more slowly.
         const double s = asteroid.scale_factor;
-        ASSERT_GE(s, 0.6);
-        ASSERT_LE(s, 7.0);
-        const int size_class = s < 1.0 ? 0 : s < 1.8 ? 1 : s < 3.5 ? 2 : 3;
+        ASSERT_GE(s, Asteroid::MIN_SCALE_FACTOR);
+        ASSERT_LE(s, Asteroid::MAX_SCALE_FACTOR);
+        const auto& limits = Asteroid::SIZE_CLASS_LIMITS;
+        const int size_class = s < limits[0] ? 0 : s < limits[1] ? 1 : s < limits[2] ? 2 : 3;
         const double max_spin[] = {1.5, 1.0, 0.6, 0.25};
         EXPECT_LE(std::abs(asteroid.rotation_speed), max_spin[size_class]) << s;
         ++per_class[size_class];
@@ -133,6 +141,37 @@ TEST_F(AsteroidTest, ResetDrawsAFreshLookWithinItsRanges) {
     const double weights[] = {0.3, 0.3, 0.2, 0.2};
     for (int c = 0; c < 4; ++c) {
         EXPECT_NEAR(static_cast<double>(per_class[c]) / COUNT, weights[c], 0.03) << "class " << c;
+    }
+}
+
+// A limit belongs to the class above it: the spin of a rock drawn exactly at 1.8 is a large
+// rock's. The limits themselves are the ones the classes' multipliers are drawn between.
+TEST_F(AsteroidTest, SizeClassLimitsBelongToTheClassAbove) {
+    const auto& limits = Asteroid::SIZE_CLASS_LIMITS;
+    EXPECT_EQ(limits, (std::array<double, 3>{1.0, 1.8, 3.5}));
+    struct ClassCase {
+        double scale_factor;
+        std::size_t size_class;
+    };
+    const ClassCase cases[] = {
+        {Asteroid::MIN_SCALE_FACTOR, 0},
+        {std::nextafter(limits[0], 0.0), 0},
+        {limits[0], 1},
+        {std::nextafter(limits[1], 0.0), 1},
+        {limits[1], 2},
+        {std::nextafter(limits[2], 0.0), 2},
+        {limits[2], 3},
+        {Asteroid::MAX_SCALE_FACTOR, 3},
+    };
+    for (const ClassCase& c : cases) {
+        EXPECT_EQ(Asteroid::size_class(c.scale_factor), c.size_class) << c.scale_factor;
+    }
+    for (std::size_t i = 0; i < Asteroid::SIZE_CLASSES.size(); ++i) {
+        const Asteroid::SizeClass& size_class = Asteroid::SIZE_CLASSES[i];
+        EXPECT_EQ(Asteroid::size_class(size_class.min_scale), i);
+        if (i + 1 < Asteroid::SIZE_CLASSES.size()) {
+            EXPECT_EQ(size_class.max_scale, Asteroid::SIZE_CLASSES[i + 1].min_scale);
+        }
     }
 }
 
@@ -298,7 +337,7 @@ TEST_F(AsteroidTest, LabelFontSizeHasAFloorAndScalesWithTheScreen) {
 // The sprite rotated and scaled into its box, and the yellow name to the right of the box.
 SurfacePtr expected_drawing(const Asteroid& asteroid, int w, int h) {
     SurfacePtr frame = test::make_frame(w, h);
-    SurfacePtr sprite = rotozoom(asteroid.image, asteroid.rotation, asteroid.size / 192.0);
+    SurfacePtr sprite = rotozoom(asteroid.image(), asteroid.rotation, asteroid.size / 192.0);
     const int cx = static_cast<int>(asteroid.sx);
     const int cy = static_cast<int>(asteroid.sy);
     const int left = cx - sprite->w / 2;

@@ -62,9 +62,9 @@ class FlightSoundsTest : public test::MixerFixture {
 };
 
 TEST_F(FlightSoundsTest, StartsTheLoopsAndTheMusicAtTheirLevels) {
-    EXPECT_EQ(Mix_GetChunk(TRAVEL_AMBIENCE_CHANNEL), sounds_->ship_ambiance.get());
-    EXPECT_EQ(Mix_GetChunk(TRAVEL_LOW_ENGINE_CHANNEL), sounds_->ship_low_amb.get());
-    EXPECT_EQ(Mix_GetChunk(TRAVEL_ENGINE_CHANNEL), sounds_->eng_loop.get());
+    EXPECT_EQ(Mix_GetChunk(TRAVEL_AMBIENCE_CHANNEL), sounds_->sound(FlightSounds::ship_ambiance));
+    EXPECT_EQ(Mix_GetChunk(TRAVEL_LOW_ENGINE_CHANNEL), sounds_->sound(FlightSounds::ship_low_amb));
+    EXPECT_EQ(Mix_GetChunk(TRAVEL_ENGINE_CHANNEL), sounds_->sound(FlightSounds::eng_loop));
     for (const int channel : TRAVEL_LOOP_CHANNELS) {
         EXPECT_EQ(Mix_Playing(channel), 1) << "channel " << channel;
     }
@@ -79,12 +79,14 @@ TEST_F(FlightSoundsTest, StartsTheLoopsAndTheMusicAtTheirLevels) {
 }
 
 TEST_F(FlightSoundsTest, SoundsCarryTheirOwnVolumes) {
-    EXPECT_EQ(Mix_VolumeChunk(sounds_->cannon_sound.get(), -1), 19);
-    EXPECT_EQ(Mix_VolumeChunk(sounds_->recharge_sound.get(), -1), 77);
-    EXPECT_EQ(Mix_VolumeChunk(sounds_->empty_cannon_sound.get(), -1), 58);
-    for (Mix_Chunk* full : {sounds_->explosion_sound.get(), sounds_->whoosh_sound.get(),
-                            sounds_->ship_ambiance.get(), sounds_->ship_low_amb.get(),
-                            sounds_->eng_loop.get(), sounds_->explode_asteroid_sound.get()}) {
+    EXPECT_EQ(Mix_VolumeChunk(sounds_->sound(FlightSounds::cannon_sound), -1), 19);
+    EXPECT_EQ(Mix_VolumeChunk(sounds_->sound(FlightSounds::recharge_sound), -1), 77);
+    EXPECT_EQ(Mix_VolumeChunk(sounds_->sound(FlightSounds::empty_cannon_sound), -1), 58);
+    for (Mix_Chunk* full :
+         {sounds_->sound(FlightSounds::explosion_sound), sounds_->sound(FlightSounds::whoosh_sound),
+          sounds_->sound(FlightSounds::ship_ambiance), sounds_->sound(FlightSounds::ship_low_amb),
+          sounds_->sound(FlightSounds::eng_loop),
+          sounds_->sound(FlightSounds::explode_asteroid_sound)}) {
         EXPECT_EQ(Mix_VolumeChunk(full, -1), MIX_MAX_VOLUME);
     }
 }
@@ -155,8 +157,8 @@ TEST_F(FlightSoundsTest, FlyBysTakeChannelFourThenFiveThenNone) {
     EXPECT_EQ(sounds_->play_whoosh(ahead), std::optional<int>(5));
     EXPECT_EQ(sounds_->play_whoosh(ahead), std::nullopt);
 
-    EXPECT_EQ(Mix_GetChunk(4), sounds_->whoosh_sound.get());
-    EXPECT_EQ(Mix_GetChunk(5), sounds_->whoosh_sound.get());
+    EXPECT_EQ(Mix_GetChunk(4), sounds_->sound(FlightSounds::whoosh_sound));
+    EXPECT_EQ(Mix_GetChunk(5), sounds_->sound(FlightSounds::whoosh_sound));
     EXPECT_NEAR(last_channel_gains(4).left, 0.1 * right.volume, 1e-12);
     EXPECT_NEAR(last_channel_gains(4).right, 0.9 * right.volume, 1e-12);
     EXPECT_DOUBLE_EQ(last_channel_gains(5).left, 0.5);
@@ -176,11 +178,11 @@ TEST_F(FlightSoundsTest, InaudibleFlyByPlaysNothing) {
 TEST_F(FlightSoundsTest, OneShotOnAFlyByChannelMakesTheNextFlyByWait) {
     sounds_->play_cannon();  // channel 0
     sounds_->play_cannon();  // lands on the first fly-by channel
-    EXPECT_EQ(Mix_GetChunk(4), sounds_->cannon_sound.get());
+    EXPECT_EQ(Mix_GetChunk(4), sounds_->sound(FlightSounds::cannon_sound));
     const WhooshMix mix = FlightSounds::whoosh_mix(0, 0, 1.0, 600);
     EXPECT_EQ(sounds_->play_whoosh(mix), std::optional<int>(5));
     EXPECT_EQ(sounds_->play_whoosh(mix), std::nullopt);
-    EXPECT_EQ(Mix_GetChunk(4), sounds_->cannon_sound.get());
+    EXPECT_EQ(Mix_GetChunk(4), sounds_->sound(FlightSounds::cannon_sound));
 }
 
 TEST_F(FlightSoundsTest, OneShotsTakeTheLowestIdleChannelOrAreDropped) {
@@ -190,9 +192,11 @@ TEST_F(FlightSoundsTest, OneShotsTakeTheLowestIdleChannelOrAreDropped) {
     sounds_->play_crash_explosion();
     sounds_->play_cannon();
     const std::map<int, Mix_Chunk*> expected{
-        {0, sounds_->cannon_sound.get()},   {4, sounds_->empty_cannon_sound.get()},
-        {5, sounds_->recharge_sound.get()}, {6, sounds_->explosion_sound.get()},
-        {7, sounds_->cannon_sound.get()},
+        {0, sounds_->sound(FlightSounds::cannon_sound)},
+        {4, sounds_->sound(FlightSounds::empty_cannon_sound)},
+        {5, sounds_->sound(FlightSounds::recharge_sound)},
+        {6, sounds_->sound(FlightSounds::explosion_sound)},
+        {7, sounds_->sound(FlightSounds::cannon_sound)},
     };
     for (const auto& [channel, chunk] : expected) {
         EXPECT_EQ(Mix_GetChunk(channel), chunk) << "channel " << channel;
@@ -205,7 +209,7 @@ TEST_F(FlightSoundsTest, OneShotsTakeTheLowestIdleChannelOrAreDropped) {
     for (const auto& [channel, chunk] : expected) {
         EXPECT_EQ(Mix_GetChunk(channel), chunk) << "channel " << channel;
     }
-    EXPECT_EQ(Mix_GetChunk(TRAVEL_ENGINE_CHANNEL), sounds_->eng_loop.get());
+    EXPECT_EQ(Mix_GetChunk(TRAVEL_ENGINE_CHANNEL), sounds_->sound(FlightSounds::eng_loop));
     EXPECT_EQ(Mix_Playing(-1), MIXER_CHANNELS);
 }
 
@@ -215,7 +219,8 @@ TEST_F(FlightSoundsTest, AsteroidExplosionVolumeFollowsTheHitDepth) {
     for (const auto& [factor, volume] : cases) {
         sounds_->play_asteroid_explosion(factor);
         EXPECT_EQ(Mix_Volume(TRAVEL_ASTEROID_CHANNEL, -1), volume) << "factor " << factor;
-        EXPECT_EQ(Mix_GetChunk(TRAVEL_ASTEROID_CHANNEL), sounds_->explode_asteroid_sound.get());
+        EXPECT_EQ(Mix_GetChunk(TRAVEL_ASTEROID_CHANNEL),
+                  sounds_->sound(FlightSounds::explode_asteroid_sound));
         EXPECT_EQ(Mix_Playing(TRAVEL_ASTEROID_CHANNEL), 1);
     }
     EXPECT_EQ(Mix_Playing(-1), 4);
@@ -225,10 +230,11 @@ TEST_F(FlightSoundsTest, AsteroidExplosionCutsAOneShotOnItsChannel) {
     for (int shot = 0; shot < 5; ++shot) {
         sounds_->play_cannon();
     }
-    ASSERT_EQ(Mix_GetChunk(TRAVEL_ASTEROID_CHANNEL), sounds_->cannon_sound.get());
+    ASSERT_EQ(Mix_GetChunk(TRAVEL_ASTEROID_CHANNEL), sounds_->sound(FlightSounds::cannon_sound));
     sounds_->play_asteroid_explosion(1.0);
-    EXPECT_EQ(Mix_GetChunk(TRAVEL_ASTEROID_CHANNEL), sounds_->explode_asteroid_sound.get());
-    EXPECT_EQ(Mix_GetChunk(6), sounds_->cannon_sound.get());
+    EXPECT_EQ(Mix_GetChunk(TRAVEL_ASTEROID_CHANNEL),
+              sounds_->sound(FlightSounds::explode_asteroid_sound));
+    EXPECT_EQ(Mix_GetChunk(6), sounds_->sound(FlightSounds::cannon_sound));
 }
 
 TEST_F(FlightSoundsTest, OneShotOnTheAsteroidChannelPlaysAtFullVolume) {
@@ -241,7 +247,8 @@ TEST_F(FlightSoundsTest, OneShotOnTheAsteroidChannelPlaysAtFullVolume) {
         sounds_->play_cannon();  // channels 0, 4, 5 and 6
     }
     sounds_->play_recharge();
-    expect_full_volume_one_shot(TRAVEL_ASTEROID_CHANNEL, sounds_->recharge_sound.get());
+    expect_full_volume_one_shot(TRAVEL_ASTEROID_CHANNEL,
+                                sounds_->sound(FlightSounds::recharge_sound));
 }
 
 TEST_F(FlightSoundsTest, OneShotsAfterTheArrivalFadeTakeTheLoopChannelsAtFullVolume) {
@@ -260,7 +267,7 @@ TEST_F(FlightSoundsTest, OneShotsAfterTheArrivalFadeTakeTheLoopChannelsAtFullVol
         sounds_->set_engine_volume(0.6);
     }
     for (int channel = 0; channel <= TRAVEL_ENGINE_CHANNEL; ++channel) {
-        expect_full_volume_one_shot(channel, sounds_->cannon_sound.get());
+        expect_full_volume_one_shot(channel, sounds_->sound(FlightSounds::cannon_sound));
     }
 }
 
@@ -273,7 +280,7 @@ TEST_F(FlightSoundsTest, PauseHoldsWhatPlaysAndLetsNewShotsSound) {
     }
     // A shot fired under the exit confirmation is heard while the rest stays paused.
     sounds_->play_cannon();
-    EXPECT_EQ(Mix_GetChunk(0), sounds_->cannon_sound.get());
+    EXPECT_EQ(Mix_GetChunk(0), sounds_->sound(FlightSounds::cannon_sound));
     EXPECT_EQ(Mix_Playing(0), 1);
     EXPECT_EQ(Mix_Paused(0), 0);
     EXPECT_EQ(Mix_Paused(-1), 4);
@@ -296,7 +303,7 @@ TEST_F(FlightSoundsTest, CrashSilencePlaysTheExplosionOnceOverManyFrames) {
     sounds_->game_over_silence(true, explosion_played);
     EXPECT_TRUE(explosion_played);
     EXPECT_EQ(Mix_PlayingMusic(), 0);
-    EXPECT_EQ(Mix_GetChunk(0), sounds_->explosion_sound.get());
+    EXPECT_EQ(Mix_GetChunk(0), sounds_->sound(FlightSounds::explosion_sound));
     EXPECT_EQ(Mix_Playing(0), 1);
     EXPECT_TRUE(wait_until(loops_stopped));
 
@@ -305,7 +312,7 @@ TEST_F(FlightSoundsTest, CrashSilencePlaysTheExplosionOnceOverManyFrames) {
     }
     // Still the one explosion on channel 0; the fly-by plays on untouched.
     EXPECT_EQ(Mix_Playing(-1), 2);
-    EXPECT_EQ(Mix_GetChunk(0), sounds_->explosion_sound.get());
+    EXPECT_EQ(Mix_GetChunk(0), sounds_->sound(FlightSounds::explosion_sound));
     EXPECT_EQ(Mix_Playing(4), 1);
     EXPECT_EQ(Mix_Playing(6), 0);
     EXPECT_EQ(Mix_PlayingMusic(), 0);
@@ -365,9 +372,9 @@ TEST_F(FlightSoundsTest, RestartReplacesTheLoopsAndTheMusic) {
     EXPECT_EQ(Mix_Playing(-1), 0);
 
     sounds_ = std::make_unique<FlightSounds>();
-    EXPECT_EQ(Mix_GetChunk(TRAVEL_AMBIENCE_CHANNEL), sounds_->ship_ambiance.get());
-    EXPECT_EQ(Mix_GetChunk(TRAVEL_LOW_ENGINE_CHANNEL), sounds_->ship_low_amb.get());
-    EXPECT_EQ(Mix_GetChunk(TRAVEL_ENGINE_CHANNEL), sounds_->eng_loop.get());
+    EXPECT_EQ(Mix_GetChunk(TRAVEL_AMBIENCE_CHANNEL), sounds_->sound(FlightSounds::ship_ambiance));
+    EXPECT_EQ(Mix_GetChunk(TRAVEL_LOW_ENGINE_CHANNEL), sounds_->sound(FlightSounds::ship_low_amb));
+    EXPECT_EQ(Mix_GetChunk(TRAVEL_ENGINE_CHANNEL), sounds_->sound(FlightSounds::eng_loop));
     EXPECT_EQ(Mix_Volume(TRAVEL_AMBIENCE_CHANNEL, -1), 64);
     EXPECT_EQ(Mix_Volume(TRAVEL_LOW_ENGINE_CHANNEL, -1), 102);
     EXPECT_EQ(Mix_Volume(TRAVEL_ENGINE_CHANNEL, -1), 0);

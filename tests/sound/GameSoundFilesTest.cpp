@@ -48,10 +48,12 @@ TEST_F(GameSoundFilesTest, FlightLoadsAndStartsTheGameSounds) {
     }
     FlightSounds sounds;
     for (Mix_Chunk* sound :
-         {sounds.explosion_sound.get(), sounds.whoosh_sound.get(), sounds.ship_ambiance.get(),
-          sounds.ship_low_amb.get(), sounds.eng_loop.get(), sounds.cannon_sound.get(),
-          sounds.explode_asteroid_sound.get(), sounds.recharge_sound.get(),
-          sounds.empty_cannon_sound.get()}) {
+         {sounds.sound(FlightSounds::explosion_sound), sounds.sound(FlightSounds::whoosh_sound),
+          sounds.sound(FlightSounds::ship_ambiance), sounds.sound(FlightSounds::ship_low_amb),
+          sounds.sound(FlightSounds::eng_loop), sounds.sound(FlightSounds::cannon_sound),
+          sounds.sound(FlightSounds::explode_asteroid_sound),
+          sounds.sound(FlightSounds::recharge_sound),
+          sounds.sound(FlightSounds::empty_cannon_sound)}) {
         ASSERT_NE(sound, nullptr);
         EXPECT_GT(sound->alen, 0u);
     }
@@ -59,15 +61,16 @@ TEST_F(GameSoundFilesTest, FlightLoadsAndStartsTheGameSounds) {
         EXPECT_EQ(Mix_Playing(channel), 1) << "channel " << channel;
     }
     EXPECT_EQ(Mix_PlayingMusic(), 1);
-    EXPECT_EQ(Mix_GetMusicType(sounds.music.get()), MUS_MP3);
+    EXPECT_EQ(Mix_GetMusicType(sounds.music()), MUS_MP3);
 
     // The decoded effects play on the channels the flight uses.
     sounds.play_cannon();
-    EXPECT_EQ(Mix_GetChunk(0), sounds.cannon_sound.get());
+    EXPECT_EQ(Mix_GetChunk(0), sounds.sound(FlightSounds::cannon_sound));
     EXPECT_EQ(sounds.play_whoosh(FlightSounds::whoosh_mix(0, 0, 1.0, 1024)),
               std::optional<int>(TRAVEL_WHOOSH_CHANNELS[0]));
     sounds.play_asteroid_explosion(0.5);
-    EXPECT_EQ(Mix_GetChunk(TRAVEL_ASTEROID_CHANNEL), sounds.explode_asteroid_sound.get());
+    EXPECT_EQ(Mix_GetChunk(TRAVEL_ASTEROID_CHANNEL),
+              sounds.sound(FlightSounds::explode_asteroid_sound));
 }
 
 // An offset wastes headroom and thumps when a sound starts or stops.

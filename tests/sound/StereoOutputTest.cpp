@@ -70,7 +70,7 @@ void record_panned_fly_by_then_one_shot(const std::string& path) {
         sounds.play_recharge();
         landed_on_fly_by_channel =
             whoosh == TRAVEL_WHOOSH_CHANNELS[0] &&
-            Mix_GetChunk(TRAVEL_WHOOSH_CHANNELS[0]) == sounds.recharge_sound.get();
+            Mix_GetChunk(TRAVEL_WHOOSH_CHANNELS[0]) == sounds.sound(FlightSounds::recharge_sound);
         test::wait_until([] { return Mix_Playing(TRAVEL_WHOOSH_CHANNELS[0]) == 0; });
         SDL_Delay(150);
     }
