@@ -1,6 +1,6 @@
 #include "app/StandAlone.h"
 
-#include "app/DataFolder.h"
+#include "app/DataFolderSearch.h"
 #include "app/DisplayCheck.h"
 #include "app/FatalErrorReport.h"
 #include "app/ParentConsole.h"
@@ -102,8 +102,7 @@ void adopt_early_work(AssetStore& assets, std::future<SurfacePtr> background) {
 }
 
 // window: where the window goes, so that an error's message box can stand over it.
-FlightResult play(PlatformSession& session, WindowPtr& window,
-                  std::future<SurfacePtr> background) {
+FlightResult play(PlatformSession& session, WindowPtr& window, std::future<SurfacePtr> background) {
     // The settings are read from the display before any window exists.
     const Settings settings = primary_display_settings();
     session.open_audio();
@@ -125,7 +124,7 @@ FlightResult play(PlatformSession& session, WindowPtr& window,
 
 int run_stand_alone() {
     const FatalErrorReport report(reach_parent_console());
-    DataFolder::enter_for_running_program();
+    DataFolderSearch::enter_for_running_program();
     // Outside the try, so that the window (closed first) still stands under an error's dialog.
     std::optional<PlatformSession> session;
     WindowPtr window;

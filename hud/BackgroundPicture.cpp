@@ -1,5 +1,6 @@
 #include "hud/BackgroundPicture.h"
 
+#include "platform/DataFolder.h"
 #include "platform/Draw.h"
 #include "platform/GameError.h"
 #include "platform/Image.h"
@@ -9,6 +10,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace quarlen {
@@ -143,9 +145,10 @@ void scale_and_convert(const SDL_Surface* source, SDL_Point cover, SDL_Point cor
 }  // namespace
 
 SurfacePtr BackgroundPicture::decode() {
-    SurfacePtr image(IMG_Load(PATH));
+    const std::string path = DataFolder::path_of(PATH);
+    SurfacePtr image(IMG_Load(path.c_str()));
     if (!image) {
-        throw sdl_failure("cannot load image", PATH);
+        throw sdl_failure("cannot load image", path);
     }
     return image;
 }

@@ -2,7 +2,6 @@
 
 #include "platform/DataFolder.h"
 #include "platform/GameError.h"
-#include "platform/RowBands.h"
 #include "sound/ChannelMap.h"
 #include "sound/MixerLevels.h"
 
@@ -164,16 +163,13 @@ void fade_out_loop(int channel, const Mix_Chunk* loop, int fade_ms) {
 
 FlightSounds::Bank FlightSounds::load_bank() {
     Bank bank;
-    // Decoded side by side on several cores, each sound on its own; a failure names the first
-    // file, in table order, that cannot be loaded.
-    RowBands::run(static_cast<int>(EFFECT_FILES.size()), [&bank](int first, int end) {
-        for (int i = first; i < end; ++i) {
-            const EffectFile& file = EFFECT_FILES[static_cast<std::size_t>(i)];
-            ChunkPtr& sound = bank.effects[file.effect];
-            sound = load_sound(file.path);
-            set_sound_volume(*sound, file.volume);
-        }
-    });
+    // One after another: SDL_mixer's decoders are not safe to run side by side (two sounds decoded
+    // at once corrupted its heap), though one thread of their own beside the mixing is fine.
+    for (const EffectFile& file : EFFECT_FILES) {
+        ChunkPtr& sound = bank.effects[file.effect];
+        sound = load_sound(file.path);
+        set_sound_volume(*sound, file.volume);
+    }
     bank.music = load_music(MUSIC_PATH);
     return bank;
 }

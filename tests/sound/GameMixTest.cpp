@@ -137,8 +137,9 @@ TEST_F(GameMixTest, MusicSitsUnderTheEngineButIsHeard) {
     const DecodedSound cannon("sounds/cannon.mp3");
     FlightSounds sounds;
     const double music_gain = power_gain(Mix_VolumeMusic(-1));
-    const double shot = loudest(cannon.window_levels()) +
-                        to_db(power_gain(Mix_VolumeChunk(sounds.cannon_sound.get(), -1)));
+    const double shot =
+        loudest(cannon.window_levels()) +
+        to_db(power_gain(Mix_VolumeChunk(sounds.sound(FlightSounds::cannon_sound), -1)));
     double loudest_stretch = 0.0;
     for (std::size_t first = 0; first + music.frames() / 16 <= music.frames();
          first += music.frames() / 16) {

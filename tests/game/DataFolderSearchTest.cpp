@@ -1,4 +1,4 @@
-#include "app/DataFolder.h"
+#include "app/DataFolderSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -45,37 +45,38 @@ class FolderTree {
     fs::path root_;
 };
 
-TEST(DataFolder, HoldsGameDataOnlyWithAllThreeAssetFolders) {
+TEST(DataFolderSearch, HoldsGameDataOnlyWithAllThreeAssetFolders) {
     const FolderTree tree;
-    EXPECT_TRUE(DataFolder::holds_game_data(tree.folder("all", {"images", "sounds", "fonts"})));
-    EXPECT_FALSE(DataFolder::holds_game_data(tree.folder("no-fonts", {"images", "sounds"})));
-    EXPECT_FALSE(DataFolder::holds_game_data(tree.folder("empty", {})));
-    EXPECT_FALSE(DataFolder::holds_game_data(tree.root() / "does-not-exist"));
+    EXPECT_TRUE(
+        DataFolderSearch::holds_game_data(tree.folder("all", {"images", "sounds", "fonts"})));
+    EXPECT_FALSE(DataFolderSearch::holds_game_data(tree.folder("no-fonts", {"images", "sounds"})));
+    EXPECT_FALSE(DataFolderSearch::holds_game_data(tree.folder("empty", {})));
+    EXPECT_FALSE(DataFolderSearch::holds_game_data(tree.root() / "does-not-exist"));
     // A file where a folder should be is no asset folder.
     const fs::path spoiled = tree.folder("file-for-folder", {"images", "sounds"});
     std::ofstream(spoiled / "fonts") << "not a folder";
-    EXPECT_FALSE(DataFolder::holds_game_data(spoiled));
+    EXPECT_FALSE(DataFolderSearch::holds_game_data(spoiled));
 }
 
-TEST(DataFolder, CandidatesAreWorkingDirectoryExecutableFolderThenInstalledData) {
+TEST(DataFolderSearch, CandidatesAreWorkingDirectoryExecutableFolderThenInstalledData) {
     const fs::path executable = fs::path("/opt/games/lib/games/quarlen-fps/");
-    const auto candidates = DataFolder(executable).candidates();
+    const auto candidates = DataFolderSearch(executable).candidates();
     ASSERT_EQ(candidates.size(), 3u);
     EXPECT_EQ(candidates[0], fs::path("."));
     EXPECT_EQ(candidates[1], executable);
     EXPECT_EQ(candidates[2], fs::path("/opt/games/share/games/quarlen-fps"));
     // Without the executable's folder only the working directory is left to try.
-    EXPECT_EQ(DataFolder(std::nullopt).candidates(), std::vector<fs::path>{fs::path(".")});
+    EXPECT_EQ(DataFolderSearch(std::nullopt).candidates(), std::vector<fs::path>{fs::path(".")});
 }
 
-TEST(DataFolder, FindTakesTheFirstFolderThatHoldsTheData) {
+TEST(DataFolderSearch, FindTakesTheFirstFolderThatHoldsTheData) {
     const FolderTree tree;
     const char* const all[] = {"images", "sounds", "fonts"};
     const fs::path installed = tree.folder("prefix/share/games/quarlen-fps", {});
     const fs::path executable = tree.folder("prefix/lib/games/quarlen-fps", {});
     const fs::path working = tree.folder("elsewhere", {});
     fs::current_path(working);
-    const DataFolder data(executable);
+    const DataFolderSearch data(executable);
 
     EXPECT_EQ(data.find(), std::nullopt) << "no folder holds the data yet";
     for (const char* subfolder : all) {
@@ -92,8 +93,8 @@ TEST(DataFolder, FindTakesTheFirstFolderThatHoldsTheData) {
     EXPECT_EQ(data.find(), fs::path("."));
 }
 
-TEST(DataFolder, RunningProgramFolderHoldsThisTestProgram) {
-    const auto folder = DataFolder::running_program_folder();
+TEST(DataFolderSearch, RunningProgramFolderHoldsThisTestProgram) {
+    const auto folder = DataFolderSearch::running_program_folder();
     ASSERT_TRUE(folder.has_value());
     EXPECT_TRUE(fs::is_directory(*folder)) << folder->string();
     EXPECT_TRUE(folder->is_absolute()) << folder->string();

@@ -1,4 +1,4 @@
-#include "app/DataFolder.h"
+#include "app/DataFolderSearch.h"
 
 #include <SDL.h>
 
@@ -21,10 +21,10 @@ bool is_folder(const fs::path& path) {
 }
 }  // namespace
 
-DataFolder::DataFolder(std::optional<fs::path> executable_folder)
+DataFolderSearch::DataFolderSearch(std::optional<fs::path> executable_folder)
     : executable_folder_(std::move(executable_folder)) {}
 
-std::vector<fs::path> DataFolder::candidates() const {
+std::vector<fs::path> DataFolderSearch::candidates() const {
     std::vector<fs::path> folders = {fs::path(".")};
     if (executable_folder_) {
         folders.push_back(*executable_folder_);
@@ -34,7 +34,7 @@ std::vector<fs::path> DataFolder::candidates() const {
     return folders;
 }
 
-std::optional<fs::path> DataFolder::find() const {
+std::optional<fs::path> DataFolderSearch::find() const {
     for (const fs::path& folder : candidates()) {
         if (holds_game_data(folder)) {
             return folder;
@@ -43,7 +43,7 @@ std::optional<fs::path> DataFolder::find() const {
     return std::nullopt;
 }
 
-bool DataFolder::holds_game_data(const fs::path& folder) {
+bool DataFolderSearch::holds_game_data(const fs::path& folder) {
     for (const char* subfolder : DATA_SUBFOLDERS) {
         if (!is_folder(folder / subfolder)) {
             return false;
@@ -52,7 +52,7 @@ bool DataFolder::holds_game_data(const fs::path& folder) {
     return true;
 }
 
-std::optional<fs::path> DataFolder::running_program_folder() {
+std::optional<fs::path> DataFolderSearch::running_program_folder() {
     char* base = SDL_GetBasePath();
     if (base == nullptr) {
         return std::nullopt;
@@ -64,8 +64,8 @@ std::optional<fs::path> DataFolder::running_program_folder() {
     return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-void DataFolder::enter_for_running_program() {
-    const std::optional<fs::path> folder = DataFolder(running_program_folder()).find();
+void DataFolderSearch::enter_for_running_program() {
+    const std::optional<fs::path> folder = DataFolderSearch(running_program_folder()).find();
     if (folder && *folder != fs::path(".")) {
         std::error_code ignored;
         fs::current_path(*folder, ignored);

@@ -6,13 +6,13 @@
 
 namespace quarlen {
 
-// The folder the game's images/, sounds/ and fonts/ are loaded from. The game loads them by
+// Finds the folder the game's images/, sounds/ and fonts/ are loaded from. The game loads them by
 // relative path, so the stand-alone game makes this folder its working directory before it loads
 // anything: a start from a shortcut, another folder or a launcher then finds them all the same.
-class DataFolder {
+class DataFolderSearch {
   public:
     // executable_folder: the folder that holds the running program, absent when it is unknown.
-    explicit DataFolder(std::optional<std::filesystem::path> executable_folder);
+    explicit DataFolderSearch(std::optional<std::filesystem::path> executable_folder);
 
     // The folders tried, in order: the working directory, the executable's folder, and the
     // installed data folder (<prefix>/share/games/quarlen-fps beside
