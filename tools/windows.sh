@@ -375,6 +375,19 @@ wine_unit_tests() {
   [ ${#failed[@]} -eq 0 ] || session_fail "unit tests failed under Wine: ${failed[*]}"
 }
 
+# The MP3 loops' test skips itself where SDL_mixer has no gapless decoder; under Wine it must run
+# and pass, or the Windows build has fallen back to a decoder that plays a gap at every repeat.
+wine_gapless_mp3_check() {
+  local folder test=Mp3LoopsDecodeWholeAndJoinWithoutAStep log="$WINE_WORK/gapless-mp3.log"
+  folder="$(game_copy gapless-mp3)"
+  (cd "$folder" && env WINEPATH="$(winepath -w "$folder" 2>/dev/null)" SDL_VIDEODRIVER=dummy \
+    SDL_AUDIODRIVER=dummy timeout "$UNIT_TEST_LIMIT" wine "$GAME_BUILD/tests/test_sound.exe" \
+    --gtest_filter="*.$test" >"$log" 2>&1) || { tail -30 "$log" >&2; session_fail "$test failed"; }
+  grep -q "^\[       OK \] [A-Za-z]*\.$test" "$log" ||
+    session_fail "$test did not run under Wine: $(grep -m1 -A1 SKIPPED "$log" | tr -d '\r')"
+  echo "ok: $test ran and passed under Wine (SDL_mixer decodes MP3 through libmpg123)" >&2
+}
+
 # The game as a player gets it: the zip, unpacked into a fresh folder.
 zip_copy() {  # zip_copy NAME
   local copy="$WINE_WORK/$1"
@@ -578,6 +591,7 @@ test_windows() {
   # Not the 1280 x 720 the game falls back to, so that the display-size test sees Windows' answer.
   start_display 1600x900
   wine_unit_tests
+  wine_gapless_mp3_check
   wine_play_session
   # Through Direct3D with vertical sync, as on a desktop with a graphics card.
   wine_play_session QUARLEN_PRESENT=vsync
