@@ -26,7 +26,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # The Debian source packages the Windows libraries are built from: the ones the Linux build's
 # libraries were built from, so both builds run the same library versions.
 LINUX_PACKAGES=(libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libfreetype6
-                libharfbuzz0b libgtest-dev)
+                libharfbuzz0b libmpg123-0 libgtest-dev)
 source_packages() {
   dpkg-query -W -f='${source:Package}=${source:Version}\n' "${LINUX_PACKAGES[@]}" | sort -u
 }
@@ -70,17 +70,52 @@ fetch_sources() {
   apt-get "${options[@]}" update -qq >&2
   local packages
   mapfile -t packages < <(source_packages)
-  (cd "$dir" && apt-get "${options[@]}" source -qq "${packages[@]}" >/dev/null 2>"$dir/apt.log") || {
-    cat "$dir/apt.log" >&2
-    return 1
+  # Downloaded first and unpacked one by one: an archive may lack an upstream tarball's detached
+  # signature (mpg123's .orig.tar.bz2.asc), which nothing here checks; every other file must come.
+  (cd "$dir" && apt-get "${options[@]}" source --download-only -qq "${packages[@]}" \
+    >/dev/null 2>"$dir/apt.log") || {
+    local failed
+    failed="$(grep '^E: Failed to fetch [a-z]*://' "$dir/apt.log" || true)"
+    if [ -n "$failed" ] && ! grep -qv '\.asc  404' <<<"$failed"; then
+      echo "fetch_sources: going on without upstream signatures the archive lacks:" \
+        "$(grep -o '[^/]*\.asc  404' "$dir/apt.log" | sed 's/  404//' | tr '\n' ' ')" >&2
+    else
+      cat "$dir/apt.log" >&2
+      return 1
+    fi
   }
-  # What was unpacked must be exactly what was asked for.
+  # What was fetched must be exactly what was asked for.
   local package
   for package in "${packages[@]}"; do
     local name="${package%%=*}" version="${package#*=}"
-    grep -qx "Version: $version" "$dir/${name}_${version#*:}.dsc" ||
+    local dsc="$dir/${name}_${version#*:}.dsc"
+    [ -f "$dsc" ] && grep -qx "Version: $version" "$dsc" ||
       { echo "fetched $name is not version $version" >&2; return 1; }
+    unpack_source "$dsc" "$dir" || return 1
   done
+}
+
+# unpack_source DSC DIR: unpacks one source package into DIR. A missing .asc file is dropped from
+# a copy of the description first (apt has checked every downloaded file against the signed
+# archive index); dpkg-source still checks the checksums of all the others.
+unpack_source() {
+  local dsc="$1" dir="$2" use="$1" missing=() file
+  for file in $(sed -n '/^Files:/,/^[^ ]/s/^ [0-9a-f]* [0-9]* \(.*\.asc\)$/\1/p' "$dsc"); do
+    [ -f "$dir/$file" ] || missing+=("$file")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    local patterns=()
+    for file in "${missing[@]}"; do
+      patterns+=(-e " $file")
+    done
+    use="$dsc.unpack.dsc"
+    grep -vF "${patterns[@]}" "$dsc" >"$use"
+  fi
+  (cd "$dir" && dpkg-source --no-copy -x "${use##*/}" >>"$dir/unpack.log" 2>&1) || {
+    tail -20 "$dir/unpack.log" >&2
+    echo "cannot unpack ${dsc##*/}" >&2
+    return 1
+  }
 }
 
 source_folder() {  # source_folder DIR PACKAGE: the unpacked tree of one source package
@@ -102,8 +137,9 @@ cmake_library() {
   }
 }
 
-# build_libraries SOURCES PREFIX: SDL2 and its companions as DLLs, each with only its built-in
-# decoders (stb_image for PNG, dr_mp3 and the WAV loader); FreeType, HarfBuzz and GoogleTest static.
+# build_libraries SOURCES PREFIX: SDL2 and its companions as DLLs, SDL2_image with its built-in
+# stb_image for PNG; SDL2_mixer decodes MP3 through libmpg123 (a DLL, as on Linux) and WAV itself;
+# FreeType, HarfBuzz and GoogleTest static.
 build_libraries() {
   local sources="$1" prefix="$2" work="$2.work"
   mkdir -p "$work"
@@ -119,11 +155,20 @@ build_libraries() {
     -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_BACKEND_WIC=OFF -DSDL2IMAGE_SAMPLES=OFF \
     -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
     -DSDL2IMAGE_SVG=OFF
+  # libmpg123 and not SDL2_mixer's built-in dr_mp3, which plays the encoder's delay and padding
+  # that the LAME tag declares: every looping sound would repeat with a gap, every shot start late.
+  # Only the decoding library: no programs, no audio output library. Built with large-file
+  # offsets, it exports only the _64 names (mpg123_seek_64); SDL2_mixer is compiled with the same
+  # _FILE_OFFSET_BITS so that it calls those, with the same off_t.
+  cmake_library "$(source_folder "$sources" mpg123)/ports/cmake" "$work/mpg123" "$prefix" \
+    -DBUILD_SHARED_LIBS=ON -DBUILD_PROGRAMS=OFF -DBUILD_LIBOUT123=OFF
   cmake_library "$(source_folder "$sources" libsdl2-mixer)" "$work/sdl2-mixer" "$prefix" \
     -DBUILD_SHARED_LIBS=ON -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
     -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
     -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
-    -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_WAVE=ON
+    -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=OFF -DSDL2MIXER_MP3_MPG123=ON \
+    -DSDL2MIXER_MP3_MPG123_SHARED=OFF -DMPG123_COMPILE_OPTIONS=-D_FILE_OFFSET_BITS=64 \
+    -DSDL2MIXER_WAVE=ON
   # Debian's SDL2_ttf shapes text with HarfBuzz: its kerning places glyphs, so the Windows build
   # does too, and text lands on the same pixels.
   cmake_library "$(source_folder "$sources" harfbuzz)" "$work/harfbuzz" "$prefix" \
@@ -139,7 +184,8 @@ build_libraries() {
 # way they are built: a second run finds them and builds only the game.
 library_prefix() {
   local key
-  key="$( (source_packages; cat "$TOOLCHAIN"; declare -f cmake_library build_libraries) |
+  key="$( (source_packages; cat "$TOOLCHAIN"
+             declare -f fetch_sources unpack_source cmake_library build_libraries) |
     sha256sum | cut -c1-16)"
   echo "$WINDOWS_DIR/libraries-$key"
 }
@@ -226,6 +272,7 @@ copy_licenses() {  # copy_licenses FOLDER
     "SDL2_ttf:/usr/share/doc/libsdl2-ttf-2.0-0/copyright"
     "FreeType:/usr/share/doc/libfreetype6/copyright"
     "HarfBuzz:/usr/share/doc/libharfbuzz0b/copyright"
+    "mpg123:/usr/share/doc/libmpg123-0/copyright"
     "libstdc++-libgcc:/usr/share/doc/gcc-mingw-w64-base/copyright"
     "mingw-w64-winpthreads:/usr/share/doc/mingw-w64-x86-64-dev/copyright")
   mkdir -p "$folder/common-licenses"
@@ -326,6 +373,19 @@ wine_unit_tests() {
     fi
   done
   [ ${#failed[@]} -eq 0 ] || session_fail "unit tests failed under Wine: ${failed[*]}"
+}
+
+# The MP3 loops' test skips itself where SDL_mixer has no gapless decoder; under Wine it must run
+# and pass, or the Windows build has fallen back to a decoder that plays a gap at every repeat.
+wine_gapless_mp3_check() {
+  local folder test=Mp3LoopsDecodeWholeAndJoinWithoutAStep log="$WINE_WORK/gapless-mp3.log"
+  folder="$(game_copy gapless-mp3)"
+  (cd "$folder" && env WINEPATH="$(winepath -w "$folder" 2>/dev/null)" SDL_VIDEODRIVER=dummy \
+    SDL_AUDIODRIVER=dummy timeout "$UNIT_TEST_LIMIT" wine "$GAME_BUILD/tests/test_sound.exe" \
+    --gtest_filter="*.$test" >"$log" 2>&1) || { tail -30 "$log" >&2; session_fail "$test failed"; }
+  grep -q "^\[       OK \] [A-Za-z]*\.$test" "$log" ||
+    session_fail "$test did not run under Wine: $(grep -m1 -A1 SKIPPED "$log" | tr -d '\r')"
+  echo "ok: $test ran and passed under Wine (SDL_mixer decodes MP3 through libmpg123)" >&2
 }
 
 # The game as a player gets it: the zip, unpacked into a fresh folder.
@@ -469,8 +529,9 @@ check_zip() {
   local needed
   for needed in README.txt LICENSES/quarlen-fps.txt LICENSES/font-Play-OFL-1.1.txt \
     LICENSES/SDL2.txt LICENSES/SDL2_image.txt LICENSES/SDL2_mixer.txt LICENSES/SDL2_ttf.txt \
-    LICENSES/FreeType.txt LICENSES/HarfBuzz.txt LICENSES/libstdc++-libgcc.txt \
+    LICENSES/FreeType.txt LICENSES/HarfBuzz.txt LICENSES/mpg123.txt LICENSES/libstdc++-libgcc.txt \
     LICENSES/mingw-w64-winpthreads.txt LICENSES/common-licenses/GPL-3.txt \
+    LICENSES/common-licenses/LGPL-2.1.txt \
     sounds/whoosh.mp3 fonts/orbitron_medium.ttf images/cockpit.png; do
     grep -qx "[^/]*/$needed" <<<"$listing" || session_fail "the zip lacks $needed"
   done
@@ -530,6 +591,7 @@ test_windows() {
   # Not the 1280 x 720 the game falls back to, so that the display-size test sees Windows' answer.
   start_display 1600x900
   wine_unit_tests
+  wine_gapless_mp3_check
   wine_play_session
   # Through Direct3D with vertical sync, as on a desktop with a graphics card.
   wine_play_session QUARLEN_PRESENT=vsync
