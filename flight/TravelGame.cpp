@@ -160,9 +160,6 @@ EventOutcome TravelGame::handle_event(const SDL_Event& event) {
     change_mode(response.next);
     if (response.outcome == EventOutcome::ends) {
         ending_ = true;
-        if (kind == FlightEvent::window_close && !ending_event_) {
-            ending_event_ = event;
-        }
     }
     return response.outcome;
 }
