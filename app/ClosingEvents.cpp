@@ -21,9 +21,21 @@ bool same_event(const SDL_Event& a, const SDL_Event& b) {
     return a.type != SDL_WINDOWEVENT || a.window.windowID == b.window.windowID;
 }
 
-bool quit_queued() {
-    SDL_Event queued;
-    return SDL_PeepEvents(&queued, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+// The closes and quits in the queue, in order, left there. SDL_QUIT to SDL_WINDOWEVENT takes in
+// the application and display events between them.
+std::vector<SDL_Event> queued_closing_events() {
+    constexpr int MOST_QUEUED = 64;
+    std::vector<SDL_Event> queued(MOST_QUEUED);
+    const int count =
+        SDL_PeepEvents(queued.data(), MOST_QUEUED, SDL_PEEKEVENT, SDL_QUIT, SDL_WINDOWEVENT);
+    std::vector<SDL_Event> closing;
+    for (int i = 0; i < count; ++i) {
+        const SDL_Event& event = queued[static_cast<std::size_t>(i)];
+        if (is_quit(event) || is_window_close(event)) {
+            closing.push_back(event);
+        }
+    }
+    return closing;
 }
 
 }  // namespace
@@ -49,18 +61,9 @@ int ClosingEvents::watch(void* self, SDL_Event* event) {
 }
 
 void ClosingEvents::note_queued() {
-    // SDL_QUIT to SDL_WINDOWEVENT takes in the application and display events between them.
-    constexpr int MOST_QUEUED = 64;
-    std::vector<SDL_Event> queued(MOST_QUEUED);
-    const int count =
-        SDL_PeepEvents(queued.data(), MOST_QUEUED, SDL_PEEKEVENT, SDL_QUIT, SDL_WINDOWEVENT);
+    const std::vector<SDL_Event> queued = queued_closing_events();
     const std::lock_guard<std::mutex> guard(lock_);
-    for (int i = 0; i < count; ++i) {
-        const SDL_Event& event = queued[static_cast<std::size_t>(i)];
-        if (is_quit(event) || is_window_close(event)) {
-            seen_.push_back(event);
-        }
-    }
+    seen_.insert(seen_.end(), queued.begin(), queued.end());
 }
 
 void ClosingEvents::stop_watching() {
@@ -70,37 +73,28 @@ void ClosingEvents::stop_watching() {
     }
 }
 
-std::vector<SDL_Event> ClosingEvents::closing_group(const SDL_Event& ending) const {
-    const auto found = std::find_if(seen_.begin(), seen_.end(), [&](const SDL_Event& seen) {
-        return same_event(seen, ending);
-    });
-    if (found == seen_.end()) {
-        return {ending};
-    }
-    // Back to the quit request before it: the closes in between asked for this quit.
-    auto first = found;
-    while (first != seen_.begin() && !is_quit(*(first - 1))) {
-        --first;
-    }
-    auto last = found + 1;
-    // A close ended the run: SDL's quit request that follows a last window's close came along.
-    if (!is_quit(ending)) {
-        const auto quit = std::find_if(last, seen_.end(), is_quit);
-        if (quit != seen_.end() && !quit_queued()) {
-            last = quit + 1;
+std::vector<SDL_Event> ClosingEvents::taken_from_queue() const {
+    std::vector<SDL_Event> taken = seen_;
+    // Each one still queued is the host's to read already: posted again, it would come twice.
+    for (const SDL_Event& queued : queued_closing_events()) {
+        const auto found = std::find_if(taken.begin(), taken.end(), [&](const SDL_Event& seen) {
+            return same_event(seen, queued);
+        });
+        if (found != taken.end()) {
+            taken.erase(found);
         }
     }
-    return {first, last};
+    return taken;
 }
 
-void ClosingEvents::post_again(const SDL_Event& ending) {
+void ClosingEvents::post_again() {
     stop_watching();
-    std::vector<SDL_Event> group;
+    std::vector<SDL_Event> taken;
     {
         const std::lock_guard<std::mutex> guard(lock_);
-        group = closing_group(ending);
+        taken = taken_from_queue();
     }
-    for (SDL_Event& event : group) {
+    for (SDL_Event& event : taken) {
         // A full queue loses the event, as it would have lost the original.
         SDL_PushEvent(&event);
     }

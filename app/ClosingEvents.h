@@ -7,9 +7,9 @@
 
 namespace quarlen {
 
-// Watches SDL's queue during a run for window closes and quit requests, so that the ones that
-// ended the run can be handed back to the host: the flight reads every event, and a launcher
-// would otherwise never learn that its window was closed.
+// Watches SDL's queue during a run for window closes and quit requests, so that they can be handed
+// back to the host: the flight reads every event, and ignores a close while it asks whether to
+// exit, so a launcher would otherwise never learn that its window was closed.
 class ClosingEvents {
   public:
     ClosingEvents();
@@ -17,18 +17,18 @@ class ClosingEvents {
     ClosingEvents(const ClosingEvents&) = delete;
     ClosingEvents& operator=(const ClosingEvents&) = delete;
 
-    // Posts again the event that ended the run and those that came with it: the window closes
-    // queued since the quit request before it, and a quit request that followed it and that the
-    // flight took from the queue. Stops watching first.
-    void post_again(const SDL_Event& ending);
+    // Posts again, in order and once each, every close and quit the run took from the queue,
+    // whether it ended the run or not; those still queued stay where they are. Stops watching
+    // first.
+    void post_again();
 
   private:
     static int watch(void* self, SDL_Event* event);
     // Notes the closes and quits already queued when the run starts: the flight takes them too.
     void note_queued();
     void stop_watching();
-    // The closes and quits of `seen_` that belong with the ending event.
-    std::vector<SDL_Event> closing_group(const SDL_Event& ending) const;
+    // The closes and quits of `seen_` that are no longer in the queue.
+    std::vector<SDL_Event> taken_from_queue() const;
 
     bool watching_ = false;
     // Events can be pushed from any thread.

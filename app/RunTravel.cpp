@@ -131,7 +131,6 @@ FlightResult run_travel(SDL_Surface* screen, bool mars_on, const Settings& setti
     bool show_controls = true;
     while (true) {
         FlightResult result;
-        std::optional<SDL_Event> ending_event;
         {
             // The flight is dropped before the next one is built, so a restart never holds two
             // flights' images and sounds at once.
@@ -140,12 +139,9 @@ FlightResult run_travel(SDL_Surface* screen, bool mars_on, const Settings& setti
                 on_flight_built(flight);
             }
             result = flight.loop();
-            ending_event = flight.ending_event();
         }
         if (!result.asks_restart()) {
-            if (ending_event) {
-                closing_events.post_again(*ending_event);
-            }
+            closing_events.post_again();
             return result;
         }
         show_controls = false;

@@ -90,6 +90,7 @@ class TimedPresenter final : public quarlen::Presenter {
     }
     void note(const SDL_Event& event) override { shown_.note(event); }
     const std::vector<SDL_Rect>& last_rects() const override { return shown_.last_rects(); }
+    SDL_Rect window_place() const override { return shown_.window_place(); }
 
     std::vector<double> show_ms;
 

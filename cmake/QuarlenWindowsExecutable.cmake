@@ -18,6 +18,6 @@ set_source_files_properties(${QUARLEN_RESOURCE_SCRIPT} PROPERTIES OBJECT_DEPENDS
                             "${QUARLEN_WINDOWS_ICON};${QUARLEN_WINDOWS_MANIFEST}")
 target_sources(quarlen-fps PRIVATE ${QUARLEN_RESOURCE_SCRIPT})
 set_target_properties(quarlen-fps PROPERTIES WIN32_EXECUTABLE ON)
-if(TARGET assets)
-  add_dependencies(quarlen-fps assets)
+if(TARGET quarlen_assets)
+  add_dependencies(quarlen-fps quarlen_assets)
 endif()

@@ -125,9 +125,13 @@ std::optional<FlightResult> TravelGame::run_frame() {
     // The frame's interval is measured as it starts; its turn to be shown comes in show().
     clock.tick();
     const std::vector<SDL_Event> events = take_events();
-    input->update(events);
     for (const SDL_Event& event : events) {
         presenter_->note(event);
+    }
+    // The frame may be shown anywhere in a host's resized window: the pointer is read from there.
+    input->set_pointer_place(presenter_->window_place());
+    input->update(events);
+    for (const SDL_Event& event : events) {
         if (handle_event(event) == EventOutcome::restarts) {
             return FlightResult::restart_request();
         }
@@ -158,9 +162,6 @@ EventOutcome TravelGame::handle_event(const SDL_Event& event) {
     change_mode(response.next);
     if (response.outcome == EventOutcome::ends) {
         ending_ = true;
-        if (kind == FlightEvent::window_close && !ending_event_) {
-            ending_event_ = event;
-        }
     }
     return response.outcome;
 }

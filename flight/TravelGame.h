@@ -69,9 +69,6 @@ class TravelGame {
     FlightState state() const { return mode_.state; }
     // What is shown over it.
     FlightOverlay overlay() const { return mode_.overlay; }
-    // The window close or quit event that ended the flight, if one did: the host that runs the
-    // flight may want to see it too.
-    const std::optional<SDL_Event>& ending_event() const { return ending_event_; }
 
   private:
     // Tests and the benchmark reach the private state through this one class.
@@ -99,7 +96,6 @@ class TravelGame {
     FlightMode mode_;
     // The flight ends once the frame under way is finished: the rest of that frame still runs.
     bool ending_ = false;
-    std::optional<SDL_Event> ending_event_;
     bool mars_on;
     double camera_x = 0;
     double camera_y = 0;

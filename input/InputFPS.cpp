@@ -181,8 +181,7 @@ InputFPS::EventScan InputFPS::scan_events(const std::vector<SDL_Event>& events) 
     for (const SDL_Event& event : events) {
         if (event.type == SDL_MOUSEMOTION) {
             aim_mode = AimMode::mouse;
-            aim_x = event.motion.x;
-            aim_y = event.motion.y;
+            std::tie(aim_x, aim_y) = pointer_in_frame(event.motion.x, event.motion.y);
         } else if (event.type == SDL_JOYDEVICEADDED || event.type == SDL_JOYDEVICEREMOVED) {
             scan.devices_changed = true;
         } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
@@ -220,8 +219,16 @@ void InputFPS::step_aim(double right_x, double right_y, SDL_Point pointer) {
     }
     // Without a gamepad to steer it, the aim falls back to the pointer at once.
     aim_mode = AimMode::mouse;
-    aim_x = pointer.x;
-    aim_y = pointer.y;
+    std::tie(aim_x, aim_y) = pointer_in_frame(pointer.x, pointer.y);
+}
+
+std::pair<double, double> InputFPS::pointer_in_frame(int window_x, int window_y) const {
+    if (!pointer_place_ || pointer_place_->w <= 0 || pointer_place_->h <= 0) {
+        return {window_x, window_y};
+    }
+    const SDL_Rect& place = *pointer_place_;
+    return {static_cast<double>(window_x - place.x) * width / place.w,
+            static_cast<double>(window_y - place.y) * height / place.h};
 }
 
 void InputFPS::clamp_aim() {

@@ -87,6 +87,10 @@ class InputFPS {
     std::optional<std::string> get_gamepad_name() const;
     // Resizes the aim bounds (pixels) and pulls the aim point inside them at once.
     void set_screen_size(int new_width, int new_height);
+    // Where the frame is shown in the window, in window coordinates: the mouse is read relative to
+    // it, and scaled by its size against the aim bounds, so the aim point lies under the pointer
+    // wherever the frame is shown. Until set, window and frame coincide.
+    void set_pointer_place(SDL_Rect place) { pointer_place_ = place; }
 
     // Dead-zone rescale: 0 inside the zone, then rising from 0 to 1 with the sign of value.
     static double _deadzone(double value, double deadzone);
@@ -145,8 +149,11 @@ class InputFPS {
     void clamp_aim();
     // A click within the frame fires even when the button is up again by its end.
     void update_fire(bool held, const EventScan& scan);
+    // A mouse position in window coordinates, as a point of the frame.
+    std::pair<double, double> pointer_in_frame(int window_x, int window_y) const;
 
     Backend backend_;
+    std::optional<SDL_Rect> pointer_place_;
 };
 
 }  // namespace quarlen

@@ -16,6 +16,8 @@ class OffscreenPresenter final : public Presenter {
     void show(const TileGrid& changed, FrameClock& clock) override;
     void note(const SDL_Event& event) override;
     const std::vector<SDL_Rect>& last_rects() const override { return rects_.rects(); }
+    // No window: its coordinates are the frame's.
+    SDL_Rect window_place() const override { return SDL_Rect{0, 0, frame_->w, frame_->h}; }
 
   private:
     SDL_Surface* frame_;

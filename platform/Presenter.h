@@ -31,6 +31,9 @@ class Presenter {
     virtual void note(const SDL_Event& event) = 0;
     // What the last show() took from the frame, in frame pixels.
     virtual const std::vector<SDL_Rect>& last_rects() const = 0;
+    // Where the frame lies in the window, in the window's coordinates (those of its mouse
+    // events): the pointer is read relative to it. Throws GameError when SDL cannot tell.
+    virtual SDL_Rect window_place() const = 0;
 };
 
 }  // namespace quarlen

@@ -149,6 +149,26 @@ SDL_Rect RendererPresenter::frame_place() const {
     return SDL_Rect{(width - frame_->w) / 2, (height - frame_->h) / 2, frame_->w, frame_->h};
 }
 
+SDL_Rect RendererPresenter::window_place() const {
+    int output_w = 0;
+    int output_h = 0;
+    if (SDL_GetRendererOutputSize(renderer_.get(), &output_w, &output_h) != 0) {
+        throw sdl_failure("cannot read the renderer's size", "");
+    }
+    int window_w = 0;
+    int window_h = 0;
+    SDL_GetWindowSize(window_, &window_w, &window_h);
+    const SDL_Rect place = frame_place();
+    if (output_w <= 0 || output_h <= 0 || (output_w == window_w && output_h == window_h)) {
+        return place;
+    }
+    const auto scaled = [](int value, int to, int from) {
+        return static_cast<int>(static_cast<long long>(value) * to / from);
+    };
+    return SDL_Rect{scaled(place.x, window_w, output_w), scaled(place.y, window_h, output_h),
+                    scaled(place.w, window_w, output_w), scaled(place.h, window_h, output_h)};
+}
+
 void RendererPresenter::show(const TileGrid& changed, FrameClock& clock) {
     const std::vector<SDL_Rect>& rects = rects_.join(changed);
     const auto* pixels = static_cast<const Uint8*>(frame_->pixels);

@@ -45,6 +45,9 @@ class RendererPresenter final : public Presenter {
     void show(const TileGrid& changed, FrameClock& clock) override;
     void note(const SDL_Event& event) override;
     const std::vector<SDL_Rect>& last_rects() const override { return rects_.rects(); }
+    // frame_place() scaled from the renderer's pixels to the window's, which differ on a display
+    // with high pixel density.
+    SDL_Rect window_place() const override;
 
     SDL_Renderer* renderer() const { return renderer_.get(); }
     // The renderer's name and flags, as SDL reports them.

@@ -87,6 +87,15 @@ void WindowSurfacePresenter::note(const SDL_Event& event) {
     }
 }
 
+SDL_Rect WindowSurfacePresenter::window_place() const {
+    // The window's size rather than the offset last shown at: after a resize the pointer already
+    // moves over the new window, where the next frame is shown.
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    return SDL_Rect{(width - frame_->w) / 2, (height - frame_->h) / 2, frame_->w, frame_->h};
+}
+
 bool WindowSurfacePresenter::window_surface_current() const {
     int width = 0;
     int height = 0;

@@ -30,6 +30,8 @@ class WindowSurfacePresenter final : public Presenter {
     void show(const TileGrid& changed, FrameClock& clock) override;
     void note(const SDL_Event& event) override;
     const std::vector<SDL_Rect>& last_rects() const override { return rects_.rects(); }
+    // The middle of the window at its current size, where the next frame is shown.
+    SDL_Rect window_place() const override;
 
     // Whether frames are still composed on the window's own surface: until the window is resized.
     bool in_place() const { return shown_on_ == nullptr; }

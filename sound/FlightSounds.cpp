@@ -4,6 +4,7 @@
 #include "platform/GameError.h"
 #include "sound/ChannelMap.h"
 #include "sound/MixerLevels.h"
+#include "sound/SoundFile.h"
 
 #include <algorithm>
 #include <array>
@@ -99,20 +100,12 @@ constexpr int FOREVER = -1;
 
 ChunkPtr load_sound(const char* asset) {
     const std::string path = DataFolder::path_of(asset);
-    ChunkPtr sound(Mix_LoadWAV(path.c_str()));
-    if (!sound) {
-        throw sdl_failure("cannot load sound", path);
-    }
-    return sound;
+    return load_sound_file(path);
 }
 
 MusicPtr load_music(const char* asset) {
     const std::string path = DataFolder::path_of(asset);
-    MusicPtr music(Mix_LoadMUS(path.c_str()));
-    if (!music) {
-        throw sdl_failure("cannot load music", path);
-    }
-    return music;
+    return load_music_file(path);
 }
 
 void set_sound_volume(Mix_Chunk& sound, double volume) {

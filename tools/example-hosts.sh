@@ -93,6 +93,11 @@ print("\n".join(e["command"] for e in json.load(open(sys.argv[1]))
   if [ "$mode" != package ]; then
     grep -q '^QUARLEN_BUILD_TESTS:BOOL=OFF$' "$dir/CMakeCache.txt" ||
       fail "$mode: the game's tests are on in the host's build"
+    # The game's targets enter the host's project, so none may take a name the host might use.
+    local generic
+    generic="$(cmake --build "$dir" --target help |
+      grep -E '^(\.\.\. )?(assets|asset_gen|game_font)(:| |$)' || true)"
+    [ -z "$generic" ] || fail "$mode: the game's targets take generic names in the host: $generic"
   fi
   # The host flies from another folder with the library's data. SIGTERM reaches SDL as a quit
   # request, which ends the flight and is handed back to the host, which then says so.

@@ -11,9 +11,12 @@ TEST(FatalErrorReport, WithStandardErrorReadTheLineGoesThereAlone) {
     const FatalErrorReport report(true);
     EXPECT_FALSE(report.shows_dialog());
     testing::internal::CaptureStderr();
-    report.tell("quarlen-fps: cannot load sound 'sounds/whoosh.mp3': missing", nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "quarlen-fps: cannot load sound 'sounds/whoosh.mp3': missing\n");
+    report.tell(
+        "quarlen-fps: cannot open sound 'sounds/whoosh.mp3': Couldn't open sounds/whoosh.mp3",
+        nullptr);
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        "quarlen-fps: cannot open sound 'sounds/whoosh.mp3': Couldn't open sounds/whoosh.mp3\n");
 }
 
 }  // namespace

@@ -182,7 +182,17 @@ std::vector<std::string> queued_closing_events() {
     return found;
 }
 
-TEST_F(HostTravelTest, TheCloseOrQuitThatEndedTheRunIsInTheQueueAgainAfterIt) {
+SDL_Event key_press(SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    event.key.state = SDL_PRESSED;
+    return event;
+}
+
+// Every close and quit the run took from the queue is there again after it, once each and in
+// order, whether it ended the flight or the exit confirmation let it pass.
+TEST_F(HostTravelTest, EveryCloseOrQuitTheRunTookIsInTheQueueAgainAfterIt) {
     const WindowPtr window = host_window();
     SDL_Surface* screen = SDL_GetWindowSurface(window.get());
     ASSERT_NE(screen, nullptr) << SDL_GetError();
@@ -194,26 +204,32 @@ TEST_F(HostTravelTest, TheCloseOrQuitThatEndedTheRunIsInTheQueueAgainAfterIt) {
     window_close.window.windowID = id;
     SDL_Event quit{};
     quit.type = SDL_QUIT;
+    const SDL_Event enter = key_press(SDLK_RETURN);
+    const SDL_Event escape = key_press(SDLK_ESCAPE);
 
     struct Case {
         const char* name;
         std::vector<SDL_Event> pushed;
-        bool confirm_exit_first;
         std::vector<std::string> handed_back;
     };
     const std::vector<Case> cases = {
         // The host's last window closed: SDL queues the close and then the quit request.
-        {"last window closed", {window_close, quit}, false, {close, "quit"}},
-        {"quit requested", {quit}, false, {"quit"}},
+        {"last window closed", {window_close, quit}, {close, "quit"}},
+        {"quit requested", {quit}, {"quit"}},
         // Ended by the player: nothing to hand back.
-        {"exit confirmed", {}, true, {}},
+        {"exit confirmed", {enter, escape, enter}, {}},
+        // The confirmation ignores the close; the player's answer ends the run.
+        {"closed under the confirmation, then exit confirmed",
+         {enter, escape, window_close, quit, enter},
+         {close, "quit"}},
+        // The first quit is ignored, the second one, once the confirmation is gone, ends the run.
+        {"quit ignored, then quit again",
+         {enter, escape, window_close, quit, escape, window_close, quit},
+         {close, "quit", close, "quit"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        if (c.confirm_exit_first) {
-            push_confirmed_exit();
-        }
         for (const SDL_Event& event : c.pushed) {
             push(event);
         }

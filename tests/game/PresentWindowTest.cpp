@@ -149,5 +149,43 @@ TEST_F(PresentWindow, AResizeDuringATravelDoesNotEndIt) {
     }
 }
 
+// After the same resize the pointer moves over the window, and the aim point follows it over the
+// frame where the frame is shown: the window's centre is the frame's, and the black margin
+// clamps to the frame's edge. The pointer is moved by SDL itself, which queues the motion.
+TEST_F(PresentWindow, AfterAResizeTheAimPointIsWhereThePointerIsOverTheFrame) {
+    struct Case {
+        SDL_Point window;
+        SDL_Point aim;
+    };
+    const Case cases[] = {{{(WIDTH + 200) / 2, (HEIGHT + 100) / 2}, {WIDTH / 2, HEIGHT / 2}},
+                          {{100 + 30, 50 + 40}, {30, 40}},
+                          {{10, 10}, {0, 0}},
+                          {{WIDTH + 190, HEIGHT + 90}, {WIDTH - 1, HEIGHT - 1}}};
+    for (const PresentMode mode : {PresentMode::surface, PresentMode::vsync}) {
+        SCOPED_TRACE(mode == PresentMode::vsync ? "vsync" : "surface");
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        const WindowPtr window =
+            open_window(WIDTH, HEIGHT, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+        const std::unique_ptr<Presenter> presenter = choose_presenter(window.get(), mode);
+        FlightOptions options = flight_options();
+        options.presenter = presenter.get();
+        run_travel(presenter->frame(), false, settings(), options, [&](TravelGame& flight) {
+            push_key(SDLK_RETURN);
+            ASSERT_FALSE(flight.run_frame().has_value());
+            SDL_SetWindowSize(window.get(), WIDTH + 200, HEIGHT + 100);
+            for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message() << c.window.x << "," << c.window.y);
+                SDL_WarpMouseInWindow(window.get(), c.window.x, c.window.y);
+                ASSERT_FALSE(flight.run_frame().has_value());
+                const SDL_Point aim = FlightSeam(flight).input()->get_aim_pos();
+                EXPECT_EQ(aim.x, c.aim.x);
+                EXPECT_EQ(aim.y, c.aim.y);
+            }
+            push_key(SDLK_ESCAPE);
+            push_key(SDLK_RETURN);
+        });
+    }
+}
+
 }  // namespace
 }  // namespace quarlen

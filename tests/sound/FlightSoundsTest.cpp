@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -414,8 +416,16 @@ TEST_F(FlightSoundsLoadingTest, MissingFileStopsTheFlightNamingIt) {
             FlightSounds sounds;
             ADD_FAILURE() << "no error without " << file;
         } catch (const GameError& error) {
-            EXPECT_NE(std::string(error.what()).find("'" + file + "'"), std::string::npos)
-                << error.what();
+            // Says that the file could not be opened, and why: not SDL_mixer's word for it.
+            const std::string message = error.what();
+            const std::string kind = file == "sounds/background_music.mp3" ? "music" : "sound";
+            EXPECT_TRUE(message.starts_with("cannot open " + kind + " '" + file + "': "))
+                << message;
+            EXPECT_NE(message.find("Couldn't open"), std::string::npos) << message;
+#ifndef _WIN32
+            EXPECT_NE(message.find(std::strerror(ENOENT)), std::string::npos) << message;
+#endif
+            EXPECT_EQ(message.find("NULL"), std::string::npos) << message;
         }
         // Nothing of the failed flight keeps sounding.
         EXPECT_EQ(Mix_Playing(-1), 0) << file;
@@ -423,10 +433,21 @@ TEST_F(FlightSoundsLoadingTest, MissingFileStopsTheFlightNamingIt) {
     }
 }
 
+// A file that opens but holds no sound is reported as one that does not decode.
 TEST_F(FlightSoundsLoadingTest, UnreadableSoundStopsTheFlight) {
-    SoundFolder folder;
-    std::ofstream("sounds/cannon.mp3", std::ios::trunc) << "not a sound";
-    EXPECT_THROW(FlightSounds(), GameError);
+    for (const std::string file : {"sounds/cannon.mp3", "sounds/background_music.mp3"}) {
+        SoundFolder folder;
+        std::ofstream(file, std::ios::trunc) << "not a sound";
+        const std::string kind = file == "sounds/background_music.mp3" ? "music" : "sound";
+        try {
+            FlightSounds sounds;
+            ADD_FAILURE() << "no error with " << file << " spoiled";
+        } catch (const GameError& error) {
+            EXPECT_TRUE(std::string(error.what())
+                            .starts_with("cannot decode " + kind + " '" + file + "': "))
+                << error.what();
+        }
+    }
 }
 
 }  // namespace
