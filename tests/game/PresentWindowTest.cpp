@@ -153,6 +153,12 @@ TEST_F(PresentWindow, AResizeDuringATravelDoesNotEndIt) {
 // frame where the frame is shown: the window's centre is the frame's, and the black margin
 // clamps to the frame's edge. The pointer is moved by SDL itself, which queues the motion.
 TEST_F(PresentWindow, AfterAResizeTheAimPointIsWhereThePointerIsOverTheFrame) {
+    if (std::string(SDL_GetCurrentVideoDriver()) != "dummy") {
+        // A window system moves the pointer itself, and reports the motion only to a shown window
+        // under the pointer, later: SDL's dummy driver queues it at once, so the frame's case is
+        // exact there.
+        GTEST_SKIP() << "the pointer is moved synchronously only by the dummy driver";
+    }
     struct Case {
         SDL_Point window;
         SDL_Point aim;
