@@ -55,4 +55,15 @@ void GoldenFlight::frames(int count, const std::function<void(TravelGame&)>& scr
     }
 }
 
+void GoldenFlight::crash_dead_ahead() {
+    frames(20);
+    frame([](TravelGame& f) {
+        Asteroid& rock = FlightSeam(f).asteroid_field().asteroids.back();
+        rock.x = 0;
+        rock.y = 0;
+        rock.z = 20;
+        rock.real_radius = 100;
+    });
+}
+
 }  // namespace quarlen::test

@@ -35,6 +35,9 @@ class GoldenFlight {
     // the steering and the world step (not on the game-over screen), and the drawing.
     void frame(const std::function<void(TravelGame&)>& script = {});
     void frames(int count, const std::function<void(TravelGame&)>& script = {});
+    // Twenty frames of flight, then one with a rock put dead ahead, point-blank: the world step of
+    // that frame finds the crash.
+    void crash_dead_ahead();
     // Time passing on the wall clock alone, seconds, as while the player flies on.
     void wait(double seconds) { now_ += seconds; }
 

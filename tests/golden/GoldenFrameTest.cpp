@@ -145,16 +145,9 @@ void exit_over_flying(GoldenFlight& golden) {
     golden.frame();
 }
 
-// A rock put dead ahead, point-blank: the world step of that frame finds the crash.
+// The flight lost to a rock dead ahead.
 void crash(GoldenFlight& golden) {
-    golden.frames(20);
-    golden.frame([](TravelGame& f) {
-        Asteroid& rock = FlightSeam(f).asteroid_field().asteroids.back();
-        rock.x = 0;
-        rock.y = 0;
-        rock.z = 20;
-        rock.real_radius = 100;
-    });
+    golden.crash_dead_ahead();
     ASSERT_TRUE(golden.seam().crashed());
 }
 

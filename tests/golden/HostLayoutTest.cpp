@@ -27,14 +27,7 @@ void start_screen_scene(GoldenFlight& golden) {
 
 // A crash into a rock put dead ahead, then the exit confirmation over the game-over screen.
 void exit_over_game_over_scene(GoldenFlight& golden) {
-    golden.frames(20);
-    golden.frame([](TravelGame& f) {
-        Asteroid& rock = FlightSeam(f).asteroid_field().asteroids.back();
-        rock.x = 0;
-        rock.y = 0;
-        rock.z = 20;
-        rock.real_radius = 100;
-    });
+    golden.crash_dead_ahead();
     ASSERT_TRUE(golden.seam().crashed());
     golden.frames(3);
     golden.seam().set_mode(
