@@ -54,11 +54,12 @@ headers_alone() {
   done
 }
 
-# An archive of the source tree as it stands (tracked and new files, nothing ignored).
+# An archive of the source tree as it stands, without build folders or version control: the tree
+# need not be a git checkout (a source tarball).
 source_archive() {
   local archive="$WORK/quarlen-source.tar.gz"
-  (cd "$REPO_DIR" && git ls-files -z --cached --others --exclude-standard |
-    tar --null -T - --transform 's,^,quarlen/,' -czf "$archive")
+  tar -C "$REPO_DIR" --exclude=./.git --exclude='./build' --exclude='./build-*' --exclude=./out \
+    --exclude=./Testing --transform 's,^\./,quarlen/,' -czf "$archive" .
   echo "$archive"
 }
 
