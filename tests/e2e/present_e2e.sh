@@ -11,21 +11,11 @@ GAME_TESTS="$3"
 GAME_DIR="$4"
 SHOTS_DIR="$5"
 mkdir -p "$SHOTS_DIR"
-WORK="$(mktemp -d)"
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
-cleanup() {
-  session_cleanup
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+start_session_work
+WORK="$SESSION_WORK"
 
-make_game_copy() {  # make_game_copy <name>
-  local copy="$WORK/game-$1"
-  mkdir -p "$copy"
-  cp -r "$GAME_DIR/images" "$GAME_DIR/sounds" "$GAME_DIR/fonts" "$copy/"
-  cp "$BINARY" "$copy/quarlen-fps"
-  echo "$copy"
-}
+make_game_copy() { copy_game "$BINARY" "$GAME_DIR" "$1"; }  # make_game_copy <name>
 
 launch() {  # launch <folder> [NAME=value ...]
   local folder="$1"

@@ -7,24 +7,13 @@ BINARY="$1"
 GAME_DIR="$2"
 SHOTS_DIR="$3"
 mkdir -p "$SHOTS_DIR"
-WORK="$(mktemp -d)"
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
-cleanup() {
-  session_cleanup
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+start_session_work
+WORK="$SESSION_WORK"
 
 fail() { session_fail "$@"; }
 
-# Copies the game folder, so that a test can take files away from its copy.
-make_game_copy() {
-  local copy="$WORK/game-$1"
-  mkdir -p "$copy"
-  cp -r "$GAME_DIR/images" "$GAME_DIR/sounds" "$GAME_DIR/fonts" "$copy/"
-  cp "$BINARY" "$copy/quarlen-fps"
-  echo "$copy"
-}
+make_game_copy() { copy_game "$BINARY" "$GAME_DIR" "$1"; }  # make_game_copy <name>
 
 launch() {  # launch <folder> [NAME=value ...]: starts the game there with the extra environment
   local folder="$1"

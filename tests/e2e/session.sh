@@ -17,6 +17,23 @@ session_cleanup() {
   true
 }
 
+# start_session_work: a scratch folder in SESSION_WORK, removed with the display and the game
+# when the script exits.
+start_session_work() {
+  SESSION_WORK="$(mktemp -d)"
+  trap 'session_cleanup; rm -rf "$SESSION_WORK"' EXIT
+}
+
+# copy_game <binary> <game folder> <name>: a copy of the game folder in the session's scratch
+# folder, so that a run can take files away from its copy; prints the copy's path.
+copy_game() {
+  local copy="$SESSION_WORK/game-$3"
+  mkdir -p "$copy"
+  cp -r "$2/images" "$2/sounds" "$2/fonts" "$copy/"
+  cp "$1" "$copy/quarlen-fps"
+  echo "$copy"
+}
+
 start_display() {  # start_display <WxH>
   # Xvfb picks a free display itself and writes its number: a number chosen here could belong to
   # another server, whose answers would then be taken for this one's.

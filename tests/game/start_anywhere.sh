@@ -10,13 +10,9 @@ BINARY="$(readlink -f "$1")"
 GAME_DIR="$(readlink -f "$2")"
 SHOTS_DIR="$3"
 mkdir -p "$SHOTS_DIR"
-WORK="$(mktemp -d)"
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/session.sh"
-cleanup() {
-  session_cleanup
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+start_session_work
+WORK="$SESSION_WORK"
 
 launch_from_root() {  # launch_from_root <binary> <stdout> <stderr>
   (cd / && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$1" >"$2" 2>"$3") &
