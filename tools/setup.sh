@@ -21,6 +21,9 @@ PLAY_PACKAGES=(
 CHECK_PACKAGES=(
   googletest libgtest-dev ccache clang-tidy
   xvfb xdotool imagemagick x11-utils
+  # The X server's core fonts: SDL draws its error dialog on X11 with them, and without any the
+  # dialog a player would see cannot open.
+  xfonts-base
   file lintian appstream
   g++-mingw-w64-x86-64-posix wine wine64 xz-utils zip
 )
