@@ -501,7 +501,7 @@ wine_explorer_missing_sound_session() {
   sleep 1
   mkdir -p "$SCREENSHOTS"
   import -window root "$SCREENSHOTS/explorer-missing-sound.png"
-  grep -q "L\"quarlen-fps: cannot load sound 'sounds/whoosh.mp3'[^\"]*\" L\"Static\"" "$log" ||
+  grep -q "L\"quarlen-fps: cannot open sound 'sounds/whoosh.mp3'[^\"]*\" L\"Static\"" "$log" ||
     session_fail "the dialog does not name sounds/whoosh.mp3"
   kill -0 "$SESSION_GAME_PID" 2>/dev/null || session_fail "the game did not wait for the dialog"
   xdotool windowfocus --sync "$dialog" key Return
